@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (and, with --tests, the test
+# tools) when they are missing. Uses sudo when not run as root.
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config qtbase5-dev libqt5svg5-dev qttools5-dev
+          qttools5-dev-tools libdmtx-dev fonts-wqy-zenhei)
+if [[ "${1:-}" == "--tests" ]]; then
+    packages+=(libzxing-dev poppler-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=""
+[[ "$(id -u)" -ne 0 ]] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

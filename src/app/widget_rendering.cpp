@@ -1,0 +1,5 @@
+#include "widget.h"
+#include "ui_widget.h"
+
+// Not built yet.
+bool Widget::createDMCodeImage(const QString &, QImage &, QString &) { return false; }

@@ -1,0 +1,59 @@
+#ifndef MODALDIALOGHELPER_H
+#define MODALDIALOGHELPER_H
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+// Answers modal windows the way an operator would. While it lives it polls for
+// the active modal widget; for each new one it records what was shown and runs
+// the next queued answer (or the default answer when the queue is empty:
+// OK for message boxes, Cancel for everything else).
+class ModalDialogHelper : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Seen
+    {
+        QString className;   // e.g. "QMessageBox", "QFileDialog"
+        QString title;       // window title
+        QString text;        // message box text, empty for other dialogs
+        int icon = 0;        // QMessageBox::Icon, 0 for other dialogs
+    };
+
+    using Answer = std::function<void(QWidget *)>;
+
+    explicit ModalDialogHelper(QObject *parent = nullptr);
+    ~ModalDialogHelper() override;
+
+    // Queue answers, used in order for the next modal windows.
+    void enqueue(Answer answer);
+    void acceptMessageBox();                    // press OK (or the only button)
+    void pressMessageBoxButton(int standardButton);
+    void chooseFile(const QString &path);       // file dialogs: select and accept
+    void chooseDirectory(const QString &path);  // directory dialogs
+    void cancel();                              // reject the dialog
+
+    QList<Seen> seen;                           // every modal window answered, in order
+    int pending() const { return answers.size(); }
+
+    // Waits until `count` modal windows have been answered (or the timeout ran out).
+    bool waitForSeen(int count, int timeoutMs = 10000);
+
+    static Seen describe(QWidget *modal);
+
+private:
+    void poll();
+
+    QTimer timer;
+    QList<Answer> answers;
+    QPointer<QWidget> lastHandled;
+};
+
+#endif // MODALDIALOGHELPER_H
