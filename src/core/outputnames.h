@@ -1,0 +1,67 @@
+#ifndef OUTPUTNAMES_H
+#define OUTPUTNAMES_H
+
+#include <QDateTime>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+
+// Names of the files a save writes into the chosen directory.
+namespace OutputNames {
+
+// Path patterns; %1 is the directory, %2 the stem (or the PDF name). The
+// double slash is part of the established file naming.
+inline const char *const pngPattern = "%1//%2.png";
+inline const char *const svgPattern = "%1//%2.svg";
+inline const char *const pdfPattern = "%1//m_%2.pdf";
+
+// "yyyy-MM-dd-hhmmss" of the given local time.
+QString stamp(const QDateTime &when);
+
+// Marker name with every character that would leave the directory or that
+// file systems refuse (/ \ : * ? " < > | and control characters) made "_".
+QString safeFileName(const QString &name);
+
+// "%1-%2": the (sanitised) marker name and the stamp.
+QString stem(const QString &markerName, const QString &stamp);
+
+// The pattern filled with the directory and the stem in one pass, so that a
+// '%' followed by digits in either cannot be taken for a placeholder.
+QString fill(const char *pattern, const QString &dir, const QString &stem);
+
+inline QString pngPath(const QString &dir, const QString &stem) { return fill(pngPattern, dir, stem); }
+inline QString svgPath(const QString &dir, const QString &stem) { return fill(svgPattern, dir, stem); }
+// The PDF's name is the stamp alone.
+inline QString pdfPath(const QString &dir, const QString &stamp) { return fill(pdfPattern, dir, stamp); }
+
+} // namespace OutputNames
+
+// Hands out output paths that replace nothing: neither a file already on disk
+// nor a path handed out earlier by the same reserver. A path is claimed by
+// creating the file exclusively (it is left empty for the writer to fill), so
+// a file that appears between the check and the claim is never truncated.
+// Thread-safe; callers that want numbering in set order reserve in that order
+// and may write the files afterwards on any thread.
+class OutputPathReserver
+{
+public:
+    struct Reservation
+    {
+        QString path;   // the claimed path, or the first candidate on failure
+        QString error;  // empty on success
+        bool ok() const { return error.isEmpty(); }
+    };
+
+    // Tries pattern(dir, stem), then pattern(dir, stem + "-2"), "-3", ...
+    Reservation reserve(const char *pattern, const QString &dir, const QString &stem);
+
+    // Gives up a claim whose file could not be written: removes the empty
+    // file; the path stays reserved so it is not handed out again.
+    static void discard(const QString &path);
+
+private:
+    QMutex mutex;
+    QSet<QString> handedOut;
+};
+
+#endif // OUTPUTNAMES_H
