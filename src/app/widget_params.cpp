@@ -1,9 +1,37 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-// Not built yet.
-void Widget::editCodeParam(CodeParam &, const QString &) {}
-void Widget::on_pushButtonSetGCodeParam_clicked() {}
-void Widget::on_pushButtonSetRCodeParam_clicked() {}
-void Widget::on_pushButtonSetCrossGCodeParam_clicked() {}
-void Widget::on_pushButtonSetGCodeParam_2_clicked() {}
+#include "qiracodeparamdialog.h"
+
+// One dialog per edit; the record changes only when the operator presses OK.
+// activeParam is left alone: each generation run refreshes it first.
+void Widget::editCodeParam(CodeParam &record, const QString &title)
+{
+    auto *dialog = new QIRACodeParamDialog(this);
+    dialog->setWindowTitle(title);
+    dialog->setCodeParam(record);
+    if (dialog->exec() == QDialog::Accepted)
+        record = dialog->codeParam();
+    delete dialog;
+}
+
+// The titles are fixed English texts on purpose; they are not translated.
+void Widget::on_pushButtonSetGCodeParam_clicked()
+{
+    editCodeParam(groundParam, QStringLiteral("Ground code param settings"));
+}
+
+void Widget::on_pushButtonSetRCodeParam_clicked()
+{
+    editCodeParam(rackParam, QStringLiteral("Rack code param settings"));
+}
+
+void Widget::on_pushButtonSetCrossGCodeParam_clicked()
+{
+    editCodeParam(groundParam, QStringLiteral("Ground code param settings"));
+}
+
+void Widget::on_pushButtonSetGCodeParam_2_clicked()
+{
+    editCodeParam(groundParam, QStringLiteral("Ground code param settings"));
+}
