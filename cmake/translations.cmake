@@ -1,0 +1,68 @@
+# English interface: translations/en_tr.ts is compiled into translator/en_tr.qm
+# beside the executable, where the window looks for it at run time.
+#
+# Adding texts: `cmake --build <build> --target qira_update_translations` collects
+# the texts of src/ and forms/ into the .ts (new ones come in unfinished), then
+# translations/fill_translations.py (run by that target when Python is found)
+# fills them from translations/en_glossary.tsv and lists the texts that still
+# need an English wording.
+
+set(QIRA_TS_FILE ${CMAKE_CURRENT_SOURCE_DIR}/translations/en_tr.ts)
+set(QIRA_QM_DIR ${QIRA_RUNTIME_DIR}/translator)
+set(QIRA_QM_FILE ${QIRA_QM_DIR}/en_tr.qm)
+
+# Unfinished entries stay out of the shipped file; the test suite reports them.
+add_custom_command(OUTPUT ${QIRA_QM_FILE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QIRA_QM_DIR}
+    COMMAND Qt5::lrelease -silent -nounfinished ${QIRA_TS_FILE} -qm ${QIRA_QM_FILE}
+    DEPENDS ${QIRA_TS_FILE}
+    COMMENT "Compiling translator/en_tr.qm"
+    VERBATIM)
+add_custom_target(qira_translations ALL DEPENDS ${QIRA_QM_FILE})
+add_dependencies(qira-dmcode qira_translations)
+install(FILES ${QIRA_QM_FILE} DESTINATION bin/translator)
+
+# Rewrites the .ts only on request, never during a normal build. Locations are
+# left out so that edits elsewhere in the sources do not churn the file.
+set(QIRA_LUPDATE_ARGS -silent -locations none -no-obsolete
+    -source-language zh_CN -target-language en_US
+    ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/forms)
+find_package(Python3 COMPONENTS Interpreter QUIET)
+if(Python3_Interpreter_FOUND)
+    set(QIRA_FILL_TRANSLATIONS COMMAND Python3::Interpreter
+        ${CMAKE_CURRENT_SOURCE_DIR}/translations/fill_translations.py)
+endif()
+add_custom_target(qira_update_translations
+    COMMAND Qt5::lupdate ${QIRA_LUPDATE_ARGS} -ts ${QIRA_TS_FILE}
+    ${QIRA_FILL_TRANSLATIONS}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    COMMENT "Updating translations/en_tr.ts from src/ and forms/"
+    VERBATIM)
+
+# The test programs are defined later (tests/), so they are wired up once the
+# top-level directory has been read.
+function(qira_wire_translation_tests)
+    if(TARGET tst_translations)
+        add_dependencies(tst_translations qira_translations)
+        target_compile_definitions(tst_translations PRIVATE
+            QIRA_LUPDATE_EXECUTABLE="$<TARGET_FILE:Qt5::lupdate>"
+            QIRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+            QIRA_TS_FILE="${QIRA_TS_FILE}"
+            QIRA_QM_FILE="${QIRA_QM_FILE}")
+    endif()
+    if(TARGET tst_language)
+        add_dependencies(tst_language qira_translations)
+        target_compile_definitions(tst_language PRIVATE QIRA_QM_FILE="${QIRA_QM_FILE}")
+        # This program places and removes translator/en_tr.qm beside itself; a
+        # directory of its own keeps the other test programs, which share
+        # tests/, in Chinese while it runs in parallel with them.
+        set_target_properties(tst_language PROPERTIES
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/language)
+    endif()
+endfunction()
+
+if(CMAKE_VERSION VERSION_LESS 3.19)
+    message(WARNING "CMake 3.19 or newer is needed to build the translation tests")
+else()
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qira_wire_translation_tests)
+endif()

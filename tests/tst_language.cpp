@@ -1,0 +1,457 @@
+// The language button on a real window. The window reads
+// <application dir>/translator/en_tr.qm; this program is built into a
+// directory of its own, so it alone places and removes that file.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QPixmap>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTranslator>
+
+#include "modaldialoghelper.h"
+#include "testmain.h"
+#include "widgetstate.h"
+
+namespace {
+
+QString translatorDir()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/translator");
+}
+
+QString windowQmPath()
+{
+    return translatorDir() + QStringLiteral("/en_tr.qm");
+}
+
+void removeWindowQm()
+{
+    QFile::remove(windowQmPath());
+    QDir().rmdir(translatorDir());
+}
+
+bool writeWindowQm(const QByteArray &bytes)
+{
+    QDir().mkpath(translatorDir());
+    QFile file(windowQmPath());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(bytes) == bytes.size();
+}
+
+QByteArray builtQm()
+{
+#ifdef QIRA_QM_FILE
+    QFile file(QStringLiteral(QIRA_QM_FILE));
+    if (file.open(QIODevice::ReadOnly))
+        return file.readAll();
+#endif
+    return QByteArray();
+}
+
+bool placeWindowQm()
+{
+    const QByteArray bytes = builtQm();
+    return !bytes.isEmpty() && writeWindowQm(bytes);
+}
+
+void switchLanguage(Widget &w)
+{
+    w.ui->pushButtonTransformLanuage->click();
+}
+
+QPixmap markerPicture()
+{
+    QPixmap picture(64, 64);
+    picture.fill(Qt::black);
+    return picture;
+}
+
+// Values, selections and check states of every widget, and the state members
+// that the operator's input and the generated markers end up in.
+QStringList operatorState(Widget &w)
+{
+    QStringList state;
+    const QList<QWidget *> widgets = w.findChildren<QWidget *>();
+    for (QWidget *child : widgets) {
+        const QString name = child->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        state << QStringLiteral("%1 enabled=%2").arg(name).arg(child->isEnabled());
+        if (auto *spin = qobject_cast<QSpinBox *>(child))
+            state << QStringLiteral("%1 value=%2").arg(name).arg(spin->value());
+        if (auto *spin = qobject_cast<QDoubleSpinBox *>(child))
+            state << QStringLiteral("%1 value=%2").arg(name).arg(spin->value());
+        if (auto *combo = qobject_cast<QComboBox *>(child))
+            state << QStringLiteral("%1 index=%2").arg(name).arg(combo->currentIndex());
+        if (auto *button = qobject_cast<QAbstractButton *>(child))
+            state << QStringLiteral("%1 checked=%2").arg(name).arg(button->isChecked());
+        if (auto *box = qobject_cast<QGroupBox *>(child))
+            state << QStringLiteral("%1 checked=%2").arg(name).arg(box->isChecked());
+        if (auto *edit = qobject_cast<QLineEdit *>(child))
+            state << QStringLiteral("%1 text=%2").arg(name, edit->text());
+        if (auto *edit = qobject_cast<QTextEdit *>(child))
+            state << QStringLiteral("%1 text=%2").arg(name, edit->toPlainText());
+        if (auto *tabs = qobject_cast<QTabWidget *>(child))
+            state << QStringLiteral("%1 index=%2").arg(name).arg(tabs->currentIndex());
+    }
+    state << QStringLiteral("codeImages=%1").arg(w.codeImages.size());
+    for (int i = 0; i < w.codeImages.size(); ++i)
+        state << QStringLiteral("codeImages[%1] key=%2").arg(i).arg(w.codeImages.at(i).cacheKey());
+    state << QStringLiteral("codeImageNames=") + w.codeImageNames.join(QLatin1Char(','));
+    state << QStringLiteral("currentImage key=%1").arg(w.currentImage.cacheKey());
+    state << QStringLiteral("currentImageName=") + w.currentImageName;
+    state << QStringLiteral("csvCodeList=") + w.csvCodeList.join(QLatin1Char(','));
+    state << QStringLiteral("csvPath=") + w.csvPath << QStringLiteral("csvPathRack=") + w.csvPathRack;
+    state << QStringLiteral("groundParam same=%1").arg(w.groundParam == CodeParam::groundDefaults());
+    state << QStringLiteral("groundParam moduleSize=%1").arg(w.groundParam.moduleSize);
+    state << QStringLiteral("rackParam same=%1").arg(w.rackParam == CodeParam::rackDefaults());
+    state << QStringLiteral("rackParam bigCircleDia=%1").arg(w.rackParam.bigCircleDia);
+    state << QStringLiteral("activeParam is rack=%1").arg(w.activeParam == w.rackParam);
+    state << QStringLiteral("mirrors %1 %2 %3 %4 %5 %6 %7 %8 %9")
+                 .arg(w.downXStart).arg(w.downXCount).arg(w.downXStep)
+                 .arg(w.downYStart).arg(w.downYCount).arg(w.downYStep)
+                 .arg(w.upXStart).arg(w.upXCount).arg(w.upXStep);
+    state << QStringLiteral("oblique %1 %2 %3 %4 %5")
+                 .arg(w.obliqueStartX).arg(w.obliqueStartY).arg(w.obliqueEndX)
+                 .arg(w.obliqueEndY).arg(w.obliqueCodeDistance);
+    state << QStringLiteral("rotate %1 %2 %3").arg(w.rotateEnabled).arg(w.rotateAngle).arg(w.rotatePoint);
+    return state;
+}
+
+// Gives every input of the window a value other than its start value.
+void enterOperatorState(Widget &w)
+{
+    const QList<QSpinBox *> spins = w.findChildren<QSpinBox *>();
+    for (QSpinBox *spin : spins) {
+        const int wanted = 5;
+        spin->setValue(wanted >= spin->minimum() && wanted <= spin->maximum()
+                           ? wanted : spin->minimum() + 1);
+    }
+    w.ui->groupBox_7->setChecked(true);
+    const QList<QDoubleSpinBox *> doubles = w.findChildren<QDoubleSpinBox *>();
+    for (QDoubleSpinBox *spin : doubles)
+        spin->setValue(12.5);
+    const QList<QComboBox *> combos = w.findChildren<QComboBox *>();
+    for (QComboBox *combo : combos)
+        combo->setCurrentIndex(combo->count() - 1);
+    w.ui->radioButtonCustomPoint->setChecked(true);
+    w.ui->checkBoxSavePNGImg->setChecked(true);
+    w.ui->checkBoxSavePDFImg->setChecked(false);
+    w.ui->checkBoxSaveSVGImg->setChecked(true);
+    w.on_gBoxStepWayBatchGCode_clicked(true);
+    w.on_gBoxFileWayBatchRCode_clicked(true);
+    w.ui->lineEditSingleGCode->setText(QStringLiteral("10AB20"));
+    w.ui->lineEditSingleRCode->setText(QStringLiteral("3001"));
+    w.ui->lineEditCSVPath->setText(QStringLiteral("/data/ground.csv"));
+    w.ui->lineEditCSVPathRack->setText(QStringLiteral("/data/rack.csv"));
+    w.csvPath = w.ui->lineEditCSVPath->text();
+    w.csvPathRack = w.ui->lineEditCSVPathRack->text();
+    w.ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("0AA0\n100AA50\n200AA100"));
+
+    QImage first(40, 40, QImage::Format_RGB32);
+    first.fill(Qt::white);
+    QImage second(40, 40, QImage::Format_RGB32);
+    second.fill(Qt::black);
+    w.codeImages << first << second;
+    w.codeImageNames << QStringLiteral("D1-W40-L40") << QStringLiteral("D2-W40-L40");
+    w.currentImage = second;
+    w.currentImageName = w.codeImageNames.last();
+    w.csvCodeList << QStringLiteral("1") << QStringLiteral("2");
+    w.groundParam.moduleSize = 30;
+    w.rackParam.bigCircleDia = 40;
+    w.ui->tabWidget->setCurrentIndex(1);
+}
+
+} // namespace
+
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTranslator reference;   // the built translation, never installed
+
+    QString english(const char *source) const
+    {
+        return reference.translate("Widget", source);
+    }
+
+    // "English" or "Chinese" when every sampled text of the window is in that
+    // language, otherwise the texts that are not.
+    QString language(Widget &w) const
+    {
+        struct Sample
+        {
+            const char *source;
+            QString shown;
+        };
+        const QList<Sample> samples{
+            {"QIRA二维码生成器", w.windowTitle()},
+            {"QIRA二维码", w.ui->label->text()},
+            {"基本信息：", w.ui->label_base->text()},
+            {"保存二维码集", w.ui->pushButtonSaveDMCodeImages->text()},
+            {"地码", w.ui->tabWidget->tabText(0)},
+            {"货架码", w.ui->tabWidget->tabText(1)},
+            {"十字码", w.ui->tabWidget->tabText(2)},
+            {"斜边地码", w.ui->tabWidget->tabText(3)},
+            {" 方式一：单个码生成", w.ui->gBoxSingleGCode->title()},
+            {"CSV文件", w.ui->lineEditCSVPath->placeholderText()},
+            {"生成", w.ui->pButtonGenObliqueGCode->text()},
+        };
+        QStringList chinese, englishTexts, neither;
+        for (const Sample &sample : samples) {
+            const QString source = QString::fromUtf8(sample.source);
+            if (sample.shown == source)
+                chinese << sample.shown;
+            else if (sample.shown == english(sample.source))
+                englishTexts << sample.shown;
+            else
+                neither << sample.shown;
+        }
+        if (chinese.size() == samples.size())
+            return QStringLiteral("Chinese");
+        if (englishTexts.size() == samples.size())
+            return QStringLiteral("English");
+        return QStringLiteral("mixed: Chinese [%1] English [%2] other [%3]")
+            .arg(chinese.join(QLatin1String("|")), englishTexts.join(QLatin1String("|")),
+                 neither.join(QLatin1String("|")));
+    }
+
+    QString expected(const QString &lang, const char *source) const
+    {
+        return lang == QLatin1String("English") ? english(source) : QString::fromUtf8(source);
+    }
+
+private slots:
+    void initTestCase()
+    {
+#ifndef QIRA_QM_FILE
+        QSKIP("The translation paths are only passed in with CMake 3.19 or newer");
+#else
+        removeWindowQm();
+        QVERIFY2(reference.load(QStringLiteral(QIRA_QM_FILE)), QIRA_QM_FILE);
+        const QString title = english("QIRA二维码生成器");
+        QVERIFY(!title.isEmpty());
+        QVERIFY(title != QStringLiteral("QIRA二维码生成器"));
+#endif
+    }
+
+    void init() { removeWindowQm(); }
+    void cleanup() { removeWindowQm(); }
+    void cleanupTestCase() { removeWindowQm(); }
+
+    // From construction on, each entry is the language after one more click.
+    void clicksAlternate_data()
+    {
+        QTest::addColumn<bool>("filePresent");
+        QTest::addColumn<QStringList>("languages");
+        QTest::addColumn<QList<bool>>("englishSelected");
+
+        QTest::newRow("file present")
+            << true
+            << QStringList{"English", "Chinese", "English", "Chinese"}
+            << QList<bool>{true, false, true, false};
+        QTest::newRow("file absent")
+            << false
+            << QStringList{"Chinese", "Chinese", "Chinese", "Chinese"}
+            << QList<bool>{true, false, true, false};
+    }
+
+    void clicksAlternate()
+    {
+        QFETCH(bool, filePresent);
+        QFETCH(QStringList, languages);
+        QFETCH(QList<bool>, englishSelected);
+        if (filePresent)
+            QVERIFY(placeWindowQm());
+
+        ModalDialogHelper helper;
+        Widget w;
+        for (int step = 0; step < languages.size(); ++step) {
+            if (step > 0)
+                switchLanguage(w);
+            QCOMPARE(language(w), languages.at(step));
+            QCOMPARE(w.englishSelected, englishSelected.at(step));
+        }
+        QVERIFY(helper.seen.isEmpty());
+    }
+
+    // Without the file: the switch back to Chinese re-sets the two labels, the
+    // failed switch to English leaves everything as it is, and a file put in
+    // place meanwhile is read at the next switch to English.
+    void missingFileLeavesChineseAndLaterFileIsRead()
+    {
+        ModalDialogHelper helper;
+        Widget w;
+        QCOMPARE(language(w), QStringLiteral("Chinese"));
+        QVERIFY(w.englishSelected);
+
+        w.ui->label->setPixmap(markerPicture());
+        w.ui->label_base->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
+        switchLanguage(w);
+        QVERIFY(!w.englishSelected);
+        QVERIFY(w.ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(w.ui->label->text(), QStringLiteral("QIRA二维码"));
+        QCOMPARE(w.ui->label_base->text(), QStringLiteral("基本信息："));
+
+        w.ui->label->setPixmap(markerPicture());
+        w.ui->label_base->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
+        switchLanguage(w);
+        QVERIFY(w.englishSelected);
+        QVERIFY(!w.ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(w.ui->label_base->text(),
+                 QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
+
+        QVERIFY(placeWindowQm());
+        switchLanguage(w);
+        QCOMPARE(language(w), QStringLiteral("Chinese"));
+        QVERIFY(!w.englishSelected);
+        switchLanguage(w);
+        QCOMPARE(language(w), QStringLiteral("English"));
+        QVERIFY(w.englishSelected);
+        QVERIFY(helper.seen.isEmpty());
+    }
+
+    // The file is read again at each switch to English: a damaged file keeps
+    // the Chinese texts, a good one brings English back.
+    void fileIsReadAgainAtEachSwitch()
+    {
+        QVERIFY(placeWindowQm());
+        ModalDialogHelper helper;
+        Widget w;
+        QCOMPARE(language(w), QStringLiteral("English"));
+        switchLanguage(w);
+        QCOMPARE(language(w), QStringLiteral("Chinese"));
+
+        QVERIFY(writeWindowQm(QByteArrayLiteral("not a translation file")));
+        switchLanguage(w);
+        QCOMPARE(language(w), QStringLiteral("Chinese"));
+        QVERIFY(w.englishSelected);
+
+        QVERIFY(placeWindowQm());
+        switchLanguage(w);
+        QCOMPARE(language(w), QStringLiteral("Chinese"));
+        switchLanguage(w);
+        QCOMPARE(language(w), QStringLiteral("English"));
+        QVERIFY(helper.seen.isEmpty());
+    }
+
+    void messageFollowsSelectedLanguage_data()
+    {
+        QTest::addColumn<bool>("filePresent");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("lang");
+
+        QTest::newRow("present, at start") << true << 0 << QStringLiteral("English");
+        QTest::newRow("present, one switch") << true << 1 << QStringLiteral("Chinese");
+        QTest::newRow("present, two switches") << true << 2 << QStringLiteral("English");
+        QTest::newRow("absent, two switches") << false << 2 << QStringLiteral("Chinese");
+    }
+
+    void messageFollowsSelectedLanguage()
+    {
+        QFETCH(bool, filePresent);
+        QFETCH(int, clicks);
+        QFETCH(QString, lang);
+        if (filePresent)
+            QVERIFY(placeWindowQm());
+
+        ModalDialogHelper helper;
+        Widget w;
+        for (int i = 0; i < clicks; ++i)
+            switchLanguage(w);
+        QVERIFY(w.ui->gBoxSingleGCode->isChecked());
+        w.ui->lineEditSingleGCode->clear();
+        w.ui->pButtonGenGCode->click();
+
+        QVERIFY(helper.waitForSeen(1));
+        QCOMPARE(helper.seen.size(), 1);
+        QCOMPARE(helper.seen.first().title, expected(lang, "信息"));
+        QCOMPARE(helper.seen.first().text, expected(lang, "没有输入文本"));
+    }
+
+    void operatorStateSurvivesSwitches_data()
+    {
+        QTest::addColumn<bool>("filePresent");
+        QTest::newRow("file present") << true;
+        QTest::newRow("file absent") << false;
+    }
+
+    void operatorStateSurvivesSwitches()
+    {
+        QFETCH(bool, filePresent);
+        if (filePresent)
+            QVERIFY(placeWindowQm());
+
+        ModalDialogHelper helper;
+        Widget w;
+        enterOperatorState(w);
+        const QStringList before = operatorState(w);
+        QVERIFY(before.contains(QStringLiteral("textEditObliqueCodeInfo text=0AA0\n100AA50\n200AA100")));
+        QVERIFY(before.contains(QStringLiteral("comboBoxLChar index=50")));
+        QVERIFY(before.contains(QStringLiteral("radioButtonCustomPoint checked=1")));
+
+        for (int click = 1; click <= 3; ++click) {
+            switchLanguage(w);
+            const QStringList after = operatorState(w);
+            for (int i = 0; i < qMin(before.size(), after.size()); ++i)
+                QCOMPARE(after.at(i), before.at(i));
+            QCOMPARE(after.size(), before.size());
+        }
+        QVERIFY(helper.seen.isEmpty());
+    }
+
+    void previewShowsCaptionAfterSwitch_data()
+    {
+        QTest::addColumn<bool>("filePresent");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QString>("lang");
+
+        QTest::newRow("to Chinese") << true << 1 << QStringLiteral("Chinese");
+        QTest::newRow("back to English") << true << 2 << QStringLiteral("English");
+        QTest::newRow("file absent") << false << 1 << QStringLiteral("Chinese");
+    }
+
+    void previewShowsCaptionAfterSwitch()
+    {
+        QFETCH(bool, filePresent);
+        QFETCH(int, clicks);
+        QFETCH(QString, lang);
+        if (filePresent)
+            QVERIFY(placeWindowQm());
+
+        ModalDialogHelper helper;
+        Widget w;
+        // A marker made in the language selected before the last click.
+        for (int i = 0; i < clicks - 1; ++i)
+            switchLanguage(w);
+        w.ui->tabWidget->setCurrentIndex(0);
+        w.ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        w.ui->pButtonGenGCode->click();
+        QVERIFY2(helper.seen.isEmpty(), qPrintable(helper.seen.value(0).text));
+        QCOMPARE(w.codeImages.size(), 1);
+        QVERIFY(!w.ui->label->pixmap(Qt::ReturnByValue).isNull());
+        const QString madeIn = (clicks - 1) % 2 == 0 && filePresent ? QStringLiteral("English")
+                                                                    : QStringLiteral("Chinese");
+        const QString details = expected(madeIn, "基本信息：宽度 %1 高度 %2 字节 %3 内容 %4..");
+        QVERIFY2(w.ui->label_base->text().startsWith(details.section(QStringLiteral("%1"), 0, 0)),
+                 qPrintable(w.ui->label_base->text()));
+
+        switchLanguage(w);
+        QVERIFY(w.ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(w.ui->label->text(), expected(lang, "QIRA二维码"));
+        QCOMPARE(w.ui->label_base->text(), expected(lang, "基本信息："));
+        QCOMPARE(w.codeImages.size(), 1);
+        QCOMPARE(w.codeImageNames.size(), 1);
+        QVERIFY(!w.currentImage.isNull());
+    }
+};
+
+QIRA_TEST_MAIN(TestLanguage)
+#include "tst_language.moc"

@@ -1,0 +1,532 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+<context>
+    <name>QIRACodeParamDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Code parameters</translation>
+    </message>
+    <message>
+        <source> 参数配置</source>
+        <translation> Parameters</translation>
+    </message>
+    <message>
+        <source>码块尺寸(mm)：</source>
+        <translation>Module size (mm):</translation>
+    </message>
+    <message>
+        <source>编码格式：</source>
+        <translation>Symbol size:</translation>
+    </message>
+    <message>
+        <source>大圆直径(mm)：</source>
+        <translation>Big circle diameter (mm):</translation>
+    </message>
+    <message>
+        <source>文字大小(px)：</source>
+        <translation>Text size (px):</translation>
+    </message>
+    <message>
+        <source>背景颜色：</source>
+        <translation>Colors:</translation>
+    </message>
+    <message>
+        <source>辅助线长(mm)：</source>
+        <translation>Assist line length (mm):</translation>
+    </message>
+    <message>
+        <source>显示坐标：</source>
+        <translation>Show axes:</translation>
+    </message>
+    <message>
+        <source>白底黑字</source>
+        <translation>Black on white</translation>
+    </message>
+    <message>
+        <source>黑底白字</source>
+        <translation>White on black</translation>
+    </message>
+    <message>
+        <source>显示小圆</source>
+        <translation>Show small circles</translation>
+    </message>
+    <message>
+        <source> 小圆参数</source>
+        <translation> Small circles</translation>
+    </message>
+    <message>
+        <source>小圆位置(mm)：</source>
+        <translation>Small circle position (mm):</translation>
+    </message>
+    <message>
+        <source>小圆直径(mm)：</source>
+        <translation>Small circle diameter (mm):</translation>
+    </message>
+    <message>
+        <source>内嵌圆    </source>
+        <translation>Inner circles    </translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>内圆直径(mm)：</source>
+        <translation>Inner circle diameter (mm):</translation>
+    </message>
+</context>
+<context>
+    <name>Widget</name>
+    <message>
+        <source>QIRA二维码生成器</source>
+        <translation>QIRA Code Generator</translation>
+    </message>
+    <message>
+        <source>QIRA二维码</source>
+        <translation>QIRA Code</translation>
+    </message>
+    <message>
+        <source>基本信息：</source>
+        <translation>Details:</translation>
+    </message>
+    <message>
+        <source>保存二维码集</source>
+        <translation>Save code set</translation>
+    </message>
+    <message>
+        <source>清除二维码集</source>
+        <translation>Clear code set</translation>
+    </message>
+    <message>
+        <source>PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>SVG</source>
+        <translation>SVG</translation>
+    </message>
+    <message>
+        <source>地码</source>
+        <translation>Ground codes</translation>
+    </message>
+    <message>
+        <source> 方式一：单个码生成</source>
+        <translation> Mode 1: single code</translation>
+    </message>
+    <message>
+        <source> 码值</source>
+        <translation> Value</translation>
+    </message>
+    <message>
+        <source>方式二：从文件中批量生成</source>
+        <translation>Mode 2: batch from file</translation>
+    </message>
+    <message>
+        <source>CSV文件</source>
+        <translation>CSV file</translation>
+    </message>
+    <message>
+        <source>加载</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source> 下载模板文件</source>
+        <translation> Download template file</translation>
+    </message>
+    <message>
+        <source>方式三：步进等距批量生成</source>
+        <translation>Mode 3: batch in equal steps</translation>
+    </message>
+    <message>
+        <source>X坐标</source>
+        <translation>X coordinate</translation>
+    </message>
+    <message>
+        <source>起始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>步长</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source> Y坐标</source>
+        <translation> Y coordinate</translation>
+    </message>
+    <message>
+        <source>中间字母标识</source>
+        <translation>Middle letters</translation>
+    </message>
+    <message>
+        <source>1:</source>
+        <translation>1:</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation>C</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>E</source>
+        <translation>E</translation>
+    </message>
+    <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>J</source>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>O</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>W</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>b</source>
+        <translation>b</translation>
+    </message>
+    <message>
+        <source>c</source>
+        <translation>c</translation>
+    </message>
+    <message>
+        <source>d</source>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>e</source>
+        <translation>e</translation>
+    </message>
+    <message>
+        <source>f</source>
+        <translation>f</translation>
+    </message>
+    <message>
+        <source>g</source>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>i</source>
+        <translation>i</translation>
+    </message>
+    <message>
+        <source>j</source>
+        <translation>j</translation>
+    </message>
+    <message>
+        <source>k</source>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>l</source>
+        <translation>l</translation>
+    </message>
+    <message>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>o</source>
+        <translation>o</translation>
+    </message>
+    <message>
+        <source>p</source>
+        <translation>p</translation>
+    </message>
+    <message>
+        <source>q</source>
+        <translation>q</translation>
+    </message>
+    <message>
+        <source>r</source>
+        <translation>r</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>t</source>
+        <translation>t</translation>
+    </message>
+    <message>
+        <source>u</source>
+        <translation>u</translation>
+    </message>
+    <message>
+        <source>v</source>
+        <translation>v</translation>
+    </message>
+    <message>
+        <source>w</source>
+        <translation>w</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>z</source>
+        <translation>z</translation>
+    </message>
+    <message>
+        <source>2:</source>
+        <translation>2:</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>角度(Deg)</source>
+        <translation>Angle (deg)</translation>
+    </message>
+    <message>
+        <source>选择旋转点</source>
+        <translation>Rotation point</translation>
+    </message>
+    <message>
+        <source>起点</source>
+        <translation>Start point</translation>
+    </message>
+    <message>
+        <source>中心点</source>
+        <translation>Center point</translation>
+    </message>
+    <message>
+        <source>自定义点</source>
+        <translation>Custom point</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>生成</source>
+        <translation>Generate</translation>
+    </message>
+    <message>
+        <source>地码参数配置</source>
+        <translation>Ground code parameters</translation>
+    </message>
+    <message>
+        <source>货架码</source>
+        <translation>Rack codes</translation>
+    </message>
+    <message>
+        <source>码值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>    货码参数配置</source>
+        <translation>    Rack code parameters</translation>
+    </message>
+    <message>
+        <source>十字码</source>
+        <translation>Cross codes</translation>
+    </message>
+    <message>
+        <source>中心码坐标(mm)</source>
+        <translation>Center code position (mm)</translation>
+    </message>
+    <message>
+        <source>码间距(mm)：</source>
+        <translation>Code spacing (mm):</translation>
+    </message>
+    <message>
+        <source>旋转角度(deg)</source>
+        <translation>Rotation angle (deg)</translation>
+    </message>
+    <message>
+        <source> 码字母标识</source>
+        <translation> Code letters</translation>
+    </message>
+    <message>
+        <source>斜边地码</source>
+        <translation>Oblique ground codes</translation>
+    </message>
+    <message>
+        <source>起点(mm)</source>
+        <translation>Start point (mm)</translation>
+    </message>
+    <message>
+        <source>终点(mm)</source>
+        <translation>End point (mm)</translation>
+    </message>
+    <message>
+        <source>码间距(mm)</source>
+        <translation>Code spacing (mm)</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>信息</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>请输入二维码信息进行生成后再保存</source>
+        <translation>Please generate codes before saving</translation>
+    </message>
+    <message>
+        <source>请至少勾选一种保存格式（PNG、SVG 或 PDF）后再保存</source>
+        <translation>Please tick at least one format (PNG, SVG or PDF) before saving</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>%1 个文件未能写入，其余 %2 个文件已写入。
+第一个未写入的文件：%3</source>
+        <translation>%1 file(s) could not be written; the other %2 file(s) were written.
+First file not written: %3</translation>
+    </message>
+    <message>
+        <source>本次将生成 %1 个二维码，需要较长时间并占用大量内存。是否继续？</source>
+        <translation>This run makes %1 codes; it takes a long time and uses a lot of memory. Continue?</translation>
+    </message>
+    <message>
+        <source>本次将生成 %1 个二维码，超过了二维码集最多可容纳的 %2 个，未生成任何二维码。</source>
+        <translation>This run would make %1 codes, more than the %2 the code set can hold. No codes were generated.</translation>
+    </message>
+    <message>
+        <source>本次将生成 %1 个二维码，加上二维码集中已有的 %2 个，超过了最多可容纳的 %3 个，未生成任何二维码。请先保存并清除二维码集。</source>
+        <translation>This run would make %1 codes; with the %2 already in the code set that is more than the %3 it can hold. No codes were generated. Please save and clear the code set first.</translation>
+    </message>
+</context>
+</TS>
