@@ -1,0 +1,483 @@
+// The main window's state right after start and the behaviours that need only
+// the form: the tab rule, the mirrored spin boxes, the exclusive mode boxes,
+// the rotation group and its pivot choice, and the spin box limits.
+#include "testmain.h"
+#include "widgetstate.h"
+
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace {
+
+// Spin boxes whose value the window keeps in a member of its own.
+struct Mirror
+{
+    const char *box;
+    const char *member;
+};
+
+const Mirror mirroredBoxes[] = {
+    {"spinBox_Down_X_Start", "downXStart"},
+    {"spinBox_Down_X_Count", "downXCount"},
+    {"spinBox_Down_X_Step", "downXStep"},
+    {"spinBox_Down_Y_Start", "downYStart"},
+    {"spinBox_Down_Y_Count", "downYCount"},
+    {"spinBox_Down_Y_Step", "downYStep"},
+    {"doubleSpinBox_angle", "rotateAngle"},
+    {"spinBox_Up_X_Start", "upXStart"},
+    {"spinBox_Up_X_Count", "upXCount"},
+    {"spinBox_Up_X_Step", "upXStep"},
+    {"spinBoxspinBoxObliqueStartX", "obliqueStartX"},
+    {"spinBoxspinBoxObliqueStartY", "obliqueStartY"},
+    {"spinBoxspinBoxObliqueEndX", "obliqueEndX"},
+    {"spinBoxspinBoxObliqueEndY", "obliqueEndY"},
+    {"spinBoxObliqueCodeDistance", "obliqueCodeDistance"},
+};
+
+double memberValue(const Widget &w, const QString &member)
+{
+    static const QHash<QString, int Widget::*> ints = {
+        {"downXStart", &Widget::downXStart},   {"downXCount", &Widget::downXCount},
+        {"downXStep", &Widget::downXStep},     {"downYStart", &Widget::downYStart},
+        {"downYCount", &Widget::downYCount},   {"downYStep", &Widget::downYStep},
+        {"upXStart", &Widget::upXStart},       {"upXCount", &Widget::upXCount},
+        {"upXStep", &Widget::upXStep},         {"obliqueStartX", &Widget::obliqueStartX},
+        {"obliqueStartY", &Widget::obliqueStartY}, {"obliqueEndX", &Widget::obliqueEndX},
+        {"obliqueEndY", &Widget::obliqueEndY}, {"obliqueCodeDistance", &Widget::obliqueCodeDistance},
+    };
+    if (member == QLatin1String("rotateAngle"))
+        return w.rotateAngle;
+    Q_ASSERT(ints.contains(member));
+    return w.*ints.value(member);
+}
+
+double spinValue(const QAbstractSpinBox *box)
+{
+    return box->property("value").toDouble();
+}
+
+// Where an operator clicks to tick a group box's title check.
+QPoint titleCheck(const QGroupBox *box)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(box);
+    opt.text = box->title();
+    opt.lineWidth = 1;
+    opt.textAlignment = box->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel;
+    const QRect r = box->style()->subControlRect(QStyle::CC_GroupBox, &opt,
+                                                 QStyle::SC_GroupBoxCheckBox, box);
+    return r.center();
+}
+
+void clickTitle(QGroupBox *box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, titleCheck(box));
+}
+
+void clickRadio(QRadioButton *button)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    const QRect r = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, r.center());
+}
+
+// A record unlike both program defaults, to see whether the tab rule replaced it.
+CodeParam sentinel()
+{
+    CodeParam p;
+    p.bigCircleDia = 1;
+    p.textFontSize = 99;
+    p.printAxis = false;
+    return p;
+}
+
+} // namespace
+
+class TestWidgetState : public QObject
+{
+    Q_OBJECT
+
+private:
+    Widget *w = nullptr;
+
+    template <typename T> T *find(const QString &name) { return w->findChild<T *>(name); }
+
+    QList<QGroupBox *> modeBoxes(const QString &tab)
+    {
+        if (tab == QLatin1String("ground"))
+            return {w->ui->gBoxSingleGCode, w->ui->gBoxFileWayBatchGCode, w->ui->gBoxStepWayBatchGCode};
+        return {w->ui->gBoxSingleRCode, w->ui->gBoxFileWayBatchRCode, w->ui->gBoxStepWayBatchRCode};
+    }
+
+    // One input inside each mode box, in the order of modeBoxes().
+    QList<QWidget *> modeInputs(const QString &tab)
+    {
+        if (tab == QLatin1String("ground"))
+            return {w->ui->lineEditSingleGCode, w->ui->lineEditCSVPath, w->ui->spinBox_Down_X_Start};
+        return {w->ui->lineEditSingleRCode, w->ui->lineEditCSVPathRack, w->ui->spinBox_Up_X_Start};
+    }
+
+    static QString checkPattern(const QList<QGroupBox *> &boxes)
+    {
+        QString pattern;
+        for (const QGroupBox *box : boxes)
+            pattern += box->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        return pattern;
+    }
+
+    void switchOnRotation()
+    {
+        w->ui->tabWidget->setCurrentIndex(0);
+        clickTitle(w->ui->gBoxStepWayBatchGCode);
+        clickTitle(w->ui->groupBox_7);
+        QVERIFY(w->ui->groupBox_7->isChecked());
+    }
+
+private slots:
+    void init()
+    {
+        w = new Widget;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+
+    void cleanup()
+    {
+        delete w;
+        w = nullptr;
+    }
+
+    void startState()
+    {
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QCOMPARE(w->ui->tabWidget->currentIndex(), 3);
+        QCOMPARE(w->groundParam, CodeParam::groundDefaults());
+        QCOMPARE(w->rackParam, CodeParam::rackDefaults());
+        // The constructor refreshed activeParam after setting the defaults.
+        QVERIFY(CodeParam::groundDefaults() != CodeParam());
+        QCOMPARE(w->activeParam, w->groundParam);
+
+        QCOMPARE(checkPattern(modeBoxes(QStringLiteral("ground"))), QStringLiteral("100"));
+        QCOMPARE(checkPattern(modeBoxes(QStringLiteral("rack"))), QStringLiteral("100"));
+
+        QCOMPARE(w->rotatePoint, 1);
+        QCOMPARE(w->rotateEnabled, false);
+        QCOMPARE(w->rotateAngle, 0.0);
+        QVERIFY(!w->ui->groupBox_7->isChecked());
+        QVERIFY(!w->ui->radioButtonStartPoint->isChecked());
+        QVERIFY(!w->ui->radioButtonCenterPoint->isChecked());
+        QVERIFY(!w->ui->radioButtonCustomPoint->isChecked());
+        QVERIFY(!w->ui->groupBox_customXY->isEnabled());
+
+        QVERIFY(w->codeImages.isEmpty());
+        QVERIFY(w->codeImageNames.isEmpty());
+        QVERIFY(w->csvCodeList.isEmpty());
+        QVERIFY(w->currentImage.isNull());
+        QVERIFY(w->currentImageName.isEmpty());
+        QVERIFY(w->csvPath.isEmpty());
+        QVERIFY(w->csvPathRack.isEmpty());
+
+        QCOMPARE(w->canvasWidth, 1334);
+        QCOMPARE(w->canvasHeight, 1334);
+        QCOMPARE(w->canvasCenterX, 667);
+        QCOMPARE(w->canvasCenterY, 667);
+        QCOMPARE(w->pixelsPerMm, 22);
+
+        // Whether or not a translation was found.
+        QCOMPARE(w->englishSelected, true);
+
+        for (const Mirror &m : mirroredBoxes) {
+            auto *box = find<QAbstractSpinBox>(QLatin1String(m.box));
+            QVERIFY2(box, m.box);
+            QCOMPARE(memberValue(*w, QLatin1String(m.member)), spinValue(box));
+        }
+    }
+
+    void tabRule_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("ground") << 0 << "ground";
+        QTest::newRow("rack") << 1 << "rack";
+        QTest::newRow("cross") << 2 << "ground";
+        QTest::newRow("oblique") << 3 << "ground";
+        QTest::newRow("-1") << -1 << "unchanged";
+        QTest::newRow("4") << 4 << "unchanged";
+    }
+
+    void tabRule()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, expected);
+
+        // An edited ground record, to see that the current one is copied.
+        w->groundParam.bigCircleDia = 61;
+        w->groundParam.useInnerCircle = !w->groundParam.useInnerCircle;
+        w->activeParam = sentinel();
+
+        w->on_tabWidget_currentChanged(index);
+
+        if (expected == QLatin1String("ground"))
+            QCOMPARE(w->activeParam, w->groundParam);
+        else if (expected == QLatin1String("rack"))
+            QCOMPARE(w->activeParam, w->rackParam);
+        else
+            QCOMPARE(w->activeParam, sentinel());
+
+        // A tab change renders nothing.
+        QVERIFY(w->codeImages.isEmpty());
+        QVERIFY(w->currentImage.isNull());
+    }
+
+    void switchingTabsFollowsTheRule()
+    {
+        w->rackParam.moduleSize = 17;
+        QTabWidget *tabs = w->ui->tabWidget;
+
+        tabs->setCurrentIndex(1);
+        QCOMPARE(w->activeParam, w->rackParam);
+        tabs->setCurrentIndex(2);
+        QCOMPARE(w->activeParam, w->groundParam);
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(0);
+        QCOMPARE(w->activeParam, w->groundParam);
+        tabs->setCurrentIndex(1);
+        tabs->setCurrentIndex(3);
+        QCOMPARE(w->activeParam, w->groundParam);
+    }
+
+    void mirrors_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<double>("value");
+
+        const double values[] = {250, 7, -3, 125, 9, 40, 12.3, 100, 3, -10, -500, 800, 420, -999999, 70};
+        int i = 0;
+        for (const Mirror &m : mirroredBoxes)
+            QTest::newRow(m.box) << QString::fromLatin1(m.member) << values[i++];
+    }
+
+    void mirrors()
+    {
+        QFETCH(QString, member);
+        QFETCH(double, value);
+
+        // Step modes and rotation on, or their boxes ignore the keyboard.
+        switchOnRotation();
+        clickTitle(w->ui->gBoxStepWayBatchRCode);
+        auto *box = find<QAbstractSpinBox>(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(box);
+        QVERIFY(box->isEnabled());
+
+        box->setProperty("value", value);
+        QCOMPARE(memberValue(*w, member), value);
+
+        // The operator steps the value up with the arrow key.
+        QTest::keyClick(box, Qt::Key_Up);
+        QCOMPARE(memberValue(*w, member), spinValue(box));
+        QVERIFY(spinValue(box) > value);
+    }
+
+    void modeExclusivity_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QList<int>>("clicks"); // 0 single, 1 CSV, 2 step
+        QTest::addColumn<QString>("expected");
+
+        for (const char *tab : {"ground", "rack"}) {
+            const QString t = QString::fromLatin1(tab);
+            QTest::addRow("%s: CSV", tab) << t << QList<int>{1} << "010";
+            QTest::addRow("%s: step", tab) << t << QList<int>{2} << "001";
+            QTest::addRow("%s: step then CSV", tab) << t << QList<int>{2, 1} << "010";
+            QTest::addRow("%s: checked single clicked", tab) << t << QList<int>{0} << "000";
+            QTest::addRow("%s: checked step clicked", tab) << t << QList<int>{2, 2} << "000";
+            QTest::addRow("%s: single off and on", tab) << t << QList<int>{0, 0} << "100";
+            QTest::addRow("%s: none, then step", tab) << t << QList<int>{0, 2} << "001";
+        }
+    }
+
+    void modeExclusivity()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QList<int>, clicks);
+        QFETCH(QString, expected);
+
+        const bool ground = tab == QLatin1String("ground");
+        w->ui->tabWidget->setCurrentIndex(ground ? 0 : 1);
+        const QList<QGroupBox *> boxes = modeBoxes(tab);
+        for (int i : clicks)
+            clickTitle(boxes.at(i));
+
+        QCOMPARE(checkPattern(boxes), expected);
+        // Only the checked mode's inputs can be edited.
+        const QList<QWidget *> inputs = modeInputs(tab);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(inputs.at(i)->isEnabled(), expected.at(i) == QLatin1Char('1'));
+        // The other tab keeps its own choice.
+        QCOMPARE(checkPattern(modeBoxes(ground ? QStringLiteral("rack") : QStringLiteral("ground"))),
+                 QStringLiteral("100"));
+    }
+
+    void uncheckedRotationGroupDisablesItsInputs()
+    {
+        w->ui->tabWidget->setCurrentIndex(0);
+        clickTitle(w->ui->gBoxStepWayBatchGCode);
+        QVERIFY(w->ui->spinBox_Down_X_Start->isEnabled());
+
+        QVERIFY(!w->ui->doubleSpinBox_angle->isEnabled());
+        QVERIFY(!w->ui->groupBox->isEnabled());
+        QVERIFY(!w->ui->radioButtonCenterPoint->isEnabled());
+        // A click on a disabled pivot button does nothing.
+        clickRadio(w->ui->radioButtonCenterPoint);
+        QVERIFY(!w->ui->radioButtonCenterPoint->isChecked());
+        QCOMPARE(w->rotatePoint, 1);
+
+        clickTitle(w->ui->groupBox_7);
+        QVERIFY(w->ui->doubleSpinBox_angle->isEnabled());
+        QVERIFY(w->ui->groupBox->isEnabled());
+        QVERIFY(w->ui->radioButtonCenterPoint->isEnabled());
+        QVERIFY(!w->ui->groupBox_customXY->isEnabled());
+
+        clickTitle(w->ui->groupBox_7);
+        QVERIFY(!w->ui->doubleSpinBox_angle->isEnabled());
+        QVERIFY(!w->ui->groupBox->isEnabled());
+        QVERIFY(!w->ui->radioButtonStartPoint->isEnabled());
+    }
+
+    void rotationGroupResetsToStartPoint()
+    {
+        switchOnRotation();
+        QCOMPARE(w->rotateEnabled, true);
+        QVERIFY(w->ui->radioButtonStartPoint->isChecked());
+        QCOMPARE(w->rotatePoint, 1);
+
+        clickRadio(w->ui->radioButtonCustomPoint);
+        QCOMPARE(w->rotatePoint, 3);
+        QVERIFY(w->ui->groupBox_customXY->isEnabled());
+
+        clickTitle(w->ui->groupBox_7); // off
+        QCOMPARE(w->rotateEnabled, false);
+        QVERIFY(w->ui->radioButtonStartPoint->isChecked());
+        QVERIFY(!w->ui->radioButtonCustomPoint->isChecked());
+        QCOMPARE(w->rotatePoint, 1);
+        QVERIFY(!w->ui->groupBox_customXY->isEnabledTo(w->ui->groupBox));
+
+        clickTitle(w->ui->groupBox_7); // on again
+        QCOMPARE(w->rotateEnabled, true);
+        clickRadio(w->ui->radioButtonCenterPoint);
+        QCOMPARE(w->rotatePoint, 2);
+        clickTitle(w->ui->groupBox_7);
+        clickTitle(w->ui->groupBox_7);
+        QVERIFY(w->ui->radioButtonStartPoint->isChecked());
+        QCOMPARE(w->rotatePoint, 1);
+    }
+
+    void pivotChoice_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<int>("rotatePoint");
+        QTest::addColumn<bool>("customEnabled");
+
+        QTest::newRow("centre") << QStringList{"radioButtonCenterPoint"} << 2 << false;
+        QTest::newRow("custom") << QStringList{"radioButtonCustomPoint"} << 3 << true;
+        QTest::newRow("centre, start")
+            << QStringList{"radioButtonCenterPoint", "radioButtonStartPoint"} << 1 << false;
+        QTest::newRow("custom, centre")
+            << QStringList{"radioButtonCustomPoint", "radioButtonCenterPoint"} << 2 << false;
+        QTest::newRow("custom, start")
+            << QStringList{"radioButtonCustomPoint", "radioButtonStartPoint"} << 1 << false;
+        QTest::newRow("centre, custom")
+            << QStringList{"radioButtonCenterPoint", "radioButtonCustomPoint"} << 3 << true;
+    }
+
+    void pivotChoice()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(int, rotatePoint);
+        QFETCH(bool, customEnabled);
+
+        switchOnRotation();
+        for (const QString &name : clicks)
+            clickRadio(find<QRadioButton>(name));
+
+        QVERIFY(find<QRadioButton>(clicks.last())->isChecked());
+        QCOMPARE(w->rotatePoint, rotatePoint);
+        QCOMPARE(w->ui->groupBox_customXY->isEnabled(), customEnabled);
+        QCOMPARE(w->ui->spinBoxCustomY->isEnabled(), customEnabled);
+    }
+
+    void pivotSlotIgnoresOtherSenders()
+    {
+        switchOnRotation();
+        clickRadio(w->ui->radioButtonCenterPoint);
+        QCOMPARE(w->rotatePoint, 2);
+
+        w->on_radioButtonPoint_toggled(true); // no sender
+        QCOMPARE(w->rotatePoint, 2);
+
+        QCheckBox stranger;
+        stranger.setObjectName(QStringLiteral("radioButtonCustomPoint"));
+        connect(&stranger, &QCheckBox::toggled, w, &Widget::on_radioButtonPoint_toggled);
+        stranger.setChecked(true);
+        QCOMPARE(w->rotatePoint, 2);
+        QVERIFY(!w->ui->groupBox_customXY->isEnabled());
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<double>("set");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("expected");
+
+        QTest::newRow("custom Y above 99") << "spinBoxCustomY" << 150.0 << 0 << 99.0;
+        QTest::newRow("custom Y stops at 99") << "spinBoxCustomY" << 99.0 << 1 << 99.0;
+        QTest::newRow("custom Y below 0") << "spinBoxCustomY" << -5.0 << 0 << 0.0;
+        QTest::newRow("custom X lowest") << "spinBoxCustomX" << -10000000.0 << 0 << -10000000.0;
+        QTest::newRow("custom X below") << "spinBoxCustomX" << -10000001.0 << 0 << -10000000.0;
+        QTest::newRow("custom X above") << "spinBoxCustomX" << 10000001.0 << 0 << 10000000.0;
+        QTest::newRow("angle above 36") << "doubleSpinBox_angle" << 40.0 << 0 << 36.0;
+        QTest::newRow("angle stops at 36") << "doubleSpinBox_angle" << 35.95 << 1 << 36.0;
+        QTest::newRow("angle steps 0.1") << "doubleSpinBox_angle" << 0.0 << 3 << 0.3;
+        QTest::newRow("angle not negative") << "doubleSpinBox_angle" << 0.0 << -1 << 0.0;
+        QTest::newRow("cross angle above 36") << "doubleSpinBoxCrossCodeAngle" << 36.5 << 0 << 36.5;
+        QTest::newRow("cross angle stops at 360") << "doubleSpinBoxCrossCodeAngle" << 359.95 << 1 << 360.0;
+        QTest::newRow("cross angle above 360") << "doubleSpinBoxCrossCodeAngle" << 400.0 << 0 << 360.0;
+        QTest::newRow("cross angle steps 0.1") << "doubleSpinBoxCrossCodeAngle" << 0.0 << 1 << 0.1;
+        QTest::newRow("distance below 70") << "spinBoxCrossCodeDistance" << 69.0 << 0 << 70.0;
+        QTest::newRow("distance stops at 70") << "spinBoxCrossCodeDistance" << 70.0 << -1 << 70.0;
+        QTest::newRow("distance above 500") << "spinBoxCrossCodeDistance" << 501.0 << 0 << 500.0;
+        QTest::newRow("oblique end X not negative") << "spinBoxspinBoxObliqueEndX" << -1.0 << 0 << 0.0;
+        QTest::newRow("oblique end X high") << "spinBoxspinBoxObliqueEndX" << 16000000.0 << 1 << 16000000.0;
+        QTest::newRow("oblique end Y lowest") << "spinBoxspinBoxObliqueEndY" << -999999.0 << 0 << -999999.0;
+        QTest::newRow("oblique end Y below") << "spinBoxspinBoxObliqueEndY" << -999999.0 << -1 << -999999.0;
+        QTest::newRow("oblique start X lowest") << "spinBoxspinBoxObliqueStartX" << -1000000.0 << 0 << -999999.0;
+        QTest::newRow("oblique start Y lowest") << "spinBoxspinBoxObliqueStartY" << -999999.0 << 0 << -999999.0;
+        QTest::newRow("oblique start Y highest") << "spinBoxspinBoxObliqueStartY" << 1000000.0 << 0 << 999999.0;
+        QTest::newRow("X step lowest") << "spinBox_Down_X_Step" << -16000001.0 << 0 << -16000000.0;
+        QTest::newRow("X count not negative") << "spinBox_Down_X_Count" << 0.0 << -1 << 0.0;
+        QTest::newRow("rack step lowest") << "spinBox_Up_X_Step" << -16000000.0 << -1 << -16000000.0;
+    }
+
+    void limits()
+    {
+        QFETCH(QString, box);
+        QFETCH(double, set);
+        QFETCH(int, steps);
+        QFETCH(double, expected);
+
+        auto *spin = find<QAbstractSpinBox>(box);
+        QVERIFY(spin);
+        spin->setProperty("value", set);
+        spin->stepBy(steps);
+        QCOMPARE(spinValue(spin), expected);
+    }
+};
+
+QIRA_TEST_MAIN(TestWidgetState)
+#include "tst_widgetstate.moc"
