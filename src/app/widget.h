@@ -11,6 +11,7 @@
 #include "codeparam.h"
 
 class QLineEdit;
+struct SaveReport;
 
 QT_BEGIN_NAMESPACE
 namespace Ui { class Widget; }
@@ -102,10 +103,10 @@ private:
     // Parameter dialog (widget_params.cpp)
     void editCodeParam(CodeParam &record, const QString &title);
 
-    // Output (widget_imageset.cpp)
-    void saveDMCodeImages(const QString &path, const QList<QImage> &images,
-                          const QStringList &names);
-    void saveDMCodeImagesPdf(const QString &path, const QList<QImage> &images);
+    // Output (widget_imageset.cpp); each returns what it wrote and what failed.
+    SaveReport saveDMCodeImages(const QString &path, const QList<QImage> &images,
+                                const QStringList &names);
+    SaveReport saveDMCodeImagesPdf(const QString &path, const QList<QImage> &images);
 
     // State, in the order the window documents it.
     QImage currentImage;
