@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>背景颜色：</source>
-        <translation>Colors:</translation>
+        <translation>Color scheme:</translation>
     </message>
     <message>
         <source>辅助线长(mm)：</source>
@@ -124,7 +124,7 @@
     </message>
     <message>
         <source>地码</source>
-        <translation>Ground codes</translation>
+        <translation>Ground</translation>
     </message>
     <message>
         <source> 方式一：单个码生成</source>
@@ -404,15 +404,15 @@
     </message>
     <message>
         <source>起点</source>
-        <translation>Start point</translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>中心点</source>
-        <translation>Center point</translation>
+        <translation>Center</translation>
     </message>
     <message>
         <source>自定义点</source>
-        <translation>Custom point</translation>
+        <translation>Custom</translation>
     </message>
     <message>
         <source>X:</source>
@@ -432,7 +432,7 @@
     </message>
     <message>
         <source>货架码</source>
-        <translation>Rack codes</translation>
+        <translation>Rack</translation>
     </message>
     <message>
         <source>码值</source>
@@ -444,7 +444,7 @@
     </message>
     <message>
         <source>十字码</source>
-        <translation>Cross codes</translation>
+        <translation>Cross</translation>
     </message>
     <message>
         <source>中心码坐标(mm)</source>
@@ -464,7 +464,7 @@
     </message>
     <message>
         <source>斜边地码</source>
-        <translation>Oblique ground codes</translation>
+        <translation>Oblique ground</translation>
     </message>
     <message>
         <source>起点(mm)</source>
