@@ -96,9 +96,10 @@ private:
     void showCsvOpenWarning(QLineEdit *pathEdit);
     void saveTemplateCsv(const QStringList &exampleCodes);
 
-    // Step modes (widget_groundgrid.cpp, widget_rackcodes.cpp)
+    // Step modes (widget_groundgrid.cpp, widget_rackcodes.cpp, widget_runsize.cpp)
     void runGroundStepGrid();
     void runRackStepRow();
+    bool confirmRunSize(qint64 markerCount);
 
     // Parameter dialog (widget_params.cpp)
     void editCodeParam(CodeParam &record, const QString &title);

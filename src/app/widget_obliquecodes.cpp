@@ -1,7 +1,38 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-// Not built yet.
-void Widget::on_pButtonGenObliqueGCode_clicked() {}
-void Widget::on_pushButtonCopyObliqueCodeInfo_clicked() {}
-void Widget::on_pushButtonClearObliqueCodeInfo_clicked() {}
+#include <QClipboard>
+#include <QDebug>
+#include <QGuiApplication>
+
+#include "codevalues.h"
+
+void Widget::on_pButtonGenObliqueGCode_clicked()
+{
+    on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
+
+    const ObliqueLine line{obliqueStartX, obliqueStartY, obliqueEndX, obliqueEndY,
+                           obliqueCodeDistance};
+    if (!confirmRunSize(obliquePointCount(line)))
+        return;
+
+    csvCodeList = signedLetterCodes(obliquePoints(line), ui->comboBoxLCharOblique->currentText(),
+                                    ui->comboBoxRCharOblique->currentText());
+    for (const QString &code : qAsConst(csvCodeList))
+        qDebug() << "oblique codeinfo:" << code;
+
+    renderCodeList();
+
+    // Every point of the run, also those the renderer refused.
+    ui->textEditObliqueCodeInfo->setPlainText(csvCodeList.join(QLatin1Char('\n')));
+}
+
+void Widget::on_pushButtonCopyObliqueCodeInfo_clicked()
+{
+    QGuiApplication::clipboard()->setText(ui->textEditObliqueCodeInfo->toPlainText());
+}
+
+void Widget::on_pushButtonClearObliqueCodeInfo_clicked()
+{
+    ui->textEditObliqueCodeInfo->clear();
+}

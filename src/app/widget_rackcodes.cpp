@@ -1,7 +1,35 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-// Not built yet.
-void Widget::on_pushButtonBulkPrintRack_clicked() {}
-void Widget::on_pButtonGenRCode_clicked() {}
-void Widget::runRackStepRow() {}
+#include <QDebug>
+
+#include "codevalues.h"
+
+void Widget::on_pushButtonBulkPrintRack_clicked()
+{
+    chooseCsvFile(csvPathRack, ui->lineEditCSVPathRack);
+}
+
+void Widget::on_pButtonGenRCode_clicked()
+{
+    on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
+
+    if (ui->gBoxSingleRCode->isChecked())
+        generateSingleCode(ui->lineEditSingleRCode->text());
+    else if (ui->gBoxFileWayBatchRCode->isChecked())
+        generateFromCsv(csvPathRack, ui->lineEditCSVPathRack);
+    else if (ui->gBoxStepWayBatchRCode->isChecked())
+        runRackStepRow();
+}
+
+void Widget::runRackStepRow()
+{
+    if (!confirmRunSize(rackRowSize(upXCount)))
+        return;
+
+    csvCodeList = rackRowCodes(upXStart, upXCount, upXStep);
+    for (const QString &code : qAsConst(csvCodeList))
+        qDebug() << "codeinfo:" << code;
+
+    renderCodeList();
+}

@@ -1,0 +1,35 @@
+#include "widget.h"
+
+#include <QLocale>
+#include <QMessageBox>
+
+#include "runsize.h"
+
+// Asked before a batch run starts, from the count the run will make.
+bool Widget::confirmRunSize(qint64 markerCount)
+{
+    const QLocale locale;
+    const qint64 held = codeImages.size();
+    switch (runSizeVerdict(markerCount, held)) {
+    case RunSizeVerdict::Proceed:
+        return true;
+    case RunSizeVerdict::Confirm:
+        return QMessageBox::warning(this, tr("警告"),
+                                    tr("本次将生成 %1 个二维码，需要较长时间并占用大量内存。是否继续？")
+                                        .arg(locale.toString(markerCount)),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    case RunSizeVerdict::Refuse:
+        break;
+    }
+
+    const QString text = held == 0
+        ? tr("本次将生成 %1 个二维码，超过了二维码集最多可容纳的 %2 个，未生成任何二维码。")
+              .arg(locale.toString(markerCount), locale.toString(maxImageSetMarkers))
+        : tr("本次将生成 %1 个二维码，加上二维码集中已有的 %2 个，超过了最多可容纳的 %3 个，"
+             "未生成任何二维码。请先保存并清除二维码集。")
+              .arg(locale.toString(markerCount), locale.toString(held),
+                   locale.toString(maxImageSetMarkers));
+    QMessageBox::warning(this, tr("警告"), text);
+    return false;
+}
