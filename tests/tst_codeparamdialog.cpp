@@ -166,7 +166,13 @@ Outcome runDialog(ModalDialogHelper &helper, Widget &w, const QString &buttonNam
         if (use)
             use(d);
         endDialog(d, ending);
-        out.result = d->result();
+        if (d->isVisible()) {
+            // The ending did not close it: report that and close it anyway.
+            out.result = -1;
+            d->reject();
+        } else {
+            out.result = d->result();
+        }
     });
     auto *button = w.findChild<QPushButton *>(buttonName);
     if (!button)
