@@ -53,7 +53,6 @@ private slots:
     void on_spinBox_Down_Y_Step_valueChanged(int value);
     void on_groupBox_7_toggled(bool checked);
     void on_doubleSpinBox_angle_valueChanged(double value);
-    void on_radioButtonPoint_toggled(bool checked);
     void on_pushButtonSetGCodeParam_clicked();
 
     // Rack tab (widget_rackcodes.cpp)
@@ -84,6 +83,10 @@ private slots:
     void on_pushButtonSetGCodeParam_2_clicked();
 
 private:
+    // Shared by the three pivot radio buttons; connected in the constructor,
+    // not by name (no widget carries this name).
+    void on_radioButtonPoint_toggled(bool checked);
+
     // Rendering (widget_rendering.cpp)
     bool createDMCodeImage(const QString &code, QImage &image, QString &name);
 
