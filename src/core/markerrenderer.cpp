@@ -1,0 +1,64 @@
+#include "markerrenderer.h"
+
+#include <QSize>
+
+#include <algorithm>
+
+#include "capacity.h"
+#include "symbolencoder.h"
+
+int maxSymbolSide(const MarkerCanvas &canvas)
+{
+    return 3 * std::max(canvas.width, canvas.height);
+}
+
+QString markerFileName(const QString &code, int symbolWidth, int symbolHeight)
+{
+    return QStringLiteral("D%1-W%2-L%3").arg(code.left(8)).arg(symbolWidth).arg(symbolHeight);
+}
+
+MarkerResult renderMarker(const QString &code, const CodeParam &param, const MarkerCanvas &canvas)
+{
+    MarkerResult result;
+    if (code.isEmpty()) {
+        result.status = MarkerStatus::EmptyText;
+        return result;
+    }
+
+    result.estimate = capacityEstimate(code);
+    result.capacityLimit = symbolCapacityLimit(param.encodeFormat);
+    const QSize modules = symbolModules(param.encodeFormat);
+    if (!modules.isValid()) {
+        result.status = MarkerStatus::EncodingFailed;
+        return result;
+    }
+    if (result.estimate > result.capacityLimit) {
+        result.status = MarkerStatus::OverCapacity;
+        return result;
+    }
+
+    result.pixelsPerModule = symbolPixelsPerModule(param.moduleSize, param.encodeFormat,
+                                                   canvas.pixelsPerMm);
+    const qint64 side = qint64(std::max(modules.width(), modules.height())) * result.pixelsPerModule;
+    if (side > maxSymbolSide(canvas)) {
+        result.status = MarkerStatus::SymbolTooLarge;
+        return result;
+    }
+
+    const EncodedSymbol symbol = encodeSymbol(code.toUtf8(), param.encodeFormat,
+                                              result.pixelsPerModule);
+    if (symbol.isNull()) {
+        result.status = MarkerStatus::EncodingFailed;
+        return result;
+    }
+    result.symbolWidth = symbol.image.width();
+    result.symbolHeight = symbol.image.height();
+    result.symbolBytesPerPixel = symbol.bytesPerPixel;
+    result.symbolRowSizeBytes = symbol.rowSizeBytes;
+    result.symbolBytesPerLine = symbol.image.bytesPerLine();
+
+    result.image = composeMarker(code, symbol.image, param, canvas);
+    result.name = markerFileName(code, result.symbolWidth, result.symbolHeight);
+    result.status = MarkerStatus::Ok;
+    return result;
+}

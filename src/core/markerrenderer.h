@@ -1,0 +1,54 @@
+#ifndef MARKERRENDERER_H
+#define MARKERRENDERER_H
+
+#include <QImage>
+#include <QString>
+
+#include "codeparam.h"
+#include "markercomposer.h"
+
+enum class MarkerStatus
+{
+    Ok,
+    EmptyText,        // nothing to encode
+    OverCapacity,     // estimate above the limit of the requested size
+    SymbolTooLarge,   // symbol image would be absurdly large; refused before encoding
+    EncodingFailed,   // libdmtx could not build the symbol in the requested size
+};
+
+// Everything one code value turned into; the details are filled as far as
+// the render got (the estimate always, the symbol figures once encoded).
+struct MarkerResult
+{
+    MarkerStatus status = MarkerStatus::EmptyText;
+    QImage image;                 // finished marker, canvas-sized
+    QString name;                 // "D<first 8 chars>-W<symbol width>-L<symbol height>"
+    int estimate = 0;             // capacity estimate of the code
+    int capacityLimit = 0;        // limit of the requested size, -1 when unknown
+    int pixelsPerModule = 0;
+    int symbolWidth = 0;          // pixels
+    int symbolHeight = 0;
+    int symbolBytesPerPixel = 0;  // as libdmtx reported them
+    int symbolRowSizeBytes = 0;
+    int symbolBytesPerLine = 0;   // of the symbol QImage
+
+    bool ok() const { return status == MarkerStatus::Ok; }
+};
+
+// Largest symbol side, in pixels, the renderer agrees to build: three canvas
+// sides. Anything bigger is mostly cut off the marker anyway, while libdmtx
+// would allocate its image (and we a copy) before we could draw it: with a
+// 10x10 symbol at 1000 mm that is 22000 x 22000 RGB pixels, about 1.4 GB,
+// twice. Three sides (4002 px for the usual canvas, under 50 MB) still renders
+// every symbol that covers the whole canvas, as the composition expects.
+int maxSymbolSide(const MarkerCanvas &canvas);
+
+// "D%1-W%2-L%3": the first eight characters of the code, the symbol size.
+QString markerFileName(const QString &code, int symbolWidth, int symbolHeight);
+
+// Code value and style in, marker out. Pure: touches no widget and no shared
+// state, so batches may call it from worker threads.
+MarkerResult renderMarker(const QString &code, const CodeParam &param,
+                          const MarkerCanvas &canvas = MarkerCanvas());
+
+#endif // MARKERRENDERER_H

@@ -1,0 +1,23 @@
+#ifndef SYMBOLENCODER_H
+#define SYMBOLENCODER_H
+
+#include <QByteArray>
+#include <QImage>
+
+// A DataMatrix symbol as libdmtx drew it: no quiet zone, dark modules black.
+struct EncodedSymbol
+{
+    QImage image;            // RGB888, owns its pixels; null when encoding failed
+    int bytesPerPixel = 0;   // as libdmtx reported them
+    int rowSizeBytes = 0;
+
+    bool isNull() const { return image.isNull(); }
+};
+
+// Encodes `bytes` with libdmtx in exactly the size `encodeFormat` (ASCII
+// encodation, margin 0, `pixelsPerModule` pixels per module). Returns a null
+// symbol when the data does not fit that size or the encoder fails.
+// Reentrant: each call has its own encoder.
+EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixelsPerModule);
+
+#endif // SYMBOLENCODER_H
