@@ -372,6 +372,7 @@ private slots:
 
         QVERIFY(helper.waitForSeen(1));
         QCOMPARE(helper.seen.size(), 1);
+        QVERIFY2(!english("没有输入文本").isEmpty(), "the message has no English translation");
         QCOMPARE(helper.seen.first().title, expected(lang, "信息"));
         QCOMPARE(helper.seen.first().text, expected(lang, "没有输入文本"));
     }

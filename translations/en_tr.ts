@@ -528,5 +528,49 @@ First file not written: %3</translation>
         <source>本次将生成 %1 个二维码，加上二维码集中已有的 %2 个，超过了最多可容纳的 %3 个，未生成任何二维码。请先保存并清除二维码集。</source>
         <translation>This run would make %1 codes; with the %2 already in the code set that is more than the %3 it can hold. No codes were generated. Please save and clear the code set first.</translation>
     </message>
+    <message>
+        <source>Open CSV File</source>
+        <translation>Open CSV File</translation>
+    </message>
+    <message>
+        <source>File (*.csv)</source>
+        <translation>CSV file (*.csv)</translation>
+    </message>
+    <message>
+        <source>打开csv文件失败!</source>
+        <translation>Failed to open the CSV file!</translation>
+    </message>
+    <message>
+        <source>保存模板文件</source>
+        <translation>Save template file</translation>
+    </message>
+    <message>
+        <source>模板文件已保存</source>
+        <translation>Template file saved</translation>
+    </message>
+    <message>
+        <source>模板文件保存失败!</source>
+        <translation>Failed to save the template file!</translation>
+    </message>
+    <message>
+        <source>没有输入文本</source>
+        <translation>No text entered</translation>
+    </message>
+    <message>
+        <source>超字节无法创建</source>
+        <translation>The text is too long for the selected symbol size</translation>
+    </message>
+    <message>
+        <source>码块尺寸过大，二维码图像远超标签大小，无法创建</source>
+        <translation>The module size is too large: the symbol would be far bigger than the marker, so it cannot be created</translation>
+    </message>
+    <message>
+        <source>编码失败：码值放不进所选二维码尺寸，或码块尺寸过小</source>
+        <translation>Encoding failed: the value does not fit the selected symbol size, or the module size is too small</translation>
+    </message>
+    <message>
+        <source>基本信息：宽度 %1 高度 %2 字节 %3 内容 %4..</source>
+        <translation>Details: width %1, height %2, bytes %3, content %4..</translation>
+    </message>
 </context>
 </TS>
