@@ -1,6 +1,19 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-// Not built yet.
-void Widget::on_pushButtonBulkPrint_clicked() {}
-void Widget::on_pButtonGenGCode_clicked() {}
+void Widget::on_pushButtonBulkPrint_clicked()
+{
+    chooseCsvFile(csvPath, ui->lineEditCSVPath);
+}
+
+void Widget::on_pButtonGenGCode_clicked()
+{
+    on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
+
+    if (ui->gBoxSingleGCode->isChecked())
+        generateSingleCode(ui->lineEditSingleGCode->text());
+    else if (ui->gBoxFileWayBatchGCode->isChecked())
+        generateFromCsv(csvPath, ui->lineEditCSVPath);
+    else if (ui->gBoxStepWayBatchGCode->isChecked())
+        runGroundStepGrid();
+}

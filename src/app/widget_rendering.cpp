@@ -1,5 +1,87 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-// Not built yet.
-bool Widget::createDMCodeImage(const QString &, QImage &, QString &) { return false; }
+#include <QDebug>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include "capacity.h"
+#include "markerrenderer.h"
+
+namespace {
+
+// The capacity trace: what the estimate counted and whether the size took it.
+void logCapacity(const QString &code, const MarkerResult &result, int encodeFormat)
+{
+    qDebug() << "字节长度：" << code.size();
+    for (const QChar c : code) {
+        if (!c.isDigit())
+            qDebug() << "匹配非数字：" << c;
+        if (isCapacityCjk(c))
+            qDebug() << "匹配汉字：" << c;
+    }
+    qDebug() << "字节复核长度：" << result.estimate;
+    qDebug() << "errSize：" << encodeFormat + 1;
+    qDebug() << "flagPass：" << (result.status == MarkerStatus::OverCapacity ? 0 : 1);
+}
+
+} // namespace
+
+bool Widget::createDMCodeImage(const QString &code, QImage &image, QString &name)
+{
+    MarkerCanvas canvas;
+    canvas.width = canvasWidth;
+    canvas.height = canvasHeight;
+    canvas.centerX = canvasCenterX;
+    canvas.centerY = canvasCenterY;
+    canvas.pixelsPerMm = pixelsPerMm;
+    const MarkerResult result = renderMarker(code, activeParam, canvas);
+
+    if (result.status == MarkerStatus::EmptyText) {
+        QMessageBox::information(this, tr("信息"), tr("没有输入文本"));
+        return false;
+    }
+    logCapacity(code, result, activeParam.encodeFormat);
+
+    switch (result.status) {
+    case MarkerStatus::OverCapacity:
+        QMessageBox::information(this, tr("信息"), tr("超字节无法创建"));
+        return false;
+    case MarkerStatus::SymbolTooLarge:
+        // Refused before libdmtx allocates an image of gigabytes.
+        QMessageBox::information(this, tr("信息"),
+                                 tr("码块尺寸过大，二维码图像远超标签大小，无法创建"));
+        return false;
+    case MarkerStatus::EncodingFailed:
+        qDebug() << "comboBoxEncodeFormat：" << activeParam.encodeFormat;
+        QMessageBox::information(this, tr("信息"),
+                                 tr("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小"));
+        return false;
+    case MarkerStatus::EmptyText:
+    case MarkerStatus::Ok:
+        break;
+    }
+
+    qDebug() << "comboBoxEncodeFormat：" << activeParam.encodeFormat;
+    qDebug() << "宽度：" << result.symbolWidth;
+    qDebug() << "高度：" << result.symbolHeight;
+    qDebug() << "比特：" << result.symbolBytesPerPixel;
+    qDebug() << "行数：" << result.symbolRowSizeBytes;
+    qDebug() << "dm format:" << activeParam.encodeFormat;
+    qDebug() << "QImage 宽度：" << result.symbolWidth;
+    qDebug() << "QImage 高度：" << result.symbolHeight;
+    qDebug() << "QImage 行数：" << result.symbolBytesPerLine;
+
+    ui->label->setPixmap(QPixmap::fromImage(
+        result.image.scaled(ui->label->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
+    ui->label_base->setText(tr("基本信息：宽度 %1 高度 %2 字节 %3 内容 %4..")
+                                .arg(QString::number(result.symbolWidth),
+                                     QString::number(result.symbolHeight),
+                                     QString::number(result.estimate), code.left(8)));
+
+    currentImage = result.image;
+    currentImageName = result.name;
+    image = result.image;
+    name = result.name;
+    return true;
+}

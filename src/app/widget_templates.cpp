@@ -1,6 +1,14 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-// Not built yet.
-void Widget::on_cLinkButDownTemplateCSV_clicked() {}
-void Widget::on_cLinkButDownTemplateCSVRack_clicked() {}
+#include "templatecsv.h"
+
+void Widget::on_cLinkButDownTemplateCSV_clicked()
+{
+    saveTemplateCsv(groundTemplateCodes());
+}
+
+void Widget::on_cLinkButDownTemplateCSVRack_clicked()
+{
+    saveTemplateCsv(rackTemplateCodes());
+}

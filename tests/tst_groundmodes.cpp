@@ -1,0 +1,346 @@
+// The ground tab's single and CSV modes, the template buttons and the clear
+// button, driven through the window as an operator would.
+#include "testmain.h"
+#include "widgetstate.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include "csvcodes.h"
+#include "markerdecoder.h"
+#include "modaldialoghelper.h"
+#include "templatecsv.h"
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(QIRA_TEST_DATA_DIR "/csv/") + QLatin1String(name);
+}
+
+// Types the path into the dialog's file name box and accepts, as an operator
+// would. (QFileDialog::selectFile leaves that box alone while it has focus,
+// which it has in a freshly shown dialog.)
+ModalDialogHelper::Answer typeFileName(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!edit) {
+            qWarning("expected a file dialog");
+            modal->close();
+            return;
+        }
+        edit->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+QStringList groundNames(const QStringList &codes)
+{
+    QStringList names;
+    for (const QString &code : codes)
+        names << QStringLiteral("D%1-W504-L504").arg(code.left(8));
+    return names;
+}
+
+} // namespace
+
+class TestGroundModes : public QObject
+{
+    Q_OBJECT
+
+private:
+    Widget *w = nullptr;
+    ModalDialogHelper *dialogs = nullptr;
+
+    void generate() { w->ui->pButtonGenGCode->click(); }
+
+    // The load button sits in the CSV mode's box, usable only while it is checked.
+    void loadCsv(const QString &path)
+    {
+        w->on_gBoxFileWayBatchGCode_clicked(true);
+        dialogs->enqueue(typeFileName(path));
+        w->ui->pushButtonBulkPrint->click();
+    }
+
+    void expectBox(int index, const QString &title, const QString &text, int icon)
+    {
+        QVERIFY(dialogs->seen.size() > index);
+        const ModalDialogHelper::Seen &box = dialogs->seen.at(index);
+        QCOMPARE(box.className, QStringLiteral("QMessageBox"));
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.icon, icon);
+    }
+
+private slots:
+    void init()
+    {
+        w = new Widget;
+        dialogs = new ModalDialogHelper;
+        QVERIFY2(w->translator.isEmpty(), "these tests read the Chinese interface");
+        w->ui->tabWidget->setCurrentIndex(0);
+        w->show();
+    }
+    void cleanup()
+    {
+        QCOMPARE(dialogs->pending(), 0);
+        delete dialogs;
+        delete w;
+    }
+
+    void singleModeAddsMarker()
+    {
+        QVERIFY(w->ui->gBoxSingleGCode->isChecked());
+        w->ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        generate();
+        QVERIFY(dialogs->seen.isEmpty());
+        QCOMPARE(w->codeImageNames, QStringList{QStringLiteral("D12-W504-L504")});
+        QCOMPARE(w->codeImages.size(), 1);
+        QCOMPARE(w->codeImages.first(), w->currentImage);
+        QCOMPARE(w->currentImageName, QStringLiteral("D12-W504-L504"));
+        QCOMPARE(w->currentImage.size(), QSize(1334, 1334));
+        QCOMPARE(decodeWithZxing(w->currentImage).bytes, QByteArray("12"));
+        QVERIFY(w->csvCodeList.isEmpty());
+
+        const QPixmap preview = w->ui->label->pixmap(Qt::ReturnByValue);
+        QVERIFY(!preview.isNull());
+        const QSize scaled = QSize(1334, 1334).scaled(w->ui->label->size(), Qt::KeepAspectRatio);
+        QCOMPARE(preview.size(), scaled);
+        QCOMPARE(w->ui->label_base->text(),
+                 QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
+
+        // Same value again: a second, equal entry.
+        generate();
+        QCOMPARE(w->codeImageNames, groundNames({"12", "12"}));
+    }
+
+    void singleModeDrawsWithGroundRecord()
+    {
+        w->ui->tabWidget->setCurrentIndex(1);   // active record: rack
+        w->ui->tabWidget->setCurrentIndex(0);
+        w->groundParam.encodeFormat = 0;         // changed behind the refresh
+        w->ui->lineEditSingleGCode->setText(QStringLiteral("1234567890"));
+        w->groundParam.encodeFormat = 8;
+        generate();
+        QCOMPARE(w->activeParam, w->groundParam);
+        QCOMPARE(w->codeImageNames, QStringList{QStringLiteral("D12345678-W494-L494")});
+        QCOMPARE(w->ui->label_base->text(),
+                 QStringLiteral("基本信息：宽度 494 高度 494 字节 10 内容 12345678.."));
+    }
+
+    void singleModeRefusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("encodeFormat");
+        QTest::addColumn<int>("moduleSize");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString() << 2 << 23 << QStringLiteral("没有输入文本");
+        QTest::newRow("17 digits in 14x14") << QStringLiteral("12345678901234567") << 2 << 23
+                                            << QStringLiteral("超字节无法创建");
+        QTest::newRow("1A1A does not fit 10x10")
+            << QStringLiteral("1A1A") << 0 << 23
+            << QStringLiteral("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小");
+        QTest::newRow("0 px per module")
+            << QStringLiteral("1") << 23 << 1
+            << QStringLiteral("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小");
+        QTest::newRow("1000 mm modules")
+            << QStringLiteral("1") << 0 << 1000
+            << QStringLiteral("码块尺寸过大，二维码图像远超标签大小，无法创建");
+    }
+    void singleModeRefusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, encodeFormat);
+        QFETCH(int, moduleSize);
+        QFETCH(QString, text);
+        w->groundParam.encodeFormat = encodeFormat;
+        w->groundParam.moduleSize = moduleSize;
+        w->ui->lineEditSingleGCode->setText(code);
+        generate();
+        QCOMPARE(dialogs->seen.size(), 1);
+        expectBox(0, QStringLiteral("信息"), text, QMessageBox::Information);
+        QVERIFY(w->codeImages.isEmpty());
+        QVERIFY(w->codeImageNames.isEmpty());
+        QVERIFY(w->currentImage.isNull());
+        QVERIFY(w->currentImageName.isEmpty());
+        QCOMPARE(w->ui->label->text(), QStringLiteral("QIRA二维码"));
+        QCOMPARE(w->ui->label_base->text(), QStringLiteral("基本信息："));
+    }
+
+    void csvBatchAddsInOrder()
+    {
+        loadCsv(fixture("groundbatch.csv"));
+        QCOMPARE(w->csvPath, fixture("groundbatch.csv"));
+        QCOMPARE(w->ui->lineEditCSVPath->text(), fixture("groundbatch.csv"));
+        QCOMPARE(dialogs->seen.size(), 1);
+        QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
+        QCOMPARE(dialogs->seen.first().title, QStringLiteral("Open CSV File"));
+
+        // Only the stored path counts, not what is typed into the line edit.
+        w->ui->lineEditCSVPath->setText(fixture("header.csv"));
+        w->codeImages.append(QImage());
+        w->codeImageNames.append(QStringLiteral("earlier"));
+        generate();
+
+        // The empty line is refused with its message; the lines after it still come.
+        QCOMPARE(dialogs->seen.size(), 2);
+        expectBox(1, QStringLiteral("信息"), QStringLiteral("没有输入文本"),
+                  QMessageBox::Information);
+        const QStringList values{"0AB0", "1000AB0", "", "2000AB0"};
+        QCOMPARE(w->csvCodeList, values);
+        const QStringList run = groundNames({"0AB0", "1000AB0", "2000AB0"});
+        QCOMPARE(w->codeImageNames, QStringList{QStringLiteral("earlier")} + run);
+        QCOMPARE(w->codeImages.size(), 4);
+        QCOMPARE(decodeWithZxing(w->codeImages.at(2)).bytes, QByteArray("1000AB0"));
+        QCOMPARE(w->currentImageName, run.last());
+
+        // Read afresh and appended again.
+        generate();
+        QCOMPARE(w->codeImageNames, QStringList{QStringLiteral("earlier")} + run + run);
+        QCOMPARE(w->codeImages.size(), 7);
+        QCOMPARE(w->csvCodeList, values);
+    }
+
+    void generateWithoutPathWarns()
+    {
+        w->on_gBoxFileWayBatchGCode_clicked(true);
+        w->ui->lineEditCSVPath->setText(fixture("header.csv"));
+        generate();
+        QCOMPARE(dialogs->seen.size(), 1);
+        expectBox(0, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
+                  QMessageBox::Warning);
+        QVERIFY(w->ui->lineEditCSVPath->text().isEmpty());
+        QVERIFY(w->codeImages.isEmpty());
+    }
+
+    void cancelledLoadForgetsPath()
+    {
+        loadCsv(fixture("header.csv"));
+        QCOMPARE(w->csvPath, fixture("header.csv"));
+        dialogs->cancel();
+        w->ui->pushButtonBulkPrint->click();
+        QCOMPARE(dialogs->seen.size(), 3);
+        QCOMPARE(dialogs->seen.at(1).className, QStringLiteral("QFileDialog"));
+        expectBox(2, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
+                  QMessageBox::Warning);
+        QVERIFY(w->csvPath.isEmpty());
+        QVERIFY(w->ui->lineEditCSVPath->text().isEmpty());
+
+        generate();
+        QCOMPARE(dialogs->seen.size(), 4);
+        expectBox(3, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
+                  QMessageBox::Warning);
+        QVERIFY(w->codeImages.isEmpty());
+    }
+
+    void unreadableStoredPathWarns()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("codes.csv"));
+        QVERIFY(QFile::copy(fixture("header.csv"), path));
+        loadCsv(path);
+        QCOMPARE(w->csvPath, path);
+        w->csvCodeList = QStringList{QStringLiteral("from an earlier run")};
+        QVERIFY(QFile::remove(path));
+
+        generate();
+        QCOMPARE(dialogs->seen.size(), 2);
+        expectBox(1, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
+                  QMessageBox::Warning);
+        QVERIFY(w->codeImages.isEmpty());
+        QVERIFY(w->csvCodeList.isEmpty());
+        // The path stays, so putting the file back and pressing again works.
+        QCOMPARE(w->ui->lineEditCSVPath->text(), path);
+        QVERIFY(QFile::copy(fixture("header.csv"), path));
+        generate();
+        QCOMPARE(w->codeImageNames, groundNames({"code", "0AB0", "1000AB0"}));
+    }
+
+    void noModeCheckedOnlyRefreshes()
+    {
+        w->on_gBoxSingleGCode_clicked(false);
+        w->ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        w->groundParam.encodeFormat = 5;
+        generate();
+        QCOMPARE(w->activeParam, w->groundParam);
+        QVERIFY(dialogs->seen.isEmpty());
+        QVERIFY(w->codeImages.isEmpty());
+    }
+
+    void clearEmptiesSetAndPreview()
+    {
+        w->ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        generate();
+        w->csvCodeList = QStringList{QStringLiteral("12")};
+        const QImage newest = w->currentImage;
+        w->ui->pushButtonClearDMCodeImages->click();
+        QVERIFY(w->codeImages.isEmpty());
+        QVERIFY(w->codeImageNames.isEmpty());
+        QVERIFY(w->csvCodeList.isEmpty());
+        QVERIFY(w->ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(w->ui->label->text().isEmpty());
+        QCOMPARE(w->currentImage, newest);
+        QVERIFY(w->ui->label_base->text().startsWith(QStringLiteral("基本信息：宽度 504")));
+    }
+
+    void templateSaveReadsBack_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("ground") << 0 << "cLinkButDownTemplateCSV" << "ground.csv"
+                                << groundTemplateCodes();
+        QTest::newRow("rack, suffix added") << 1 << "cLinkButDownTemplateCSVRack" << "rack"
+                                            << rackTemplateCodes();
+    }
+    void templateSaveReadsBack()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, button);
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, codes);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        w->ui->tabWidget->setCurrentIndex(tab);
+        w->on_gBoxFileWayBatchGCode_clicked(true);
+        w->on_gBoxFileWayBatchRCode_clicked(true);
+        dialogs->enqueue(typeFileName(dir.filePath(fileName)));
+        auto *link = w->findChild<QAbstractButton *>(button);
+        QVERIFY(link);
+        link->click();
+        QCOMPARE(dialogs->seen.size(), 2);
+        QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
+        expectBox(1, QStringLiteral("信息"), QStringLiteral("模板文件已保存"),
+                  QMessageBox::Information);
+        const QString written = dir.filePath(fileName.endsWith(QLatin1String(".csv"))
+                                                 ? fileName : fileName + QStringLiteral(".csv"));
+        QStringList read;
+        QVERIFY(readCsvCodeValues(written, read));
+        QCOMPARE(read, codes);
+
+        // And the CSV mode turns the template into markers of those values.
+        w->ui->tabWidget->setCurrentIndex(0);
+        loadCsv(written);
+        generate();
+        QCOMPARE(w->codeImageNames, groundNames(codes));
+    }
+
+    void templateSaveCancelledWritesNothing()
+    {
+        w->on_gBoxFileWayBatchGCode_clicked(true);
+        dialogs->cancel();
+        w->ui->cLinkButDownTemplateCSV->click();
+        QCOMPARE(dialogs->seen.size(), 1);
+        QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
+    }
+};
+
+QIRA_TEST_MAIN(TestGroundModes)
+#include "tst_groundmodes.moc"
