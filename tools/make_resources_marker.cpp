@@ -1,17 +1,14 @@
 #include <QImage>
-#include <QPainter>
 
-// Provisional icon until the marker renderer exists: a marker-like picture.
+#include "codeparam.h"
+#include "markerrenderer.h"
+
+// The window icon is a real ground marker, drawn by the program's own renderer
+// with the ground defaults and scaled down to the icon's size.
 QImage windowIconMarker()
 {
-    QImage image(546, 545, QImage::Format_RGB888);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    p.drawEllipse(QPointF(273, 272), 190, 190);
-    p.setBrush(Qt::white);
-    p.drawRect(170, 170, 206, 206);
-    return image;
+    const MarkerResult marker = renderMarker(QStringLiteral("QIRA"), CodeParam::groundDefaults());
+    if (!marker.ok())
+        return QImage();
+    return marker.image.scaled(546, 545, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
