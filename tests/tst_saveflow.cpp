@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
+#include "markerdecoder.h"
 #include "modaldialoghelper.h"
 
 namespace {
@@ -87,6 +88,29 @@ void chooseDirectory(ModalDialogHelper &helper, const QString &dir,
         if (afterwards)
             afterwards();
     });
+}
+
+// One page at 72 dpi: 170 x 170 pixels for a 170 pt page.
+QImage renderPdfPage(const QString &pdf, int page, const QString &workDir)
+{
+    const QString prefix = workDir + "/page";
+    QProcess::execute("pdftoppm", {"-r", "72", "-f", QString::number(page), "-l", QString::number(page),
+                                   "-png", "-singlefile", pdf, prefix});
+    return QImage(prefix + ".png");
+}
+
+// The same picture, within a small average grey-level difference.
+bool similar(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+    const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+    qint64 total = 0;
+    for (int y = 0; y < ga.height(); ++y)
+        for (int x = 0; x < ga.width(); ++x)
+            total += qAbs(qGray(ga.pixel(x, y)) - qGray(gb.pixel(x, y)));
+    return total / (ga.width() * ga.height()) < 12;
 }
 
 bool samePixels(const QImage &a, const QImage &b)
@@ -221,42 +245,83 @@ private slots:
         QCOMPARE(w.codeImages.size(), 3);  // saving leaves the set as it was
     }
 
-    // Ten codes sharing their first eight characters give one name; every
-    // marker still gets its own file, and a second save adds ten more.
-    void sameNamesNeverReplaceEachOther()
+    // Real markers from the ground tab's single mode. The ten codes share
+    // their first eight characters and so one name; every marker still gets
+    // its own file of each format, and a second save adds a full second set.
+    void generatedMarkersAreAllSavedAndReadable()
     {
         QTemporaryDir tmp;
         Widget w;
+        w.ui->tabWidget->setCurrentIndex(0);
+        QVERIFY(w.ui->gBoxSingleGCode->isChecked());
+        QStringList codes;
+        for (int i = 0; i < 10; ++i) {
+            codes << QString("1000AB20%1").arg(i, 2, 10, QLatin1Char('0'));
+            w.ui->lineEditSingleGCode->setText(codes.last());
+            w.ui->pButtonGenGCode->click();
+        }
+        QCOMPARE(w.codeImages.size(), 10);
+        QCOMPARE(QSet<QString>(w.codeImageNames.begin(), w.codeImageNames.end()),
+                 QSet<QString>{"D1000AB20-W504-L504"});
         tick(w, true, true, true);
-        for (int i = 0; i < 10; ++i)
-            addToSet(w, "D1000AB20-W504-L504", i);
 
+        QStringList firstRound;
         for (int round = 1; round <= 2; ++round) {
             ModalDialogHelper helper;
             chooseDirectory(helper, tmp.path());
             helper.acceptMessageBox();
             save(w, helper);
-            QCOMPARE(helper.seen.value(1).text, saved);
+            QCOMPARE(helper.seen.size(), 2);
+            QCOMPARE(helper.seen.at(1).title, info);
+            QCOMPARE(helper.seen.at(1).text, saved);
             QCOMPARE(files(tmp.path(), "*.png").size(), 10 * round);
             QCOMPARE(files(tmp.path(), "*.svg").size(), 10 * round);
             QCOMPARE(files(tmp.path(), "*.pdf").size(), round);
+            if (round == 1)
+                firstRound = files(tmp.path(), "*.png");
         }
-        // Each marker's own picture, whatever suffix its file got.
-        QSet<QRgb> colours;
-        for (const QString &png : files(tmp.path(), "*.png"))
-            colours.insert(QImage(tmp.filePath(png)).pixel(60, 60));
-        QCOMPARE(colours.size(), 10);
+
+        // Every code comes back out of the first save's PNG files, each file
+        // pixel-equal to its marker.
+        QStringList decoded;
+        for (const QString &png : firstRound) {
+            const QImage image(tmp.filePath(png));
+            const QString code = QString::fromUtf8(decodeMarker(image).bytes);
+            const int index = codes.indexOf(code);
+            QVERIFY2(index >= 0, qPrintable(png + ": " + code));
+            QVERIFY2(samePixels(image, w.codeImages.at(index)), qPrintable(png));
+            decoded << code;
+        }
+        decoded.sort();
+        QCOMPARE(decoded, codes);
+
+        // The PDF holds the markers in set order, each filling its page.
+        const QString pdf = tmp.filePath(files(tmp.path(), "*.pdf").first());
+        QCOMPARE(pdfPageCount(pdf), 10);
+        const QImage page = renderPdfPage(pdf, 4, tmp.path());
+        QVERIFY(!page.isNull());
+        QCOMPARE(QString::fromUtf8(decodeMarker(page).bytes), codes.at(3));
+        const QImage marker = w.codeImages.at(3).scaled(page.size(), Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation);
+        QVERIFY2(similar(page, marker), "the page does not show the whole marker");
     }
 
+    // Code values from a CSV file with characters that would climb out of the
+    // directory or that file systems refuse; the names keep them.
     void unsafeNamesStayInsideTheDirectory()
     {
         QTemporaryDir tmp;
         QVERIFY(QDir(tmp.path()).mkdir("out"));
         const QString dir = tmp.filePath("out");
         Widget w;
-        tick(w, true, false, true);
-        addToSet(w, "D../../x-W504-L504", 0);
-        addToSet(w, "Da:b*c?\"<>|\t-W504-L504", 1);
+        w.ui->tabWidget->setCurrentIndex(0);
+        w.ui->gBoxFileWayBatchGCode->setChecked(true);
+        w.on_gBoxFileWayBatchGCode_clicked(true);
+        w.csvPath = QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv");
+        w.ui->pButtonGenGCode->click();
+        QCOMPARE(w.codeImageNames.size(), 4);
+        QVERIFY2(w.codeImageNames.first().startsWith("D../../AB-"), qPrintable(w.codeImageNames.first()));
+        tick(w, true, true, true);
 
         ModalDialogHelper helper;
         chooseDirectory(helper, dir);
@@ -264,11 +329,17 @@ private slots:
         save(w, helper);
         QCOMPARE(helper.seen.value(1).text, saved);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
-        const QStringList written = QDir(dir).entryList(QDir::Files, QDir::Name);
-        QCOMPARE(written.size(), 4);
-        for (const QString &file : written)
-            QVERIFY2(file.startsWith("D.._.._x-W504-L504-") || file.startsWith("Da_b_c______-W504-L504-"),
-                     qPrintable(file));
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 9);
+        const QStringList pngs = files(dir, "*.png");
+        QCOMPARE(files(dir, "*.svg").size(), 4);
+        QCOMPARE(pngs.size(), 4);
+        // In set order: the name with every unsafe character made "_".
+        const QStringList safeNames{"D.._.._AB-W", "DC__D_E_-W", "DF_G__H-W", "DT_AB-W"};
+        for (int i = 0; i < safeNames.size(); ++i) {
+            const QStringList matching = pngs.filter(QRegularExpression("^" + QRegularExpression::escape(safeNames.at(i))));
+            QVERIFY2(matching.size() == 1, qPrintable(safeNames.at(i) + " in " + pngs.join(' ')));
+            QVERIFY(samePixels(QImage(dir + "/" + matching.first()), w.codeImages.at(i)));
+        }
     }
 
     // The directory is chosen, then replaced by a regular file before the
