@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -197,6 +199,14 @@ bool showsRecord(ModalDialogHelper &helper, Widget &w, const QString &buttonName
     ok = ok && QTest::qCompare(shown, expected, "shown", "expected", __FILE__, __LINE__);
     ok = ok && QTest::qCompare(held, expected, "held", "expected", __FILE__, __LINE__);
     return ok;
+}
+
+// Symbol width and height from a marker name "D<code>-W<width>-L<height>".
+QSize symbolSizeInName(const QString &name)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("-W(\\d+)-L(\\d+)$")).match(name);
+    return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
 }
 
 } // namespace
@@ -536,6 +546,74 @@ private slots:
         }
         QCOMPARE(w.rackParam, rackStart);
         QVERIFY(showsRecord(helper, w, "pushButtonSetRCodeParam", rackStart));
+    }
+
+    // The generation run refreshes the active record, so the accepted style
+    // is used at once on every tab, without switching tabs after the edit.
+    void nextMarkerUsesAcceptedStyle_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("paramButton");
+        QTest::addColumn<QString>("generateButton");
+        QTest::addColumn<QString>("codeEdit");
+
+        QTest::newRow("ground, single code") << 0 << "pushButtonSetGCodeParam"
+                                             << "pButtonGenGCode" << "lineEditSingleGCode";
+        QTest::newRow("rack, single code") << 1 << "pushButtonSetRCodeParam"
+                                           << "pButtonGenRCode" << "lineEditSingleRCode";
+        QTest::newRow("cross") << 2 << "pushButtonSetCrossGCodeParam"
+                               << "pButtonGenCrossGCode" << QString();
+        QTest::newRow("oblique") << 3 << "pushButtonSetGCodeParam_2"
+                                 << "pButtonGenObliqueGCode" << QString();
+    }
+
+    void nextMarkerUsesAcceptedStyle()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, paramButton);
+        QFETCH(QString, generateButton);
+        QFETCH(QString, codeEdit);
+
+        Widget w;
+        ModalDialogHelper helper;
+        w.ui->tabWidget->setCurrentIndex(tab);
+        if (!codeEdit.isEmpty())
+            child<QLineEdit>(&w, qPrintable(codeEdit))->setText(QStringLiteral("12"));
+        auto *generate = w.findChild<QPushButton *>(generateButton);
+        QVERIFY(generate);
+        auto generated = [&] {
+            const int before = w.codeImages.size();
+            generate->click();
+            return w.codeImages.size() > before;
+        };
+        auto corner = [&] { return w.codeImages.last().pixelColor(0, 0); };
+
+        QVERIFY(generated());
+        QCOMPARE(corner(), QColor(Qt::white));
+        const QSize startSymbol = symbolSizeInName(w.codeImageNames.last());
+        QVERIFY(startSymbol.isValid());
+
+        runDialog(helper, w, paramButton, [](QIRACodeParamDialog *d) {
+            combo(d, "comboBoxBackgroundColor")->setCurrentIndex(1);
+        }, PressOk);
+        QVERIFY(generated());
+        QCOMPARE(corner(), QColor(Qt::black));
+        QCOMPARE(symbolSizeInName(w.codeImageNames.last()), startSymbol);
+
+        runDialog(helper, w, paramButton, [](QIRACodeParamDialog *d) {
+            QComboBox *formats = combo(d, "comboBoxEncodeFormat");
+            formats->setCurrentIndex(formats->findText(QStringLiteral("DmtxSymbol16x48")));
+        }, PressOk);
+        QVERIFY(generated());
+        const QSize wide = symbolSizeInName(w.codeImageNames.last());
+        QVERIFY(wide != startSymbol);
+        QCOMPARE(wide.width(), 3 * wide.height()); // 48 by 16 modules
+        QCOMPARE(corner(), QColor(Qt::black));
+
+        // Only the two dialogs came up: no refusal on the way.
+        QCOMPARE(helper.seen.size(), 2);
+        for (const ModalDialogHelper::Seen &seen : helper.seen)
+            QCOMPARE(seen.className, QStringLiteral("QIRACodeParamDialog"));
     }
 
     // A dialog used twice: a control that already shows the clamped value
