@@ -48,9 +48,9 @@ bool nonEmptyFile(const QString &path)
     return info.isFile() && info.size() > 0;
 }
 
-// The device's width() and height() are whole device pixels and fall short
-// of the page by up to a pixel (half a point at 96 dpi), which would leave a
-// white strip on the right and bottom and print the marker too small.
+// The device's width() and height() are rounded to whole device pixels and
+// can fall short of the page by up to half a pixel (236 for 236.1 at 100 dpi),
+// which leaves a white strip along the right and bottom edges.
 QRectF fullPageInDeviceUnits(const QPrinter &printer)
 {
     const QSizeF points = printer.pageLayout().fullRect(QPageLayout::Point).size();
