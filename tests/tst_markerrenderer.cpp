@@ -28,6 +28,9 @@ bool isInk(const QImage &image, int x, int y, int backgroundColor)
 
 // Largest module size whose symbol, corners included, stays two modules
 // inside the big circle, so the circle gives it a quiet zone all round.
+// (With the ground defaults' 23 mm every size from 48x48 up pokes out of the
+// 42 mm circle, loses its quiet zone at the corners and reads with neither
+// decoder; that is the marker as designed.)
 int moduleSizeInsideCircle(const CodeParam &param)
 {
     const QSize modules = symbolModules(param.encodeFormat);
