@@ -73,8 +73,9 @@ void ModalDialogHelper::chooseDirectory(const QString &path)
                 d->reject();
             return;
         }
+        // In directory mode the dialog returns the directory it shows;
+        // selecting the path as a file would return its parent instead.
         dialog->setDirectory(path);
-        dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
     });
 }
