@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -57,7 +58,12 @@ void ModalDialogHelper::chooseFile(const QString &path)
                 d->reject();
             return;
         }
-        dialog->selectFile(path);
+        // selectFile() leaves the name box alone while it has focus, which it
+        // has as soon as the dialog opens: type the path as a user would.
+        if (auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            nameEdit->setText(path);
+        else
+            dialog->selectFile(path);
         QMetaObject::invokeMethod(dialog, "accept");
     });
 }
