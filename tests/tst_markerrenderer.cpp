@@ -296,6 +296,23 @@ private slots:
         QVERIFY(!anyInk(result.image, QRect(1017, 1252, 317, 82), 0));
     }
 
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << "12" << "D12-W504-L504";
+        QTest::newRow("eight kept") << "1000AB2000" << "D1000AB20-W504-L504";
+        QTest::newRow("percent digits stay text") << "A%1%2" << "DA%1%2-W504-L504";
+        QTest::newRow("CJK") << QStringLiteral("货架") << QStringLiteral("D货架-W504-L504");
+    }
+
+    void fileName()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QCOMPARE(markerFileName(code, 504, 504), name);
+    }
+
     void captionFont()
     {
         QImage canvas(8, 8, QImage::Format_RGB888);

@@ -14,7 +14,9 @@ int maxSymbolSide(const MarkerCanvas &canvas)
 
 QString markerFileName(const QString &code, int symbolWidth, int symbolHeight)
 {
-    return QStringLiteral("D%1-W%2-L%3").arg(code.left(8)).arg(symbolWidth).arg(symbolHeight);
+    // One pass: a code holding "%1" must not be read as a place marker.
+    return QStringLiteral("D%1-W%2-L%3")
+        .arg(code.left(8), QString::number(symbolWidth), QString::number(symbolHeight));
 }
 
 MarkerResult renderMarker(const QString &code, const CodeParam &param, const MarkerCanvas &canvas)
