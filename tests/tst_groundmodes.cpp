@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -260,6 +261,30 @@ private slots:
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         generate();
         QCOMPARE(w->codeImageNames, groundNames({"code", "0AB0", "1000AB0"}));
+    }
+
+    void largeCsvAsksFirst()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("large.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        for (int i = 0; i < 1001; ++i)
+            file.write(QByteArray::number(i) + '\n');
+        file.close();
+        loadCsv(path);
+        w->csvCodeList = QStringList{QStringLiteral("from an earlier run")};
+
+        dialogs->pressMessageBoxButton(QMessageBox::No);
+        generate();
+        QCOMPARE(dialogs->seen.size(), 2);
+        QCOMPARE(dialogs->seen.at(1).title, QStringLiteral("警告"));
+        QCOMPARE(dialogs->seen.at(1).icon, int(QMessageBox::Warning));
+        QVERIFY(dialogs->seen.at(1).text.contains(QLocale().toString(1001)));
+        // Declined: nothing rendered, the former working list kept.
+        QVERIFY(w->codeImages.isEmpty());
+        QCOMPARE(w->csvCodeList, QStringList{QStringLiteral("from an earlier run")});
     }
 
     void noModeCheckedOnlyRefreshes()

@@ -44,14 +44,17 @@ void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
     }
     // Read afresh at every press so edits to the file are picked up.
     QStringList codes;
-    const bool opened = readCsvCodes(path, codes);
-    csvCodeList = codes;
-    if (!opened) {
+    if (!readCsvCodes(path, codes)) {
         // Moved, deleted or locked since it was loaded. The path stays shown
         // so the operator sees which file it was.
+        csvCodeList.clear();
         showCsvOpenWarning(nullptr);
         return;
     }
+    // A long file costs as much as a large grid: same question, same limit.
+    if (!confirmRunSize(codes.size()))
+        return;
+    csvCodeList = codes;
     renderCodeList();
 }
 
