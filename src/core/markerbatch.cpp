@@ -1,0 +1,66 @@
+#include "markerbatch.h"
+
+#include <QThreadPool>
+#include <QtConcurrent>
+
+MarkerBatch::MarkerBatch(const QStringList &codes, const CodeParam &param,
+                         const MarkerCanvas &canvas)
+    : codes(codes), param(param), canvas(canvas), outcomes(size_t(codes.size())),
+      ready(new std::atomic<bool>[size_t(codes.size())])
+{
+    for (int i = 0; i < codes.size(); ++i)
+        ready[size_t(i)].store(false);
+}
+
+MarkerBatch::~MarkerBatch()
+{
+    cancel();
+    wait();
+}
+
+void MarkerBatch::start(QThreadPool *pool)
+{
+    if (!pool)
+        pool = QThreadPool::globalInstance();
+    const int threads = std::max(1, std::min(pool->maxThreadCount(), size()));
+    for (int t = 0; t < threads; ++t)
+        workers.append(QtConcurrent::run(pool, [this] { work(); }));
+}
+
+void MarkerBatch::work()
+{
+    for (;;) {
+        if (cancelled.load(std::memory_order_relaxed))
+            return;
+        const int i = next.fetch_add(1);
+        if (i >= size())
+            return;
+        Outcome &out = outcomes[size_t(i)];
+        out.result = renderMarker(codes.at(i), param, canvas);
+        if (out.result.ok())
+            out.marker = MarkerImageList::pack(out.result.image);
+        out.result.image = QImage();   // the canvas is 5.3 MB; the set keeps the packed copy
+        ready[size_t(i)].store(true, std::memory_order_release);
+    }
+}
+
+bool MarkerBatch::isReady(int i) const
+{
+    return ready[size_t(i)].load(std::memory_order_acquire);
+}
+
+MarkerBatch::Outcome MarkerBatch::take(int i)
+{
+    return std::move(outcomes[size_t(i)]);
+}
+
+void MarkerBatch::cancel()
+{
+    cancelled.store(true);
+}
+
+void MarkerBatch::wait()
+{
+    for (QFuture<void> &f : workers)
+        f.waitForFinished();
+}

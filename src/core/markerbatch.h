@@ -1,0 +1,63 @@
+#ifndef MARKERBATCH_H
+#define MARKERBATCH_H
+
+#include <QFuture>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "codeparam.h"
+#include "markercomposer.h"
+#include "markerimagelist.h"
+#include "markerrenderer.h"
+
+class QThreadPool;
+
+// Renders a run of code values on a thread pool. Workers take the values in
+// run order and pack each marker as soon as it is drawn, so a finished
+// result costs the set's size, not a canvas; the consumer takes the results
+// back in run order, one by one, as they become ready.
+class MarkerBatch
+{
+public:
+    struct Outcome
+    {
+        MarkerResult result;             // the renderer's verdict and details; image left null
+        MarkerImageList::Entry marker;   // the packed marker when result.ok()
+    };
+
+    MarkerBatch(const QStringList &codes, const CodeParam &param, const MarkerCanvas &canvas);
+    ~MarkerBatch();   // cancels and waits for the workers
+
+    MarkerBatch(const MarkerBatch &) = delete;
+    MarkerBatch &operator=(const MarkerBatch &) = delete;
+
+    void start(QThreadPool *pool = nullptr);   // the global pool when null
+    int size() const { return int(codes.size()); }
+    const QString &code(int i) const { return codes.at(i); }
+
+    // Whether value i's outcome is ready; take() moves it out once.
+    bool isReady(int i) const;
+    Outcome take(int i);
+
+    // Stops handing out values; those being drawn are finished and dropped.
+    void cancel();
+    void wait();
+
+private:
+    void work();
+
+    const QStringList codes;
+    const CodeParam param;
+    const MarkerCanvas canvas;
+    std::vector<Outcome> outcomes;
+    std::unique_ptr<std::atomic<bool>[]> ready;
+    std::atomic<int> next{0};
+    std::atomic<bool> cancelled{false};
+    QVector<QFuture<void>> workers;
+};
+
+#endif // MARKERBATCH_H

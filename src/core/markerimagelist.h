@@ -1,0 +1,70 @@
+#ifndef MARKERIMAGELIST_H
+#define MARKERIMAGELIST_H
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QVector>
+
+#include <initializer_list>
+
+// The code image set. A full marker is 5.3 MB of RGB888, so ten thousand of
+// them would not fit a desktop's memory; each RGB888 image is kept as the PNG
+// bytes MarkerPng writes (about 25 KB for a marker) and decoded again on
+// reading, giving back exactly the same pixels. Images of any other format
+// are kept as they are. Reading is safe from several threads at once;
+// appending and clearing are not, and copies are cheap snapshots.
+class MarkerImageList
+{
+public:
+    // One entry: either the PNG bytes or, for what is not packed, the image.
+    struct Entry
+    {
+        QByteArray png;
+        QImage image;
+    };
+
+    // Packs an image the way append() does; callable from any thread, so
+    // batches pack on their workers and append the result.
+    static Entry pack(const QImage &image);
+
+    MarkerImageList() = default;
+    // Implicit, so lists of images can be passed where a set is expected.
+    MarkerImageList(const QList<QImage> &images);
+    MarkerImageList(std::initializer_list<QImage> images);
+
+    int size() const { return entries.size(); }
+    int count() const { return entries.size(); }
+    bool isEmpty() const { return entries.isEmpty(); }
+
+    QImage at(int i) const;
+    QImage operator[](int i) const { return at(i); }
+    QImage first() const { return at(0); }
+    QImage last() const { return at(size() - 1); }
+
+    // The image in another format with the same pixels, decoded straight into
+    // it (the PDF writer wants RGB32, SVG a greyscale image when it is grey).
+    QImage at(int i, QImage::Format format) const;
+    // The stored PNG bytes; empty when the entry is kept as an image.
+    QByteArray pngData(int i) const { return entries.at(i).png; }
+    bool isGreyscale(int i) const;
+    const Entry &entry(int i) const { return entries.at(i); }
+
+    void append(const QImage &image) { entries.append(pack(image)); }
+    void append(const Entry &entry) { entries.append(entry); }
+    MarkerImageList &operator<<(const QImage &image)
+    {
+        append(image);
+        return *this;
+    }
+    void clear() { entries.clear(); }
+    void reserve(int n) { entries.reserve(n); }
+
+    // Bytes held for the images, for the run size limit and the benchmark.
+    qint64 storedBytes() const;
+
+private:
+    QVector<Entry> entries;
+};
+
+#endif // MARKERIMAGELIST_H
