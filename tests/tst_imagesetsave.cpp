@@ -1,5 +1,5 @@
-// Saving a set on the thread pool: the files, names and report of a marker by
-// marker save, and a cancel that keeps exactly what was written.
+// Saving a set on the thread pool: the files, names and report of one worker
+// saving marker by marker, and a cancel that keeps exactly what was written.
 #include "testmain.h"
 
 #include <QDir>
@@ -70,7 +70,7 @@ class TestImageSetSave : public QObject
     Q_OBJECT
 
 private slots:
-    void parallelSaveWritesTheSequentialFiles()
+    void parallelSaveWritesWhatOneWorkerWrites()
     {
         const Fixture f(24);
         QTemporaryDir seqDir, parDir;
@@ -79,13 +79,17 @@ private slots:
         const auto clockA = [&a] { a = a.addSecs(a.time().second() % 3 == 0 ? 1 : 0); return a; };
         const auto clockB = [&b] { b = b.addSecs(b.time().second() % 3 == 0 ? 1 : 0); return b; };
         OutputPathReserver r1, r2;
-        const SaveReport seq = MarkerFiles::saveImages(seqDir.path(), f.markers, f.names, true, true, r1, clockA);
+        QThreadPool one;
+        one.setMaxThreadCount(1);
+        const SaveReport seq = ImageSetSave::saveImages(seqDir.path(), f.markers, f.names, true, true,
+                                                        r1, clockA, nullptr, &one);
         QThreadPool pool;
         pool.setMaxThreadCount(6);
         WorkProgress progress;
         const SaveReport par = ImageSetSave::saveImages(parDir.path(), f.set, f.names, true, true, r2,
                                                         clockB, &progress, &pool);
         QVERIFY(par.ok());
+        QVERIFY(!par.cancelled);
         QCOMPARE(par.written, 48);
         QCOMPARE(progress.done.load(), 24);
         QCOMPARE(fileNames(par.writtenPaths), fileNames(seq.writtenPaths));
@@ -117,6 +121,7 @@ private slots:
         const SaveReport report = ImageSetSave::saveImages(tmp.path(), f.set, f.names, true, false,
                                                            reserver, clock, &progress, &pool);
         QVERIFY(report.ok());
+        QVERIFY(report.cancelled);
         QVERIFY2(report.written > 0 && report.written <= 10, qPrintable(QString::number(report.written)));
         // On disk exactly the reported files, each complete: no empty claims.
         QCOMPARE(entries(tmp.path()), fileNames(report.writtenPaths));
@@ -126,6 +131,7 @@ private slots:
         const SaveReport pdf = ImageSetSave::savePdf(tmp.path(), f.set, QDateTime::currentDateTime(),
                                                      reserver, &progress, &pool);
         QCOMPARE(pdf.written + pdf.failed, 0);
+        QVERIFY(pdf.cancelled);
         QCOMPARE(entries(tmp.path()), fileNames(report.writtenPaths));
     }
 

@@ -8,55 +8,13 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
 #include "markerimagelist.h"
 #include "markerpdf.h"
 #include "markerrenderer.h"
+#include "pdfpages.h"
 #include "workprogress.h"
 
 namespace {
-
-struct PageDump
-{
-    QByteArray content;   // decoded, with resource names made neutral
-    QList<QByteArray> images;   // raw stream data (still DCT/flate encoded) with its dictionary
-    QByteArray mediaBox;
-};
-
-QByteArray bytes(const std::shared_ptr<Buffer> &buffer)
-{
-    return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), int(buffer->getSize()));
-}
-
-// The page's own drawing and its images as stored. Image names follow the
-// object numbers, which differ between documents; nothing else may.
-QList<PageDump> dumpPages(const QString &path)
-{
-    QList<PageDump> pages;
-    QPDF pdf;
-    pdf.processFile(QFile::encodeName(path).constData());
-    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        PageDump dump;
-        QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
-        dump.content = QString::fromLatin1(bytes(contents.getStreamData(qpdf_dl_generalized)))
-                           .replace(QRegularExpression(QStringLiteral("/(Im|GSa|Pat)\\d+")), QStringLiteral("/\\1"))
-                           .toLatin1();
-        for (auto &image : page.getImages()) {
-            // Its length may be an indirect object, numbered differently.
-            QPDFObjectHandle dict = image.second.getDict().shallowCopy();
-            dict.removeKey("/Length");
-            dump.images << bytes(image.second.getRawStreamData())
-                               + QByteArray::fromStdString(dict.unparse());
-        }
-        dump.mediaBox = QByteArray::fromStdString(page.getObjectHandle().getKey("/MediaBox").unparse());
-        pages << dump;
-    }
-    return pages;
-}
 
 QString pdfinfo(const QString &path)
 {
@@ -98,8 +56,8 @@ private slots:
                  qPrintable(error));
         QCOMPARE(progress.done.load(), 40);
 
-        const QList<PageDump> a = dumpPages(single);
-        const QList<PageDump> b = dumpPages(joined);
+        const QList<PdfPage> a = readPdfPages(single);
+        const QList<PdfPage> b = readPdfPages(joined);
         QCOMPARE(b.size(), 40);
         QCOMPARE(a.size(), b.size());
         for (int i = 0; i < a.size(); ++i) {

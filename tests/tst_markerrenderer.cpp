@@ -8,9 +8,12 @@
 #include <cmath>
 #include <functional>
 
+#include <dmtx.h>
+
 #include "capacity.h"
 #include "markerdecoder.h"
 #include "markerrenderer.h"
+#include "symbolencoder.h"
 
 namespace {
 
@@ -387,6 +390,44 @@ private slots:
         QVERIFY(isLight(result.image, 266, 700) != isLight(result.image, 268, 700)
                 || isLight(result.image, 666, 700) != isLight(result.image, 668, 700)
                 || isLight(result.image, 1066, 700) != isLight(result.image, 1068, 700));
+    }
+
+    // The encoder asks libdmtx for one pixel per module and enlarges the
+    // modules itself; libdmtx drawing every pixel must give the same image.
+    void symbolMatchesLibdmtxAtFullSize_data()
+    {
+        QTest::addColumn<int>("encodeFormat");
+        QTest::addColumn<int>("pixelsPerModule");
+        for (const SymbolSizeEntry &entry : symbolSizeList()) {
+            for (int ppm : {1, 3, 36})
+                QTest::addRow("%s, %d px", qPrintable(entry.text), ppm) << entry.sizeNumber << ppm;
+        }
+    }
+    void symbolMatchesLibdmtxAtFullSize()
+    {
+        QFETCH(int, encodeFormat);
+        QFETCH(int, pixelsPerModule);
+        const QByteArray bytes = valueFilling(symbolCapacityLimit(encodeFormat)).toUtf8();
+        const EncodedSymbol symbol = encodeSymbol(bytes, encodeFormat, pixelsPerModule);
+        QVERIFY(!symbol.isNull());
+
+        DmtxEncode *enc = dmtxEncodeCreate();
+        dmtxEncodeSetProp(enc, DmtxPropMarginSize, 0);
+        dmtxEncodeSetProp(enc, DmtxPropModuleSize, pixelsPerModule);
+        dmtxEncodeSetProp(enc, DmtxPropSizeRequest, encodeFormat);
+        QCOMPARE(dmtxEncodeDataMatrix(enc, bytes.size(),
+                                      reinterpret_cast<unsigned char *>(const_cast<char *>(bytes.constData()))),
+                 DmtxPass);
+        const int width = dmtxImageGetProp(enc->image, DmtxPropWidth);
+        const int height = dmtxImageGetProp(enc->image, DmtxPropHeight);
+        const int rowSize = dmtxImageGetProp(enc->image, DmtxPropRowSizeBytes);
+        const QImage reference = QImage(enc->image->pxl, width, height, rowSize,
+                                        QImage::Format_RGB888).copy();
+        QCOMPARE(symbol.rowSizeBytes, rowSize);
+        QCOMPARE(symbol.bytesPerPixel, dmtxImageGetProp(enc->image, DmtxPropBytesPerPixel));
+        dmtxEncodeDestroy(&enc);
+        QCOMPARE(symbol.image.size(), reference.size());
+        QVERIFY(symbol.image == reference);
     }
 
     // Batches will render on a thread pool: same markers as one by one.

@@ -9,8 +9,11 @@
 #include <QWidget>
 
 #include "codeparam.h"
+#include "markerimagelist.h"
 
 class QLineEdit;
+struct MarkerCanvas;
+struct MarkerResult;
 struct SaveReport;
 
 QT_BEGIN_NAMESPACE
@@ -89,6 +92,11 @@ private:
 
     // Rendering (widget_rendering.cpp)
     bool createDMCodeImage(const QString &code, QImage &image, QString &name);
+    MarkerCanvas markerCanvas() const;
+    // The renderer's messages and trace for one result; true when it is a marker.
+    bool reportMarkerResult(const QString &code, const MarkerResult &result);
+    // Preview, information line and newest marker.
+    void showMarker(const QString &code, const MarkerResult &result, const QImage &image);
 
     // Shared by the generation modes (widget_codelist.cpp)
     bool readCsvCodes(const QString &path, QStringList &codes);
@@ -108,14 +116,14 @@ private:
     void editCodeParam(CodeParam &record, const QString &title);
 
     // Output (widget_imageset.cpp); each returns what it wrote and what failed.
-    SaveReport saveDMCodeImages(const QString &path, const QList<QImage> &images,
+    SaveReport saveDMCodeImages(const QString &path, const MarkerImageList &images,
                                 const QStringList &names);
-    SaveReport saveDMCodeImagesPdf(const QString &path, const QList<QImage> &images);
+    SaveReport saveDMCodeImagesPdf(const QString &path, const MarkerImageList &images);
 
     // State, in the order the window documents it.
     QImage currentImage;
     QString currentImageName;
-    QList<QImage> codeImages;
+    MarkerImageList codeImages;
     QStringList codeImageNames;
     QStringList csvCodeList;
     int canvasWidth;

@@ -1,12 +1,15 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 
 #include "csvcodes.h"
+#include "longrun.h"
+#include "markerbatch.h"
 #include "templatecsv.h"
 
 bool Widget::readCsvCodes(const QString &path, QStringList &codes)
@@ -16,15 +19,42 @@ bool Widget::readCsvCodes(const QString &path, QStringList &codes)
 
 void Widget::renderCodeList()
 {
-    // A copy: the renderer's message boxes run an event loop while we iterate.
+    // A copy: message boxes run the event loop while the run goes on.
     const QStringList codes = csvCodeList;
-    for (const QString &code : codes) {
-        QImage image;
-        QString name;
-        if (createDMCodeImage(code, image, name)) {
-            codeImages.append(image);
-            codeImageNames.append(name);
+    if (codes.isEmpty())
+        return;
+    // Drawn on the thread pool, taken back here in run order: the set, the
+    // messages (one box per refused value) and the preview come out as if
+    // the values were rendered one after the other.
+    MarkerBatch batch(codes, activeParam, markerCanvas());
+    batch.start();
+    LongRun run(this, tr("正在生成二维码：%1 / %2"), tr("取消"), codes.size());
+    // Short turns keep the window painting and the Cancel button answering.
+    constexpr int turnMs = 50;
+    int next = 0;
+    while (next < codes.size() && !run.cancelled()) {
+        QElapsedTimer turn;
+        turn.start();
+        MarkerResult newest;
+        QString newestCode;
+        bool added = false;
+        while (next < codes.size() && batch.isReady(next) && turn.elapsed() < turnMs) {
+            const MarkerBatch::Outcome outcome = batch.take(next);
+            const QString &code = codes.at(next++);
+            if (!reportMarkerResult(code, outcome.result))
+                continue;
+            codeImages.append(outcome.marker);
+            codeImageNames.append(outcome.result.name);
+            newest = outcome.result;
+            newestCode = code;
+            added = true;
         }
+        // Only the newest marker of a turn is worth decoding for the preview.
+        if (added)
+            showMarker(newestCode, newest, codeImages.last());
+        run.setDone(next);
+        if (next < codes.size() && !batch.isReady(next))
+            run.wait(10);
     }
 }
 

@@ -1,12 +1,17 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-#include "markerfiles.h"
+#include "imagesetsave.h"
+#include "longrun.h"
 #include "outputnames.h"
+#include "workprogress.h"
 
 #include <QDateTime>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QtConcurrent>
+
+#include <functional>
 
 void Widget::on_pushButtonClearDMCodeImages_clicked()
 {
@@ -44,31 +49,77 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     }
 
     SaveReport report = saveDMCodeImages(path, codeImages, codeImageNames);
-    if (ui->checkBoxSavePDFImg->isChecked())
+    if (!report.cancelled && ui->checkBoxSavePDFImg->isChecked())
         report.add(saveDMCodeImagesPdf(path, codeImages));
 
-    if (report.ok()) {
+    const QString failures =
+        tr("%1 个文件未能写入，其余 %2 个文件已写入。\n第一个未写入的文件：%3")
+            .arg(QString::number(report.failed), QString::number(report.written),
+                 report.firstFailure);
+    if (report.cancelled) {
+        // What was written stays; it is not a complete save.
+        QString text = tr("保存已取消，已写入的 %1 个文件保留在目录中。")
+                           .arg(QString::number(report.written));
+        if (!report.ok())
+            QMessageBox::warning(this, tr("警告"), text + QLatin1Char('\n') + failures);
+        else
+            QMessageBox::information(this, tr("信息"), text);
+    } else if (report.ok()) {
         QMessageBox::information(this, tr("信息"), tr("保存成功"));
     } else {
-        QMessageBox::warning(this, tr("警告"),
-                             tr("%1 个文件未能写入，其余 %2 个文件已写入。\n第一个未写入的文件：%3")
-                                 .arg(QString::number(report.failed),
-                                      QString::number(report.written), report.firstFailure));
+        QMessageBox::warning(this, tr("警告"), failures);
     }
 }
 
-SaveReport Widget::saveDMCodeImages(const QString &path, const QList<QImage> &images,
-                                    const QStringList &names)
+namespace {
+
+// Runs a save on a worker thread while the window shows its progress; the
+// dialog's Cancel asks the workers to stop starting files.
+SaveReport runSave(QWidget *window, const QString &label, const QString &cancelText, int total,
+                   const std::function<SaveReport(WorkProgress &)> &save)
 {
-    OutputPathReserver reserver;
-    return MarkerFiles::saveImages(path, images, names, ui->checkBoxSavePNGImg->isChecked(),
-                                   ui->checkBoxSaveSVGImg->isChecked(), reserver,
-                                   [] { return QDateTime::currentDateTime(); });
+    WorkProgress progress;
+    QFuture<SaveReport> job = QtConcurrent::run([&save, &progress] { return save(progress); });
+    LongRun run(window, label, cancelText, total);
+    while (!job.isFinished()) {
+        run.wait(20);
+        if (run.cancelled())
+            progress.cancel();
+        run.setDone(progress.done.load());
+    }
+    return job.result();
 }
 
-SaveReport Widget::saveDMCodeImagesPdf(const QString &path, const QList<QImage> &images)
+} // namespace
+
+SaveReport Widget::saveDMCodeImages(const QString &path, const MarkerImageList &images,
+                                    const QStringList &names)
+{
+    const bool png = ui->checkBoxSavePNGImg->isChecked();
+    const bool svg = ui->checkBoxSaveSVGImg->isChecked();
+    if (!png && !svg)
+        return SaveReport();
+    // The workers read a snapshot; nothing can change the set meanwhile, but
+    // the copy costs nothing and keeps them off the window's members.
+    const MarkerImageList set = images;
+    const QStringList setNames = names;
+    return runSave(this, tr("正在保存 PNG / SVG 文件：%1 / %2"), tr("取消"), set.size(),
+                   [&](WorkProgress &progress) {
+                       OutputPathReserver reserver;
+                       return ImageSetSave::saveImages(path, set, setNames, png, svg, reserver,
+                                                       [] { return QDateTime::currentDateTime(); },
+                                                       &progress);
+                   });
+}
+
+SaveReport Widget::saveDMCodeImagesPdf(const QString &path, const MarkerImageList &images)
 {
     // Named after the moment the PDF is started, after the PNG and SVG files.
-    OutputPathReserver reserver;
-    return MarkerFiles::savePdf(path, images, QDateTime::currentDateTime(), reserver);
+    const QDateTime when = QDateTime::currentDateTime();
+    const MarkerImageList set = images;
+    return runSave(this, tr("正在保存 PDF：%1 / %2 页"), tr("取消"), set.size(),
+                   [&](WorkProgress &progress) {
+                       OutputPathReserver reserver;
+                       return ImageSetSave::savePdf(path, set, when, reserver, &progress);
+                   });
 }

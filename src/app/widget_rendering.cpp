@@ -27,7 +27,7 @@ void logCapacity(const QString &code, const MarkerResult &result, int encodeForm
 
 } // namespace
 
-bool Widget::createDMCodeImage(const QString &code, QImage &image, QString &name)
+MarkerCanvas Widget::markerCanvas() const
 {
     MarkerCanvas canvas;
     canvas.width = canvasWidth;
@@ -35,8 +35,22 @@ bool Widget::createDMCodeImage(const QString &code, QImage &image, QString &name
     canvas.centerX = canvasCenterX;
     canvas.centerY = canvasCenterY;
     canvas.pixelsPerMm = pixelsPerMm;
-    const MarkerResult result = renderMarker(code, activeParam, canvas);
+    return canvas;
+}
 
+bool Widget::createDMCodeImage(const QString &code, QImage &image, QString &name)
+{
+    const MarkerResult result = renderMarker(code, activeParam, markerCanvas());
+    if (!reportMarkerResult(code, result))
+        return false;
+    showMarker(code, result, result.image);
+    image = result.image;
+    name = result.name;
+    return true;
+}
+
+bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result)
+{
     if (result.status == MarkerStatus::EmptyText) {
         QMessageBox::information(this, tr("信息"), tr("没有输入文本"));
         return false;
@@ -71,17 +85,17 @@ bool Widget::createDMCodeImage(const QString &code, QImage &image, QString &name
     qDebug() << "QImage 宽度：" << result.symbolWidth;
     qDebug() << "QImage 高度：" << result.symbolHeight;
     qDebug() << "QImage 行数：" << result.symbolBytesPerLine;
+    return true;
+}
 
+void Widget::showMarker(const QString &code, const MarkerResult &result, const QImage &image)
+{
     ui->label->setPixmap(QPixmap::fromImage(
-        result.image.scaled(ui->label->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
+        image.scaled(ui->label->size(), Qt::KeepAspectRatio, Qt::FastTransformation)));
     ui->label_base->setText(tr("基本信息：宽度 %1 高度 %2 字节 %3 内容 %4..")
                                 .arg(QString::number(result.symbolWidth),
                                      QString::number(result.symbolHeight),
                                      QString::number(result.estimate), code.left(8)));
-
-    currentImage = result.image;
+    currentImage = image;
     currentImageName = result.name;
-    image = result.image;
-    name = result.name;
-    return true;
 }

@@ -139,6 +139,7 @@ SaveReport saveImages(const QString &dir, const MarkerImageList &images,
         f.waitForFinished();
 
     const bool cancelled = progress && progress->isCancelled();
+    out.cancelled = cancelled;
     for (int i = 0; i < started; ++i) {
         report(out, jobs.at(i).png, cancelled);
         report(out, jobs.at(i).svg, cancelled);
@@ -150,7 +151,8 @@ SaveReport savePdf(const QString &dir, const MarkerImageList &images, const QDat
                    OutputPathReserver &reserver, WorkProgress *progress, QThreadPool *pool)
 {
     SaveReport out;
-    if (images.isEmpty() || (progress && progress->isCancelled()))
+    out.cancelled = progress && progress->isCancelled();
+    if (images.isEmpty() || out.cancelled)
         return out;
     const OutputPathReserver::Reservation claim =
         reserver.reserve(OutputNames::pdfPattern, dir, OutputNames::stamp(when));
@@ -169,7 +171,8 @@ SaveReport savePdf(const QString &dir, const MarkerImageList &images, const QDat
         return out;
     }
     OutputPathReserver::discard(claim.path);
-    if (!(progress && progress->isCancelled()))
+    out.cancelled = progress && progress->isCancelled();
+    if (!out.cancelled)
         out.addFailure(claim.path, error);
     return out;
 }

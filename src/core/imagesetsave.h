@@ -13,8 +13,8 @@ class OutputPathReserver;
 class QThreadPool;
 struct WorkProgress;
 
-// The save of a whole code image set on a thread pool, with the same files,
-// names and reports as the writers in MarkerFiles give marker by marker.
+// The save of a whole code image set on a thread pool: the files, names and
+// report of a save marker by marker in set order, in a fraction of the time.
 namespace ImageSetSave {
 
 // One PNG and/or SVG per marker. Paths are reserved in set order on the
@@ -22,7 +22,8 @@ namespace ImageSetSave {
 // their numbering are those of a sequential save; the files are written on
 // `pool`. Stored PNG bytes are written as they are. Progress counts markers;
 // after a cancel no further file is started, and the report holds exactly
-// the files that were completely written (in set order).
+// the files that were completely written (in set order) and says it was
+// cancelled. A file that fails never stops the others.
 SaveReport saveImages(const QString &dir, const MarkerImageList &images,
                       const QStringList &names, bool png, bool svg,
                       OutputPathReserver &reserver, const std::function<QDateTime()> &clock,

@@ -1,12 +1,10 @@
 #include "markerfiles.h"
 
-#include "outputnames.h"
+#include "markerpdf.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
 #include <QSvgGenerator>
 
 void SaveReport::addWritten(const QString &path)
@@ -27,6 +25,7 @@ void SaveReport::add(const SaveReport &other)
     if (failed == 0)
         firstFailure = other.firstFailure;
     failed += other.failed;
+    cancelled = cancelled || other.cancelled;
     written += other.written;
     writtenPaths += other.writtenPaths;
 }
@@ -46,34 +45,6 @@ bool nonEmptyFile(const QString &path)
 {
     const QFileInfo info(path);
     return info.isFile() && info.size() > 0;
-}
-
-// The device's width() and height() are rounded to whole device pixels and
-// can fall short of the page by up to half a pixel (236 for 236.1 at 100 dpi),
-// which leaves a white strip along the right and bottom edges.
-QRectF fullPageInDeviceUnits(const QPrinter &printer)
-{
-    const QSizeF points = printer.pageLayout().fullRect(QPageLayout::Point).size();
-    return QRectF(QPointF(0, 0), points * (printer.resolution() / 72.0));
-}
-
-using Writer = bool (*)(const QImage &, const QString &, QString *);
-
-void writeOne(SaveReport &report, OutputPathReserver &reserver, const char *pattern,
-              const QString &dir, const QString &stem, const QImage &image, Writer writer)
-{
-    const OutputPathReserver::Reservation claim = reserver.reserve(pattern, dir, stem);
-    if (!claim.ok()) {
-        report.addFailure(claim.path, claim.error);
-        return;
-    }
-    QString error;
-    if (writer(image, claim.path, &error)) {
-        report.addWritten(claim.path);
-    } else {
-        OutputPathReserver::discard(claim.path);
-        report.addFailure(claim.path, error);
-    }
 }
 
 } // namespace
@@ -118,70 +89,8 @@ bool writeSvg(const QImage &image, const QString &path, QString *error)
 
 bool writePdf(const QList<QImage> &images, const QString &path, QString *error)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    // setPageSizeMM() without the deprecated call: the same millimetre page.
-    printer.setPageSize(QPageSize(QSizeF(pdfPageMm, pdfPageMm), QPageSize::Millimeter));
-    printer.setFullPage(true);
-    printer.setOutputFileName(path);
-
-    QPainter painter;
-    if (!painter.begin(&printer) || !painter.isActive())
-        return fail(error, QStringLiteral("PDF could not be opened for writing"));
-    for (int i = 0; i < images.size(); ++i) {
-        const QImage &image = images.at(i);
-        painter.drawImage(fullPageInDeviceUnits(printer), image,
-                          QRect(0, 0, image.width(), image.height()));
-        if (i + 1 < images.size() && !printer.newPage()) {
-            painter.end();
-            return fail(error, QStringLiteral("PDF page %1 could not be started").arg(i + 2));
-        }
-    }
-    if (!painter.end())
-        return fail(error, QStringLiteral("PDF could not be completed"));
-    if (!nonEmptyFile(path))
-        return fail(error, QStringLiteral("PDF file is missing or empty"));
-    return true;
-}
-
-SaveReport saveImages(const QString &dir, const QList<QImage> &images,
-                      const QStringList &names, bool png, bool svg,
-                      OutputPathReserver &reserver,
-                      const std::function<QDateTime()> &clock)
-{
-    SaveReport report;
-    if (!png && !svg)
-        return report;
-    for (int i = 0; i < images.size(); ++i) {
-        const QString stem = OutputNames::stem(names.value(i), OutputNames::stamp(clock()));
-        if (png)
-            writeOne(report, reserver, OutputNames::pngPattern, dir, stem, images.at(i), writePng);
-        if (svg)
-            writeOne(report, reserver, OutputNames::svgPattern, dir, stem, images.at(i), writeSvg);
-    }
-    return report;
-}
-
-SaveReport savePdf(const QString &dir, const QList<QImage> &images,
-                   const QDateTime &when, OutputPathReserver &reserver)
-{
-    SaveReport report;
-    if (images.isEmpty())
-        return report;
-    const OutputPathReserver::Reservation claim =
-        reserver.reserve(OutputNames::pdfPattern, dir, OutputNames::stamp(when));
-    if (!claim.ok()) {
-        report.addFailure(claim.path, claim.error);
-        return report;
-    }
-    QString error;
-    if (writePdf(images, claim.path, &error)) {
-        report.addWritten(claim.path);
-    } else {
-        OutputPathReserver::discard(claim.path);
-        report.addFailure(claim.path, error);
-    }
-    return report;
+    return MarkerPdf::writePages([&images](int i) { return images.at(i); }, 0, images.size(),
+                                 path, error);
 }
 
 } // namespace MarkerFiles

@@ -34,9 +34,9 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-// The device's width() and height() are whole device pixels and fall short
-// of the page by up to a pixel, which would leave a white strip on the right
-// and bottom; the page rectangle in device units covers it exactly.
+// The device's width() and height() are rounded to whole device pixels and
+// can fall short of the page by up to half a pixel (236 for 236.1 at 100 dpi),
+// which leaves a white strip along the right and bottom edges.
 QRectF fullPageInDeviceUnits(const QPrinter &printer)
 {
     const QSizeF points = printer.pageLayout().fullRect(QPageLayout::Point).size();

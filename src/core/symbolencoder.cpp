@@ -2,7 +2,9 @@
 
 #include <dmtx.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 
 namespace {
@@ -31,11 +33,15 @@ EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixels
     if (pixelsPerModule < 1)
         return symbol;
 
+    // libdmtx sets every pixel of a module through a function call each, most
+    // of a marker's rendering time at 36 pixels per module. It is asked for one
+    // pixel per module; each module then becomes a square block here, which is
+    // exactly what libdmtx draws (no margin, no smoothing).
     EncoderGuard guard;
     if (!guard.enc)
         return symbol;
     dmtxEncodeSetProp(guard.enc, DmtxPropMarginSize, 0);
-    dmtxEncodeSetProp(guard.enc, DmtxPropModuleSize, pixelsPerModule);
+    dmtxEncodeSetProp(guard.enc, DmtxPropModuleSize, 1);
     dmtxEncodeSetProp(guard.enc, DmtxPropSizeRequest, encodeFormat);
 
     // libdmtx only reads the input; its signature just is not const.
@@ -44,22 +50,41 @@ EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixels
         return symbol;
 
     DmtxImage *img = guard.enc->image;
-    const int width = dmtxImageGetProp(img, DmtxPropWidth);
-    const int height = dmtxImageGetProp(img, DmtxPropHeight);
+    const int columns = dmtxImageGetProp(img, DmtxPropWidth);
+    const int rows = dmtxImageGetProp(img, DmtxPropHeight);
     const int bytesPerPixel = dmtxImageGetProp(img, DmtxPropBytesPerPixel);
-    const int rowSizeBytes = dmtxImageGetProp(img, DmtxPropRowSizeBytes);
-    if (width < 1 || height < 1 || bytesPerPixel != 3 || rowSizeBytes < width * 3)
+    const int moduleRowBytes = dmtxImageGetProp(img, DmtxPropRowSizeBytes);
+    if (columns < 1 || rows < 1 || bytesPerPixel != 3 || moduleRowBytes < columns * 3)
         return symbol;
 
-    // One copy of libdmtx's buffer, owned by the image; rows stay rowSizeBytes
-    // apart as libdmtx laid them out (top row first, no padding).
+    // Rows top first as libdmtx lays them out, without padding: the row size
+    // libdmtx reports for the full-size image.
+    const qint64 side = qint64(std::max(columns, rows)) * pixelsPerModule;
+    if (side * side * bytesPerPixel > std::numeric_limits<int>::max())
+        return symbol;
+    const int width = columns * pixelsPerModule;
+    const int height = rows * pixelsPerModule;
+    const int rowSizeBytes = width * bytesPerPixel;
     const size_t size = size_t(rowSizeBytes) * size_t(height);
-    void *pixels = std::malloc(size);
+    auto *pixels = static_cast<uchar *>(std::malloc(size));
     if (!pixels)
         return symbol;
-    std::memcpy(pixels, img->pxl, size);
-    symbol.image = QImage(static_cast<uchar *>(pixels), width, height, rowSizeBytes,
-                          QImage::Format_RGB888, freePixels, pixels);
+    for (int r = 0; r < rows; ++r) {
+        const uchar *module = img->pxl + size_t(r) * size_t(moduleRowBytes);
+        uchar *row = pixels + size_t(r) * pixelsPerModule * size_t(rowSizeBytes);
+        uchar *out = row;
+        for (int c = 0; c < columns; ++c, module += 3) {
+            for (int k = 0; k < pixelsPerModule; ++k, out += 3) {
+                out[0] = module[0];
+                out[1] = module[1];
+                out[2] = module[2];
+            }
+        }
+        for (int k = 1; k < pixelsPerModule; ++k)
+            std::memcpy(row + size_t(k) * size_t(rowSizeBytes), row, size_t(rowSizeBytes));
+    }
+    symbol.image = QImage(pixels, width, height, rowSizeBytes, QImage::Format_RGB888,
+                          freePixels, pixels);
     if (symbol.image.isNull()) {
         std::free(pixels);
         return symbol;

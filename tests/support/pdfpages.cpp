@@ -1,0 +1,49 @@
+#include "pdfpages.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+namespace {
+
+QByteArray bytes(const std::shared_ptr<Buffer> &buffer)
+{
+    return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), int(buffer->getSize()));
+}
+
+} // namespace
+
+QList<PdfPage> readPdfPages(const QString &path)
+{
+    QList<PdfPage> pages;
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(QFile::encodeName(path).constData());
+        // Image and state names follow object numbers; nothing else may differ.
+        const QRegularExpression numbered(QStringLiteral("/(Im|GSa|Pat)\\d+"));
+        for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+            PdfPage dump;
+            QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+            dump.content = QString::fromLatin1(bytes(contents.getStreamData(qpdf_dl_generalized)))
+                               .replace(numbered, QStringLiteral("/\\1"))
+                               .toLatin1();
+            for (auto &image : page.getImages()) {
+                // Its length may be an indirect object, numbered differently.
+                QPDFObjectHandle dict = image.second.getDict().shallowCopy();
+                dict.removeKey("/Length");
+                dump.images << bytes(image.second.getRawStreamData())
+                                   + QByteArray::fromStdString(dict.unparse());
+            }
+            dump.mediaBox = QByteArray::fromStdString(page.getObjectHandle().getKey("/MediaBox").unparse());
+            pages << dump;
+        }
+    } catch (const std::exception &) {
+        return QList<PdfPage>();
+    }
+    return pages;
+}

@@ -1,0 +1,308 @@
+// Large runs through the window: batches render on the thread pool yet come
+// out as one by one, long runs and long saves show their progress and stop
+// on Cancel, keeping what was finished.
+#include "testmain.h"
+#include "widgetstate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include "markerfiles.h"
+#include "markerrenderer.h"
+#include "modaldialoghelper.h"
+#include "pdfpages.h"
+
+namespace {
+
+const QString info = QStringLiteral("信息");
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(QIRA_TEST_DATA_DIR "/largeruns/") + QLatin1String(name);
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Once the progress dialog has counted `after` items, presses its Cancel
+// button as an operator would; records what the dialog said.
+ModalDialogHelper::Answer cancelProgressAfter(int after, QString *label)
+{
+    return [after, label](QWidget *modal) {
+        auto *dialog = qobject_cast<QProgressDialog *>(modal);
+        if (!dialog) {
+            qWarning("expected a progress dialog, got %s", modal->metaObject()->className());
+            modal->close();
+            return;
+        }
+        auto *poll = new QTimer(dialog);
+        QObject::connect(poll, &QTimer::timeout, dialog, [dialog, after, label] {
+            if (dialog->value() < after)
+                return;
+            *label = dialog->labelText();
+            if (auto *button = dialog->findChild<QPushButton *>())
+                button->click();
+        });
+        poll->start(5);
+    };
+}
+
+void chooseDirectory(ModalDialogHelper &helper, const QString &dir)
+{
+    helper.enqueue([dir](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->setDirectory(dir);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+QStringList gridCodes(int xCount, int yCount)
+{
+    QStringList codes;
+    for (int x = 0; x < xCount; ++x)
+        for (int y = 0; y < yCount; ++y)
+            codes << QStringLiteral("%1AB%2").arg(x * 1000).arg(y * 1000);
+    return codes;
+}
+
+} // namespace
+
+class TestLargeRuns : public QObject
+{
+    Q_OBJECT
+
+private:
+    Widget *w = nullptr;
+
+    void setGrid(int xCount, int yCount)
+    {
+        w->ui->tabWidget->setCurrentIndex(0);
+        w->on_gBoxStepWayBatchGCode_clicked(true);
+        w->ui->spinBox_Down_X_Start->setValue(0);
+        w->ui->spinBox_Down_X_Count->setValue(xCount);
+        w->ui->spinBox_Down_X_Step->setValue(1000);
+        w->ui->spinBox_Down_Y_Start->setValue(0);
+        w->ui->spinBox_Down_Y_Count->setValue(yCount);
+        w->ui->spinBox_Down_Y_Step->setValue(1000);
+        w->ui->comboBoxLChar->setCurrentText(QStringLiteral("A"));
+        w->ui->comboBoxRChar->setCurrentText(QStringLiteral("B"));
+    }
+
+    // A set of `count` markers, packed once and repeated, without a run.
+    void fillSet(int count)
+    {
+        const QStringList codes{"0AB0", "1000AB0", "0AB1000"};
+        QList<MarkerImageList::Entry> packed;
+        QStringList names;
+        for (const QString &code : codes) {
+            const MarkerResult r = renderMarker(code, CodeParam::groundDefaults());
+            packed << MarkerImageList::pack(r.image);
+            names << r.name;
+        }
+        for (int i = 0; i < count; ++i) {
+            w->codeImages.append(packed.at(i % 3));
+            w->codeImageNames.append(names.at(i % 3));
+        }
+        w->currentImage = w->codeImages.last();
+    }
+
+private slots:
+    void init()
+    {
+        // A known pace: the dialogs below must have time to show.
+        QThreadPool::globalInstance()->setMaxThreadCount(4);
+        w = new Widget;
+        w->show();
+    }
+    void cleanup()
+    {
+        delete w;
+        w = nullptr;
+        QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+    }
+
+    // A few dozen values with refusals: the set, the names, the boxes in run
+    // order, the preview and the newest marker are those of one by one.
+    void batchComesOutAsOneByOne()
+    {
+        ModalDialogHelper helper;
+        w->on_gBoxFileWayBatchGCode_clicked(true);
+        helper.chooseFile(fixture("mixed.csv"));
+        w->ui->pushButtonBulkPrint->click();
+        w->ui->pButtonGenGCode->click();
+
+        const QStringList codes = w->csvCodeList;
+        QCOMPARE(codes.size(), 36);
+        QStringList refusals;
+        QStringList names;
+        QList<QImage> markers;
+        MarkerResult last;
+        for (const QString &code : codes) {
+            const MarkerResult r = renderMarker(code, CodeParam::groundDefaults());
+            if (r.status == MarkerStatus::EmptyText)
+                refusals << QStringLiteral("没有输入文本");
+            else if (r.status == MarkerStatus::OverCapacity)
+                refusals << QStringLiteral("超字节无法创建");
+            if (!r.ok())
+                continue;
+            names << r.name;
+            markers << r.image;
+            last = r;
+        }
+        QCOMPARE(refusals.size(), 4);
+        QCOMPARE(helper.seen.size(), 1 + refusals.size());
+        for (int i = 0; i < refusals.size(); ++i) {
+            QCOMPARE(helper.seen.at(1 + i).className, QStringLiteral("QMessageBox"));
+            QCOMPARE(helper.seen.at(1 + i).title, info);
+            QCOMPARE(helper.seen.at(1 + i).text, refusals.at(i));
+        }
+        QCOMPARE(w->codeImageNames, names);
+        QCOMPARE(w->codeImages.size(), markers.size());
+        for (int i = 0; i < markers.size(); ++i)
+            QVERIFY2(w->codeImages.at(i) == markers.at(i), qPrintable(names.at(i)));
+        QCOMPARE(w->currentImageName, last.name);
+        QCOMPARE(w->currentImage, last.image);
+        QCOMPARE(w->ui->label_base->text(),
+                 QStringLiteral("基本信息：宽度 504 高度 504 字节 %1 内容 %2..")
+                     .arg(last.estimate).arg(codes.last().left(8)));
+        QVERIFY(!w->ui->label->pixmap(Qt::ReturnByValue).isNull());
+    }
+
+    void cancelledGenerationKeepsTheMarkersMade()
+    {
+        setGrid(50, 60);   // 3,000 markers: asked first, then long enough to show progress
+        ModalDialogHelper helper;
+        helper.pressMessageBoxButton(QMessageBox::Yes);
+        QString label;
+        helper.enqueue(cancelProgressAfter(40, &label));
+        w->ui->pButtonGenGCode->click();
+
+        QCOMPARE(helper.seen.size(), 2);
+        QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
+        QVERIFY2(label.startsWith(QStringLiteral("正在生成二维码：")) && label.endsWith(QStringLiteral(" / 3000")),
+                 qPrintable(label));
+        const int kept = w->codeImages.size();
+        QVERIFY2(kept >= 40 && kept < 3000, qPrintable(QString::number(kept)));
+        // The first values of the run, in order, and nothing after them.
+        const QStringList codes = gridCodes(50, 60);
+        QCOMPARE(w->csvCodeList, codes);
+        QCOMPARE(w->codeImageNames.size(), kept);
+        QCOMPARE(w->codeImageNames.last(), markerFileName(codes.at(kept - 1), 504, 504));
+        QCOMPARE(w->currentImageName, w->codeImageNames.last());
+        const MarkerResult newest = renderMarker(codes.at(kept - 1), CodeParam::groundDefaults());
+        QCOMPARE(w->codeImages.last(), newest.image);
+        QCOMPARE(w->currentImage, newest.image);
+        QVERIFY(w->ui->label_base->text().contains(codes.at(kept - 1).left(8)));
+
+        // The set goes on growing from there.
+        setGrid(1, 2);
+        w->ui->pButtonGenGCode->click();
+        QCOMPARE(w->codeImages.size(), kept + 2);
+    }
+
+    void cancelledSaveKeepsTheFilesWritten_data()
+    {
+        QTest::addColumn<bool>("perMarker");
+        QTest::addColumn<QString>("during");
+        QTest::newRow("during the PNG and SVG files") << true << "正在保存 PNG / SVG 文件：";
+        QTest::newRow("during the PDF") << false << "正在保存 PDF：";
+    }
+    void cancelledSaveKeepsTheFilesWritten()
+    {
+        QFETCH(bool, perMarker);
+        QFETCH(QString, during);
+        const int count = perMarker ? 600 : 1200;
+        fillSet(count);
+        w->ui->checkBoxSavePNGImg->setChecked(perMarker);
+        w->ui->checkBoxSaveSVGImg->setChecked(perMarker);
+        w->ui->checkBoxSavePDFImg->setChecked(true);
+        QTemporaryDir tmp;
+        ModalDialogHelper helper;
+        chooseDirectory(helper, tmp.path());
+        QString label;
+        helper.enqueue(cancelProgressAfter(30, &label));
+        helper.acceptMessageBox();
+        w->ui->pushButtonSaveDMCodeImages->click();
+
+        QCOMPARE(helper.seen.size(), 3);
+        QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
+        QVERIFY2(label.startsWith(during) && label.contains(QStringLiteral(" / %1").arg(count)),
+                 qPrintable(label));
+        const QStringList files = entries(tmp.path());
+        QCOMPARE(helper.seen.last().className, QStringLiteral("QMessageBox"));
+        QCOMPARE(helper.seen.last().title, info);
+        QCOMPARE(helper.seen.last().text,
+                 QStringLiteral("保存已取消，已写入的 %1 个文件保留在目录中。").arg(files.size()));
+        // Some files, never the PDF nor its chunks; each kept file complete.
+        QVERIFY(files.size() < 2 * count);
+        QVERIFY(perMarker ? files.size() >= 30 : files.isEmpty());
+        QVERIFY(files.filter(QStringLiteral(".pdf")).isEmpty());
+        for (const QString &file : files) {
+            QVERIFY2(QFileInfo(tmp.filePath(file)).size() > 0, qPrintable(file));
+            if (file.endsWith(QStringLiteral(".png")) && file.startsWith(w->codeImageNames.at(1) + "-"))
+                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_RGB888) == w->codeImages.at(1));
+        }
+        QCOMPARE(w->codeImages.size(), count);   // saving leaves the set alone
+    }
+
+    // Saved files show the marker a fresh render gives; PNGs of grey markers
+    // are written greyscale. The PDF holds the pages one printer would make.
+    void savedFilesMatchAFreshRender()
+    {
+        setGrid(2, 3);
+        ModalDialogHelper helper;
+        w->ui->pButtonGenGCode->click();
+        w->ui->checkBoxSavePNGImg->setChecked(true);
+        w->ui->checkBoxSavePDFImg->setChecked(true);
+        QTemporaryDir tmp;
+        chooseDirectory(helper, tmp.path());
+        helper.acceptMessageBox();
+        w->ui->pushButtonSaveDMCodeImages->click();
+        QCOMPARE(helper.seen.last().text, QStringLiteral("保存成功"));
+
+        const QStringList codes = gridCodes(2, 3);
+        const QStringList pngs = QDir(tmp.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
+        QCOMPARE(pngs.size(), 6);
+        QList<QImage> fresh;
+        for (const QString &code : codes)
+            fresh << renderMarker(code, CodeParam::groundDefaults()).image;
+        for (int i = 0; i < codes.size(); ++i) {
+            const QString name = markerFileName(codes.at(i), 504, 504);
+            const QStringList matching = pngs.filter(QRegularExpression("^" + QRegularExpression::escape(name) + "-"));
+            QCOMPARE(matching.size(), 1);
+            const QImage png(tmp.filePath(matching.first()));
+            QCOMPARE(png.format(), QImage::Format_Grayscale8);
+            QVERIFY(png.convertToFormat(QImage::Format_RGB888) == fresh.at(i));
+        }
+
+        const QStringList pdfs = QDir(tmp.path()).entryList({"*.pdf"}, QDir::Files);
+        QCOMPARE(pdfs.size(), 1);
+        const QString single = QDir::temp().filePath(QStringLiteral("qira-single-%1.pdf").arg(QCoreApplication::applicationPid()));
+        QVERIFY(MarkerFiles::writePdf(fresh, single));
+        const QList<PdfPage> expected = readPdfPages(single);
+        QFile::remove(single);
+        const QList<PdfPage> pages = readPdfPages(tmp.filePath(pdfs.first()));
+        QCOMPARE(pages.size(), 6);
+        for (int i = 0; i < pages.size(); ++i) {
+            QVERIFY(pages.at(i).images == expected.at(i).images);
+            QCOMPARE(pages.at(i).content, expected.at(i).content);
+        }
+    }
+};
+
+QIRA_TEST_MAIN(TestLargeRuns)
+#include "tst_largeruns.moc"
