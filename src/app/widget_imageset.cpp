@@ -9,7 +9,10 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -76,10 +79,13 @@ namespace {
 // Runs a save on a worker thread while the window shows its progress; the
 // dialog's Cancel asks the workers to stop starting files.
 SaveReport runSave(QWidget *window, const QString &label, const QString &cancelText, int total,
-                   const std::function<SaveReport(WorkProgress &)> &save)
+                   const std::function<SaveReport(WorkProgress &, QThreadPool &)> &save)
 {
     WorkProgress progress;
-    QFuture<SaveReport> job = QtConcurrent::run([&save, &progress] { return save(progress); });
+    QThreadPool pool;
+    pool.setMaxThreadCount(std::min(QThreadPool::globalInstance()->maxThreadCount(),
+                                    ImageSetSave::maxThreads));
+    QFuture<SaveReport> job = QtConcurrent::run([&] { return save(progress, pool); });
     LongRun run(window, label, cancelText, total);
     while (!job.isFinished()) {
         run.wait(20);
@@ -104,11 +110,11 @@ SaveReport Widget::saveDMCodeImages(const QString &path, const MarkerImageList &
     const MarkerImageList set = images;
     const QStringList setNames = names;
     return runSave(this, tr("正在保存 PNG / SVG 文件：%1 / %2"), tr("取消"), set.size(),
-                   [&](WorkProgress &progress) {
+                   [&](WorkProgress &progress, QThreadPool &pool) {
                        OutputPathReserver reserver;
                        return ImageSetSave::saveImages(path, set, setNames, png, svg, reserver,
                                                        [] { return QDateTime::currentDateTime(); },
-                                                       &progress);
+                                                       &progress, &pool);
                    });
 }
 
@@ -118,8 +124,8 @@ SaveReport Widget::saveDMCodeImagesPdf(const QString &path, const MarkerImageLis
     const QDateTime when = QDateTime::currentDateTime();
     const MarkerImageList set = images;
     return runSave(this, tr("正在保存 PDF：%1 / %2 页"), tr("取消"), set.size(),
-                   [&](WorkProgress &progress) {
+                   [&](WorkProgress &progress, QThreadPool &pool) {
                        OutputPathReserver reserver;
-                       return ImageSetSave::savePdf(path, set, when, reserver, &progress);
+                       return ImageSetSave::savePdf(path, set, when, reserver, &progress, &pool);
                    });
 }

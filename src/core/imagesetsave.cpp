@@ -98,7 +98,8 @@ bool writeSvg(const MarkerImageList &images, int i, const QString &path, QString
 {
     // The embedded PNG is written by Qt's general encoder; from a greyscale
     // image it has a third of the bytes to compress and decodes the same.
-    const QImage image = images.isGreyscale(i) ? images.at(i, QImage::Format_Grayscale8)
+    thread_local QImage grey;
+    const QImage image = images.isGreyscale(i) ? images.at(i, QImage::Format_Grayscale8, &grey)
                                                : images.at(i);
     return MarkerFiles::writeSvg(image, path, error);
 }
@@ -163,7 +164,9 @@ SaveReport savePdf(const QString &dir, const MarkerImageList &images, const QDat
     // The pages' images in RGB32, which the PDF engine takes as it is; the
     // same pixels in RGB888 would first be converted and scanned for alpha.
     const MarkerPdf::PageSource source = [&images](int i) {
-        return images.entry(i).png.isEmpty() ? images.at(i) : images.at(i, QImage::Format_RGB32);
+        thread_local QImage page;
+        return images.entry(i).png.isEmpty() ? images.at(i)
+                                             : images.at(i, QImage::Format_RGB32, &page);
     };
     QString error;
     if (MarkerPdf::writeDocument(source, images.size(), claim.path, &error, progress, pool)) {

@@ -17,6 +17,12 @@ struct WorkProgress;
 // report of a save marker by marker in set order, in a fraction of the time.
 namespace ImageSetSave {
 
+// Threads a save should use at most. Each writer thread keeps tens of
+// megabytes of the allocator's memory for its page images and encoders, and
+// the join of a large PDF needs a few hundred more; beyond eight threads the
+// gain in time is small next to the memory (the join is serial anyway).
+constexpr int maxThreads = 8;
+
 // One PNG and/or SVG per marker. Paths are reserved in set order on the
 // calling thread, the clock read anew for every marker, so the names and
 // their numbering are those of a sequential save; the files are written on

@@ -34,12 +34,12 @@ QImage MarkerImageList::at(int i) const
     return e.png.isEmpty() ? e.image : at(i, QImage::Format_RGB888);
 }
 
-QImage MarkerImageList::at(int i, QImage::Format format) const
+QImage MarkerImageList::at(int i, QImage::Format format, QImage *reuse) const
 {
     const Entry &e = entries.at(i);
     if (e.png.isEmpty())
         return e.image.format() == format ? e.image : e.image.convertToFormat(format);
-    QImage image = MarkerPng::decode(e.png, format);
+    QImage image = MarkerPng::decode(e.png, format, reuse);
     if (image.isNull())   // not ours after all: the general reader
         image = QImage::fromData(e.png, "PNG").convertToFormat(format);
     return image;

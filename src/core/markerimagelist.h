@@ -43,8 +43,9 @@ public:
     QImage last() const { return at(size() - 1); }
 
     // The image in another format with the same pixels, decoded straight into
-    // it (the PDF writer wants RGB32, SVG a greyscale image when it is grey).
-    QImage at(int i, QImage::Format format) const;
+    // it (the PDF writer wants RGB32, SVG a greyscale image when it is grey);
+    // `reuse` as for MarkerPng::decode.
+    QImage at(int i, QImage::Format format, QImage *reuse = nullptr) const;
     // The stored PNG bytes; empty when the entry is kept as an image.
     QByteArray pngData(int i) const { return entries.at(i).png; }
     bool isGreyscale(int i) const;

@@ -1,5 +1,7 @@
 #include "markerpng.h"
 
+#include "greyruns.h"
+
 #include <zlib.h>
 
 #include <cstring>
@@ -32,26 +34,12 @@ void putChunk(QByteArray &out, const char type[4], const QByteArray &data)
     putUint32(out, quint32(crc32(0, crcData, uInt(data.size() + 4))));
 }
 
-bool rgbIsGrey(const QImage &image)
-{
-    const int width = image.width();
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar *p = image.constScanLine(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            if (p[0] != p[1] || p[0] != p[2])
-                return false;
-        }
-    }
-    return true;
-}
-
-// Deflates the filtered rows (filter byte 0, then the pixels) one at a time,
+// Deflates the RGB888 rows (filter byte 0, then the pixels) one at a time,
 // so no second copy of the image is ever built.
-QByteArray deflateRows(const QImage &image, bool grey)
+QByteArray deflateRows(const QImage &image)
 {
     const int width = image.width();
-    const int channels = grey ? 1 : 3;
-    const bool fromRgb = image.format() == QImage::Format_RGB888;
+    const int channels = 3;
     QByteArray row(1 + width * channels, '\0');
     QByteArray out(64 * 1024, Qt::Uninitialized);
 
@@ -64,13 +52,7 @@ QByteArray deflateRows(const QImage &image, bool grey)
         const bool last = y == image.height();
         if (!last) {
             const uchar *src = image.constScanLine(y);
-            auto *dst = reinterpret_cast<uchar *>(row.data()) + 1;
-            if (grey && fromRgb) {
-                for (int x = 0; x < width; ++x)
-                    dst[x] = src[3 * x];
-            } else {
-                std::memcpy(dst, src, size_t(width) * channels);
-            }
+            std::memcpy(row.data() + 1, src, size_t(width) * channels);
             zs.next_in = reinterpret_cast<Bytef *>(row.data());
             zs.avail_in = uInt(row.size());
         }
@@ -97,6 +79,22 @@ QByteArray deflateRows(const QImage &image, bool grey)
     return out;
 }
 
+void readPhys(QImage &image, const uchar *data, int size)
+{
+    for (int pos = 8; pos + 12 <= size;) {
+        const int length = int(getUint32(data + pos));
+        if (length < 0 || length > size - pos - 12)
+            return;
+        const uchar *type = data + pos + 4;
+        if (std::memcmp(type, "pHYs", 4) == 0 && length == 9 && type[12] == 1) {
+            image.setDotsPerMeterX(int(getUint32(type + 4)));
+            image.setDotsPerMeterY(int(getUint32(type + 8)));
+            return;
+        }
+        pos += 12 + length;
+    }
+}
+
 } // namespace
 
 QByteArray encode(const QImage &image)
@@ -104,13 +102,13 @@ QByteArray encode(const QImage &image)
     if (image.isNull() || image.hasAlphaChannel())
         return QByteArray();
     QImage source = image;
-    bool grey = source.format() == QImage::Format_Grayscale8;
-    if (!grey && source.format() != QImage::Format_RGB888)
+    if (source.format() != QImage::Format_Grayscale8 && source.format() != QImage::Format_RGB888)
         source = source.convertToFormat(QImage::Format_RGB888);
+    // Grey images, markers among them, are coded run by run; the rest by zlib.
+    QByteArray idat = GreyRuns::deflate(source);
+    const bool grey = !idat.isEmpty();
     if (!grey)
-        grey = rgbIsGrey(source);
-
-    const QByteArray idat = deflateRows(source, grey);
+        idat = deflateRows(source);
     if (idat.isEmpty())
         return QByteArray();
 
@@ -142,7 +140,7 @@ bool isGreyscale(const QByteArray &png)
     return png.size() > 25 && uchar(png.at(25)) == colourGrey;
 }
 
-QImage decode(const QByteArray &png, QImage::Format format)
+QImage decode(const QByteArray &png, QImage::Format format, QImage *reuse)
 {
     const auto *data = reinterpret_cast<const uchar *>(png.constData());
     const int size = png.size();
@@ -158,9 +156,31 @@ QImage decode(const QByteArray &png, QImage::Format format)
         && !(grey && format == QImage::Format_Grayscale8))
         return QImage();
 
-    QImage image(width, height, format);
+    // A buffer nobody else holds any more is written over in place.
+    QImage local;
+    QImage &image = reuse ? *reuse : local;
+    if (image.width() != width || image.height() != height || image.format() != format
+        || !image.isDetached())
+        image = QImage(width, height, format);
     if (image.isNull())
         return QImage();
+
+    // What encode() wrote: one IDAT chunk of grey runs, read run by run.
+    int idatCount = 0;
+    QByteArray idat;
+    for (int pos = 8; pos + 12 <= size;) {
+        const int length = int(getUint32(data + pos));
+        if (length < 0 || length > size - pos - 12)
+            break;
+        if (std::memcmp(data + pos + 4, "IDAT", 4) == 0 && ++idatCount == 1)
+            idat = QByteArray::fromRawData(png.constData() + pos + 8, length);
+        pos += 12 + length;
+    }
+    if (grey && idatCount == 1 && GreyRuns::inflate(idat, image)) {
+        readPhys(image, data, size);
+        return image;
+    }
+
     const int channels = grey ? 1 : 3;
     QByteArray row(1 + width * channels, Qt::Uninitialized);
     z_stream zs{};
@@ -176,10 +196,7 @@ QImage decode(const QByteArray &png, QImage::Format format)
         const uchar *type = data + pos + 4;
         if (length < 0 || length > size - pos - 12)
             break;
-        if (std::memcmp(type, "pHYs", 4) == 0 && length == 9 && type[12] == 1) {
-            image.setDotsPerMeterX(int(getUint32(type + 4)));
-            image.setDotsPerMeterY(int(getUint32(type + 8)));
-        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+        if (std::memcmp(type, "IDAT", 4) == 0) {
             zs.next_in = const_cast<Bytef *>(type + 4);
             zs.avail_in = uInt(length);
             while (zs.avail_in > 0 && y < height) {
@@ -221,7 +238,10 @@ QImage decode(const QByteArray &png, QImage::Format format)
         pos += 12 + length;
     }
     inflateEnd(&zs);
-    return y == height ? image : QImage();
+    if (y != height)
+        return QImage();
+    readPhys(image, data, size);
+    return image;
 }
 
 } // namespace MarkerPng

@@ -18,8 +18,10 @@ QByteArray encode(const QImage &image);
 
 // Reads back what encode() wrote, in `format` (RGB888, RGB32 or, for a
 // greyscale PNG, Grayscale8). Returns a null image for anything else, which
-// callers then hand to QImage's own reader.
-QImage decode(const QByteArray &png, QImage::Format format);
+// callers then hand to QImage's own reader. With `reuse`, the pixels go into
+// that image when it fits and nobody else holds it (workers keep one each,
+// rather than allocating megabytes per marker); it then shares the result.
+QImage decode(const QByteArray &png, QImage::Format format, QImage *reuse = nullptr);
 
 // Whether the PNG's header says greyscale.
 bool isGreyscale(const QByteArray &png);

@@ -1,0 +1,336 @@
+// The large-site scenario through the window, offscreen: a 100 x 100 grid of
+// ground codes is generated and saved (PNG + PDF, then PNG + PDF + SVG) by
+// pressing the window's own buttons, and the same 10,000 values are then run
+// through the peer pipeline (zint, img2pdf) for comparison.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+#include "codevalues.h"
+#include "fontsetup.h"
+#include "widget.h"
+
+namespace {
+
+QTextStream out(stdout);
+
+// Seconds of CPU used by this process, or by its waited-for children.
+double cpuSeconds(bool children)
+{
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+#else
+    Q_UNUSED(children);
+    return -1;
+#endif
+}
+
+QString peakRss()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("n/a");
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return QString::fromLatin1(line.mid(6).trimmed());
+    }
+    return QStringLiteral("n/a");
+}
+
+// Answers the window's modal dialogs as an operator would; progress dialogs
+// are left alone. Also measures the longest gap between its timer's ticks,
+// i.e. the longest the event loop went without turning.
+struct Operator : QObject
+{
+    QString directory;
+    QStringList messages;
+    int progressDialogs = 0;
+    // When the progress dialog of the current phase first showed and when it
+    // reached its total (for the PDF: all pages drawn, the join follows).
+    QElapsedTimer phaseClock;
+    QPointer<QProgressDialog> progress;
+    QStringList progressLog;
+    qint64 longestStallMs = 0;
+    QElapsedTimer sinceTick;
+    QElapsedTimer lastMessageAt;
+    QTimer timer;
+    QPointer<QWidget> handled;
+
+    Operator()
+    {
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, this, &Operator::tick);
+        timer.start();
+        sinceTick.start();
+    }
+
+    void resetStall()
+    {
+        longestStallMs = 0;
+        sinceTick.restart();
+        phaseClock.start();
+        progressLog.clear();
+    }
+
+    void tick()
+    {
+        longestStallMs = std::max(longestStallMs, sinceTick.restart());
+        if (progress && progress->value() == progress->maximum() && progress->isVisible()) {
+            progressLog << QStringLiteral("%1 done at %2 s").arg(progress->labelText().section(QLatin1Char(' '), 0, 0))
+                               .arg(phaseClock.elapsed() / 1000.0, 0, 'f', 2);
+            progress = nullptr;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == handled || !modal->isVisible())
+            return;
+        handled = modal;
+        if (auto *dialog = qobject_cast<QProgressDialog *>(modal)) {
+            ++progressDialogs;
+            progress = dialog;
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            messages << box->text();
+            lastMessageAt.start();
+            QAbstractButton *button = box->button(QMessageBox::Yes);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            QTimer::singleShot(0, button, &QAbstractButton::click);
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            dialog->setDirectory(directory);
+            QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
+        }
+    }
+};
+
+template <typename T>
+T *child(QWidget &w, const char *name)
+{
+    T *found = w.findChild<T *>(QLatin1String(name));
+    if (!found) {
+        std::fprintf(stderr, "no widget %s\n", name);
+        std::exit(2);
+    }
+    return found;
+}
+
+// A click on a group box's title check, where an operator would click.
+void clickGroupBoxCheck(QGroupBox *box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel;
+    option.features = box->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    const QPoint at = box->style()
+                          ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box)
+                          .center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QApplication::sendEvent(box, &release);
+}
+
+struct Phase
+{
+    double wall = 0;
+    double cpu = 0;
+    qint64 stall = 0;
+};
+
+Phase timed(Operator &op, const std::function<void()> &action)
+{
+    op.resetStall();
+    const double cpu0 = cpuSeconds(false);
+    QElapsedTimer clock;
+    clock.start();
+    action();
+    return {clock.elapsed() / 1000.0, cpuSeconds(false) - cpu0, op.longestStallMs};
+}
+
+void print(const char *what, const Phase &p, const Operator &op)
+{
+    out << QStringLiteral("%1 wall %2 s, CPU %3 s, longest event-loop stall %4 ms\n")
+               .arg(QLatin1String(what), -28)
+               .arg(p.wall, 0, 'f', 2).arg(p.cpu, 0, 'f', 2).arg(p.stall);
+    if (!op.progressLog.isEmpty())
+        out << "  progress: " << op.progressLog.join(QStringLiteral("; ")) << "\n";
+    out.flush();
+}
+
+int fileCount(const QString &dir, const QString &pattern)
+{
+    return QDir(dir).entryList({pattern}, QDir::Files).size();
+}
+
+// Runs one child and waits; false when it failed.
+bool runChild(const QString &program, const QStringList &args, const QString &workDir)
+{
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, args);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        out << program << " failed\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerFontSubstitutes();
+    // The window's trace is formatted as always but not printed: 10,000
+    // markers give 170,000 lines that nobody reads.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
+
+    QTemporaryDir work;
+    const QString saveA = work.filePath(QStringLiteral("png-pdf"));
+    const QString saveB = work.filePath(QStringLiteral("png-pdf-svg"));
+    QDir().mkpath(saveA);
+    QDir().mkpath(saveB);
+
+    // --threads N: as on a machine with N cores (the window uses the global pool).
+    const int threadsAt = app.arguments().indexOf(QStringLiteral("--threads"));
+    if (threadsAt > 0 && threadsAt + 1 < app.arguments().size())
+        QThreadPool::globalInstance()->setMaxThreadCount(app.arguments().at(threadsAt + 1).toInt());
+    out << "cores: " << QThread::idealThreadCount() << ", worker threads: "
+        << QThreadPool::globalInstance()->maxThreadCount() << "\n";
+    Widget w;
+    w.show();
+    Operator op;
+
+    child<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+    clickGroupBoxCheck(child<QGroupBox>(w, "gBoxStepWayBatchGCode"));
+    child<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(0);
+    child<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(100);
+    child<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
+    child<QSpinBox>(w, "spinBox_Down_Y_Start")->setValue(0);
+    child<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(100);
+    child<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(1000);
+    child<QComboBox>(w, "comboBoxLChar")->setCurrentText(QStringLiteral("A"));
+    child<QComboBox>(w, "comboBoxRChar")->setCurrentText(QStringLiteral("B"));
+    auto *generate = child<QPushButton>(w, "pButtonGenGCode");
+    auto *save = child<QPushButton>(w, "pushButtonSaveDMCodeImages");
+    auto *png = child<QAbstractButton>(w, "checkBoxSavePNGImg");
+    auto *pdf = child<QAbstractButton>(w, "checkBoxSavePDFImg");
+    auto *svg = child<QAbstractButton>(w, "checkBoxSaveSVGImg");
+
+    const Phase gen = timed(op, [&] { generate->click(); });
+    print("generate 10,000 markers:", gen, op);
+    const QString afterGen = peakRss();
+
+    png->setChecked(true);
+    pdf->setChecked(true);
+    svg->setChecked(false);
+    op.directory = saveA;
+    const Phase first = timed(op, [&] { save->click(); });
+    print("save PNG + PDF:", first, op);
+    const QString lastMessage = op.messages.value(op.messages.size() - 1);
+    out << "  " << fileCount(saveA, "*.png") << " PNG files, " << fileCount(saveA, "*.pdf")
+        << " PDF; message: " << lastMessage << "\n";
+    const QString afterFirst = peakRss();
+
+    svg->setChecked(true);
+    op.directory = saveB;
+    const Phase second = timed(op, [&] { save->click(); });
+    print("save PNG + PDF + SVG:", second, op);
+    out << "  " << fileCount(saveB, "*.png") << " PNG files, " << fileCount(saveB, "*.svg")
+        << " SVG files, " << fileCount(saveB, "*.pdf") << " PDF; message: "
+        << op.messages.value(op.messages.size() - 1) << "\n";
+    out << "progress dialogs shown: " << op.progressDialogs << "\n";
+    out << "peak resident memory (VmHWM): after generation " << afterGen << ", after PNG + PDF "
+        << afterFirst << ", after the SVG save " << peakRss() << "\n";
+    const double oursWall = gen.wall + first.wall;
+    const double oursCpu = gen.cpu + first.cpu;
+    out << QStringLiteral("ours (generate + save PNG + PDF): wall %1 s, CPU %2 s\n")
+               .arg(oursWall, 0, 'f', 2).arg(oursCpu, 0, 'f', 2);
+    out.flush();
+
+    // The peer pipeline on the same values.
+    if (app.arguments().contains(QStringLiteral("--ours-only")))
+        return 0;
+    const QString zint = QStandardPaths::findExecutable(QStringLiteral("zint"));
+    const QString img2pdf = QStandardPaths::findExecutable(QStringLiteral("img2pdf"));
+    if (zint.isEmpty() || img2pdf.isEmpty()) {
+        out << "peer pipeline skipped: zint or img2pdf not installed "
+               "(bash scripts/install-deps.sh --bench)\n";
+        return 0;
+    }
+    const StepGrid grid{0, 100, 1000, 0, 100, 1000};
+    const QStringList codes = gridCodes(stepGridPoints(grid), QStringLiteral("A"), QStringLiteral("B"));
+    const QString peerDir = work.filePath(QStringLiteral("peer"));
+    QDir().mkpath(peerDir + QStringLiteral("/out"));
+    QFile list(peerDir + QStringLiteral("/codes.txt"));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Text))
+        return 1;
+    list.write(codes.join(QLatin1Char('\n')).toUtf8() + '\n');
+    list.close();
+
+    const double childCpu0 = cpuSeconds(true);
+    QElapsedTimer clock;
+    clock.start();
+    if (!runChild(zint, {"-b", "71", "--vers=3", "--scale=47.5", "--notext", "--batch", "-i",
+                         "codes.txt", "-o", "out/~~~~~.png"},
+                  peerDir))
+        return 1;
+    const double zintWall = clock.elapsed() / 1000.0;
+    const double zintCpu = cpuSeconds(true) - childCpu0;
+    QStringList pages = QDir(peerDir + QStringLiteral("/out")).entryList({"*.png"}, QDir::Files, QDir::Name);
+    for (QString &page : pages)
+        page.prepend(QStringLiteral("out/"));
+    clock.restart();
+    if (!runChild(img2pdf, pages + QStringList{"-o", "all.pdf"}, peerDir))
+        return 1;
+    const double imgWall = clock.elapsed() / 1000.0;
+    const double peerCpu = cpuSeconds(true) - childCpu0;
+    const double peerWall = zintWall + imgWall;
+    out << QStringLiteral("peer: zint wall %1 s, CPU %2 s; img2pdf wall %3 s, CPU %4 s (%5 PNG files)\n")
+               .arg(zintWall, 0, 'f', 2).arg(zintCpu, 0, 'f', 2)
+               .arg(imgWall, 0, 'f', 2).arg(peerCpu - zintCpu, 0, 'f', 2).arg(pages.size());
+    out << QStringLiteral("peer total: wall %1 s, CPU %2 s\n").arg(peerWall, 0, 'f', 2).arg(peerCpu, 0, 'f', 2);
+    out << QStringLiteral("ours / peer: wall %1 (target at most 1.0), CPU %2 (target at most 6)\n")
+               .arg(oursWall / peerWall, 0, 'f', 2).arg(oursCpu / peerCpu, 0, 'f', 2);
+    return 0;
+}

@@ -1,0 +1,466 @@
+#include "greyruns.h"
+
+#include <QtAlgorithms>
+#include <QtEndian>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <queue>
+#include <vector>
+
+namespace GreyRuns {
+
+namespace {
+
+// Deflate's length codes 257..285: base length and extra bits.
+const quint16 lengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const quint8 lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+// Order in which the code length code's lengths are stored.
+const quint8 codeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr int endOfBlock = 256;
+constexpr int maxMatch = 258;
+
+int lengthCode(int length)
+{
+    int code = 28;
+    while (lengthBase[code] > length)
+        --code;
+    return code;
+}
+
+// Adler-32 of runs: n bytes of value v at once.
+struct Adler
+{
+    quint64 s1 = 1;
+    quint64 s2 = 0;
+    void run(quint64 v, quint64 n)
+    {
+        s2 = (s2 + n * s1 + v * n * (n + 1) / 2) % 65521;
+        s1 = (s1 + n * v) % 65521;
+    }
+    quint32 value() const { return quint32(s2 << 16 | s1); }
+};
+
+// Code lengths of a Huffman code for `freq`, none longer than `limit`: when
+// the tree is too deep the frequencies are flattened and it is built again.
+std::vector<quint8> huffmanLengths(std::vector<quint32> freq, int limit)
+{
+    const int n = int(freq.size());
+    std::vector<quint8> lengths(size_t(n), 0);
+    for (;;) {
+        using Item = std::pair<quint64, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
+        for (int i = 0; i < n; ++i)
+            if (freq[size_t(i)])
+                heap.push({freq[size_t(i)], i});
+        if (heap.size() == 1) {
+            // A lone code is paired with an unused one: inflaters want the
+            // code complete.
+            const int only = heap.top().second;
+            lengths[size_t(only)] = 1;
+            lengths[only == 0 ? 1 : 0] = 1;
+            return lengths;
+        }
+        std::vector<int> parent(size_t(2 * n), -1);
+        int next = n;
+        while (heap.size() > 1) {
+            const Item a = heap.top();
+            heap.pop();
+            const Item b = heap.top();
+            heap.pop();
+            parent[size_t(a.second)] = parent[size_t(b.second)] = next;
+            heap.push({a.first + b.first, next++});
+        }
+        int deepest = 0;
+        for (int i = 0; i < n; ++i) {
+            if (!freq[size_t(i)])
+                continue;
+            int depth = 0;
+            for (int p = i; parent[size_t(p)] != -1; p = parent[size_t(p)])
+                ++depth;
+            lengths[size_t(i)] = quint8(depth);
+            deepest = std::max(deepest, depth);
+        }
+        if (deepest <= limit)
+            return lengths;
+        for (quint32 &f : freq)
+            f = f ? (f + 1) / 2 : 0;
+    }
+}
+
+quint32 reversed(quint32 code, int bits)
+{
+    quint32 r = 0;
+    for (int i = 0; i < bits; ++i, code >>= 1)
+        r = r << 1 | (code & 1);
+    return r;
+}
+
+// Canonical codes for the lengths, bit-reversed for LSB-first output.
+std::vector<quint16> canonicalCodes(const quint8 *lengths, int n)
+{
+    int count[16] = {};
+    for (int i = 0; i < n; ++i)
+        ++count[lengths[i]];
+    count[0] = 0;
+    int nextCode[16] = {};
+    for (int bits = 1, code = 0; bits < 16; ++bits) {
+        code = (code + count[bits - 1]) << 1;
+        nextCode[bits] = code;
+    }
+    std::vector<quint16> codes(size_t(n), 0);
+    for (int i = 0; i < n; ++i)
+        if (lengths[i])
+            codes[size_t(i)] = quint16(reversed(quint32(nextCode[lengths[i]]++), lengths[i]));
+    return codes;
+}
+
+struct BitWriter
+{
+    QByteArray &out;
+    quint64 acc = 0;
+    int count = 0;
+
+    void put(quint32 bits, int n)
+    {
+        acc |= quint64(bits) << count;
+        count += n;
+        if (count >= 32) {
+            const char bytes[4] = {char(acc), char(acc >> 8), char(acc >> 16), char(acc >> 24)};
+            out.append(bytes, 4);
+            acc >>= 32;
+            count -= 32;
+        }
+    }
+    void flush()
+    {
+        for (; count > 0; count -= 8, acc >>= 8)
+            out.append(char(acc));
+        count = 0;
+    }
+};
+
+// Bytes from p on equal to v, at most `count`; eight at a time.
+int equalBytes(const uchar *p, int count, uchar v)
+{
+    const quint64 pattern = 0x0101010101010101ull * v;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const quint64 diff = qFromLittleEndian<quint64>(p + i) ^ pattern;
+        if (diff)
+            return i + int(qCountTrailingZeroBits(diff) / 8);
+    }
+    while (i < count && p[i] == v)
+        ++i;
+    return i;
+}
+
+struct Tokens
+{
+    std::vector<quint16> list;   // < 256: a literal byte; else a match of (value - 253) bytes at distance 1
+    std::vector<quint32> freq = std::vector<quint32>(286, 0);
+    Adler adler;
+
+    void literal(uchar v, int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            list.push_back(v);
+        freq[v] += quint32(n);
+    }
+    void run(uchar v, int n)
+    {
+        adler.run(v, quint64(n));
+        literal(v);
+        int rest = n - 1;
+        for (; rest >= 3; rest -= std::min(rest, maxMatch)) {
+            const int m = std::min(rest, maxMatch);
+            list.push_back(quint16(m + 253));
+            ++freq[size_t(257 + lengthCode(m))];
+        }
+        literal(v, rest);
+    }
+};
+
+} // namespace
+
+QByteArray deflate(const QImage &image)
+{
+    const bool rgb = image.format() == QImage::Format_RGB888;
+    if (image.isNull() || (!rgb && image.format() != QImage::Format_Grayscale8))
+        return QByteArray();
+    const int width = image.width();
+    Tokens tokens;
+    tokens.list.reserve(size_t(image.height()) * 48);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *row = image.constScanLine(y);
+        tokens.run(0, 1);   // filter: none
+        for (int x = 0; x < width;) {
+            const uchar *px = rgb ? row + 3 * x : row + x;
+            if (rgb && (px[0] != px[1] || px[0] != px[2]))
+                return QByteArray();
+            const int following = rgb ? equalBytes(px + 3, 3 * (width - x - 1), px[0]) / 3
+                                      : equalBytes(px + 1, width - x - 1, px[0]);
+            tokens.run(px[0], 1 + following);
+            x += 1 + following;
+        }
+    }
+    tokens.freq[endOfBlock] = 1;
+
+    const std::vector<quint8> litLengths = huffmanLengths(tokens.freq, 15);
+    const std::vector<quint16> litCodes = canonicalCodes(litLengths.data(), 286);
+    int litCount = 286;
+    while (litCount > 257 && litLengths[size_t(litCount - 1)] == 0)
+        --litCount;
+
+    // Code lengths of both trees, zero runs shortened (codes 17 and 18); the
+    // distance tree is the single code for distance 1.
+    std::vector<quint8> all(litLengths.begin(), litLengths.begin() + litCount);
+    all.push_back(1);
+    std::vector<std::pair<quint8, quint8>> clSymbols;   // symbol, extra value
+    std::vector<quint32> clFreq(19, 0);
+    for (size_t i = 0; i < all.size();) {
+        size_t zeros = 0;
+        while (i + zeros < all.size() && all[i + zeros] == 0 && zeros < 138)
+            ++zeros;
+        if (zeros >= 11) {
+            clSymbols.push_back({18, quint8(zeros - 11)});
+        } else if (zeros >= 3) {
+            clSymbols.push_back({17, quint8(zeros - 3)});
+        } else {
+            clSymbols.push_back({all[i], 0});
+            zeros = 1;
+        }
+        ++clFreq[clSymbols.back().first];
+        i += zeros;
+    }
+    const std::vector<quint8> clLengths = huffmanLengths(clFreq, 7);
+    const std::vector<quint16> clCodes = canonicalCodes(clLengths.data(), 19);
+    int clCount = 19;
+    while (clCount > 4 && clLengths[codeLengthOrder[clCount - 1]] == 0)
+        --clCount;
+
+    QByteArray out;
+    out.reserve(32 * 1024);
+    out.append(char(0x78)).append(char(0x01));   // deflate, 32 KB window
+    BitWriter bits{out};
+    bits.put(1, 1);   // final block
+    bits.put(2, 2);   // dynamic Huffman codes
+    bits.put(quint32(litCount - 257), 5);
+    bits.put(0, 5);   // one distance code
+    bits.put(quint32(clCount - 4), 4);
+    for (int i = 0; i < clCount; ++i)
+        bits.put(clLengths[codeLengthOrder[i]], 3);
+    for (const auto &s : clSymbols) {
+        bits.put(clCodes[s.first], clLengths[s.first]);
+        if (s.first == 17)
+            bits.put(s.second, 3);
+        else if (s.first == 18)
+            bits.put(s.second, 7);
+    }
+    for (const quint16 t : tokens.list) {
+        if (t < 256) {
+            bits.put(litCodes[t], litLengths[t]);
+            continue;
+        }
+        const int length = t - 253;
+        const int code = lengthCode(length);
+        bits.put(litCodes[size_t(257 + code)], litLengths[size_t(257 + code)]);
+        bits.put(quint32(length - lengthBase[code]), lengthExtra[code]);
+        bits.put(0, 1);   // distance 1
+    }
+    bits.put(litCodes[endOfBlock], litLengths[endOfBlock]);
+    bits.flush();
+    const quint32 adler = tokens.adler.value();
+    const char tail[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
+    out.append(tail, 4);
+    return out;
+}
+
+namespace {
+
+struct BitReader
+{
+    const uchar *p;
+    const uchar *end;
+    quint64 acc = 0;
+    int count = 0;
+    int padding = 0;   // zero bytes fed past the end
+
+    void refill()
+    {
+        while (count <= 56) {
+            quint64 byte = 0;
+            if (p < end)
+                byte = *p++;
+            else
+                ++padding;
+            acc |= byte << count;
+            count += 8;
+        }
+    }
+    quint32 take(int n)
+    {
+        refill();
+        const quint32 v = quint32(acc & ((1ull << n) - 1));
+        acc >>= n;
+        count -= n;
+        return v;
+    }
+    bool overrun() const { return padding * 8 > count; }
+};
+
+// A direct lookup table: entry = symbol << 4 | code length (0: no code).
+struct Decoder
+{
+    std::vector<quint16> entries;
+    int bits = 0;
+
+    bool build(const quint8 *lengths, int n)
+    {
+        bits = *std::max_element(lengths, lengths + n);
+        if (bits == 0)
+            return false;
+        long kraft = 0;
+        for (int i = 0; i < n; ++i)
+            if (lengths[i])
+                kraft += 1L << (15 - lengths[i]);
+        if (kraft > (1L << 15))
+            return false;   // over-subscribed
+        entries.assign(size_t(1) << bits, 0);
+        const std::vector<quint16> codes = canonicalCodes(lengths, n);
+        for (int i = 0; i < n; ++i) {
+            const int len = lengths[i];
+            if (!len)
+                continue;
+            for (size_t k = codes[size_t(i)]; k < entries.size(); k += size_t(1) << len)
+                entries[k] = quint16(i << 4 | len);
+        }
+        return true;
+    }
+    int decode(BitReader &in) const
+    {
+        in.refill();
+        const quint16 e = entries[in.acc & ((1ull << bits) - 1)];
+        const int len = e & 15;
+        if (!len)
+            return -1;
+        in.acc >>= len;
+        in.count -= len;
+        return e >> 4;
+    }
+};
+
+} // namespace
+
+bool inflate(const QByteArray &stream, QImage &image)
+{
+    const QImage::Format format = image.format();
+    if (image.isNull() || (format != QImage::Format_RGB888 && format != QImage::Format_RGB32
+                           && format != QImage::Format_Grayscale8))
+        return false;
+    const auto *data = reinterpret_cast<const uchar *>(stream.constData());
+    const int size = stream.size();
+    if (size < 6 || (data[0] & 0x0f) != 8 || (data[0] * 256 + data[1]) % 31 != 0 || (data[1] & 0x20))
+        return false;
+    BitReader in{data + 2, data + size - 4};
+    if (in.take(1) != 1 || in.take(2) != 2)
+        return false;   // not one dynamic block: not ours
+    const int litCount = int(in.take(5)) + 257;
+    const int distCount = int(in.take(5)) + 1;
+    const int clCount = int(in.take(4)) + 4;
+    quint8 clLengths[19] = {};
+    for (int i = 0; i < clCount; ++i)
+        clLengths[codeLengthOrder[i]] = quint8(in.take(3));
+    Decoder cl;
+    if (!cl.build(clLengths, 19))
+        return false;
+    quint8 lengths[286 + 30] = {};
+    for (int i = 0; i < litCount + distCount;) {
+        const int sym = cl.decode(in);
+        int repeat = 1;
+        quint8 value = 0;
+        if (sym < 0 || in.overrun())
+            return false;
+        if (sym < 16) {
+            value = quint8(sym);
+        } else if (sym == 16) {
+            if (i == 0)
+                return false;
+            value = lengths[i - 1];
+            repeat = 3 + int(in.take(2));
+        } else {
+            repeat = sym == 17 ? 3 + int(in.take(3)) : 11 + int(in.take(7));
+        }
+        if (i + repeat > litCount + distCount)
+            return false;
+        std::fill_n(lengths + i, repeat, value);
+        i += repeat;
+    }
+    Decoder lit, dist;
+    if (litCount > 286 || !lit.build(lengths, litCount) || !dist.build(lengths + litCount, distCount))
+        return false;
+
+    const int width = image.width();
+    const int height = image.height();
+    Adler adler;
+    uchar *row = nullptr;
+    int y = 0;
+    int col = 0;   // 0: the filter byte, then pixel col - 1
+    quint32 previous = 0;
+    const auto fill = [&](int x, int n, quint32 v) {
+        if (format == QImage::Format_RGB32)
+            std::fill_n(reinterpret_cast<quint32 *>(row) + x, n, 0xff000000u | v * 0x010101u);
+        else if (format == QImage::Format_Grayscale8)
+            std::memset(row + x, int(v), size_t(n));
+        else
+            std::memset(row + 3 * x, int(v), size_t(3 * n));
+    };
+    for (;;) {
+        const int sym = lit.decode(in);
+        if (sym < 0 || in.overrun())
+            return false;
+        if (sym == endOfBlock)
+            break;
+        if (y >= height)
+            return false;
+        if (sym < 256) {
+            if (col == 0) {
+                if (sym != 0)
+                    return false;   // another filter: not ours
+                row = image.scanLine(y);
+            } else {
+                fill(col - 1, 1, quint32(sym));
+                previous = quint32(sym);
+            }
+            adler.run(quint64(sym), 1);
+            ++col;
+        } else {
+            const int code = sym - 257;
+            if (code >= 29)
+                return false;
+            const int length = lengthBase[code] + int(in.take(lengthExtra[code]));
+            if (dist.decode(in) != 0 || col < 2 || col - 1 + length > width)
+                return false;   // only runs within a row
+            fill(col - 1, length, previous);
+            adler.run(previous, quint64(length));
+            col += length;
+        }
+        if (col == width + 1) {
+            col = 0;
+            ++y;
+        }
+    }
+    if (y != height || col != 0 || in.overrun())
+        return false;
+    // The checksum follows the block at the next byte boundary.
+    const int consumed = int(in.p - data) + in.padding - in.count / 8;
+    if (consumed + 4 > size)
+        return false;
+    return qFromBigEndian<quint32>(data + consumed) == adler.value();
+}
+
+} // namespace GreyRuns
