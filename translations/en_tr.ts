@@ -572,5 +572,25 @@ First file not written: %3</translation>
         <source>基本信息：宽度 %1 高度 %2 字节 %3 内容 %4..</source>
         <translation>Details: width %1, height %2, bytes %3, content %4..</translation>
     </message>
+    <message>
+        <source>正在生成二维码：%1 / %2</source>
+        <translation>Generating codes: %1 / %2</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存已取消，已写入的 %1 个文件保留在目录中。</source>
+        <translation>Save cancelled; the %1 files written so far stay in the directory.</translation>
+    </message>
+    <message>
+        <source>正在保存 PNG / SVG 文件：%1 / %2</source>
+        <translation>Saving PNG / SVG files: %1 / %2</translation>
+    </message>
+    <message>
+        <source>正在保存 PDF：%1 / %2 页</source>
+        <translation>Saving the PDF: page %1 of %2</translation>
+    </message>
 </context>
 </TS>
