@@ -82,6 +82,7 @@ struct Operator : QObject
     QPointer<QProgressDialog> progress;
     QStringList progressLog;
     qint64 longestStallMs = 0;
+    double longestStallAt = 0;   // seconds into the phase when it ended
     QElapsedTimer sinceTick;
     QElapsedTimer lastMessageAt;
     QTimer timer;
@@ -105,7 +106,11 @@ struct Operator : QObject
 
     void tick()
     {
-        longestStallMs = std::max(longestStallMs, sinceTick.restart());
+        const qint64 gap = sinceTick.restart();
+        if (gap > longestStallMs) {
+            longestStallMs = gap;
+            longestStallAt = phaseClock.elapsed() / 1000.0;
+        }
         if (progress && progress->value() == progress->maximum() && progress->isVisible()) {
             progressLog << QStringLiteral("%1 done at %2 s").arg(progress->labelText().section(QLatin1Char(' '), 0, 0))
                                .arg(phaseClock.elapsed() / 1000.0, 0, 'f', 2);
@@ -167,6 +172,7 @@ struct Phase
     double wall = 0;
     double cpu = 0;
     qint64 stall = 0;
+    double stallAt = 0;
 };
 
 Phase timed(Operator &op, const std::function<void()> &action)
@@ -176,14 +182,14 @@ Phase timed(Operator &op, const std::function<void()> &action)
     QElapsedTimer clock;
     clock.start();
     action();
-    return {clock.elapsed() / 1000.0, cpuSeconds(false) - cpu0, op.longestStallMs};
+    return {clock.elapsed() / 1000.0, cpuSeconds(false) - cpu0, op.longestStallMs, op.longestStallAt};
 }
 
 void print(const char *what, const Phase &p, const Operator &op)
 {
-    out << QStringLiteral("%1 wall %2 s, CPU %3 s, longest event-loop stall %4 ms\n")
+    out << QStringLiteral("%1 wall %2 s, CPU %3 s, longest event-loop stall %4 ms (ending at %5 s)\n")
                .arg(QLatin1String(what), -28)
-               .arg(p.wall, 0, 'f', 2).arg(p.cpu, 0, 'f', 2).arg(p.stall);
+               .arg(p.wall, 0, 'f', 2).arg(p.cpu, 0, 'f', 2).arg(p.stall).arg(p.stallAt, 0, 'f', 2);
     if (!op.progressLog.isEmpty())
         out << "  progress: " << op.progressLog.join(QStringLiteral("; ")) << "\n";
     out.flush();

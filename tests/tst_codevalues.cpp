@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "codeparam.h"
+#include "capacity.h"
 #include "codevalues.h"
+#include "markerimagelist.h"
 #include "markerrenderer.h"
 #include "runsize.h"
 #include "testmain.h"
@@ -556,10 +558,18 @@ void TestCodeValues::runSize()
 
 void TestCodeValues::markerCostMatchesComposedImage()
 {
-    // The bound is only honest while it counts what the set really holds.
-    const MarkerResult marker = renderMarker(QStringLiteral("0AB0"), CodeParam::groundDefaults());
-    QVERIFY(marker.ok());
-    QCOMPARE(qint64(marker.image.sizeInBytes()), markerImageBytes);
+    // The bound is only honest while it counts what the set really holds: the
+    // packed markers of the busiest styles stay below the cost per marker.
+    for (int encodeFormat : {23, 22, 0}) {   // 144x144, 132x132, 10x10
+        CodeParam param = CodeParam::groundDefaults();
+        param.encodeFormat = encodeFormat;
+        const QString code = QString(symbolCapacityLimit(encodeFormat), QLatin1Char('7'));
+        const MarkerResult marker = renderMarker(code, param);
+        QVERIFY(marker.ok());
+        MarkerImageList set;
+        set.append(marker.image);
+        QVERIFY2(set.storedBytes() < markerImageBytes * 3 / 4, qPrintable(QString::number(set.storedBytes())));
+    }
     QVERIFY(maxImageSetMarkers > confirmRunMarkers);
 }
 

@@ -23,7 +23,9 @@ void LongRun::setDone(int count)
     done = count;
     if (!dialog)
         showIfDue();
-    if (dialog) {
+    // Each update repaints the dialog; a few a second are plenty.
+    if (dialog && (sinceUpdate.elapsed() >= updateMs || done >= total)) {
+        sinceUpdate.restart();
         dialog->setLabelText(label.arg(done).arg(total));
         dialog->setValue(std::min(done, total));
     }
@@ -50,6 +52,7 @@ void LongRun::showIfDue()
     QObject::connect(dialog, &QDialog::rejected, [this] { wasCancelled = true; });
     dialog->setValue(done);
     dialog->show();
+    sinceUpdate.start();
 }
 
 void LongRun::wait(int ms)

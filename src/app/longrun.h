@@ -35,6 +35,7 @@ public:
     // Shown once a run has lasted this long, or sooner when it is estimated to.
     static constexpr int showAfterMs = 1000;
     static constexpr int estimateAfterMs = 200;
+    static constexpr int updateMs = 100;
 
 private:
     void showIfDue();
@@ -46,6 +47,7 @@ private:
     int done = 0;
     bool wasCancelled = false;
     QElapsedTimer clock;
+    QElapsedTimer sinceUpdate;
     QProgressDialog *dialog = nullptr;
 };
 

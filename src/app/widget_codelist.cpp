@@ -29,15 +29,19 @@ void Widget::renderCodeList()
     MarkerBatch batch(codes, activeParam, markerCanvas());
     batch.start();
     LongRun run(this, tr("正在生成二维码：%1 / %2"), tr("取消"), codes.size());
-    // Short turns keep the window painting and the Cancel button answering.
-    constexpr int turnMs = 50;
+    // Short turns keep the window painting and the Cancel button answering;
+    // the preview follows a few times a second and ends on the newest marker.
+    constexpr int turnMs = 30;
+    constexpr int previewMs = 250;
+    QElapsedTimer sincePreview;
+    sincePreview.start();
+    MarkerResult newest;
+    QString newestCode;
+    bool previewDue = false;
     int next = 0;
     while (next < codes.size() && !run.cancelled()) {
         QElapsedTimer turn;
         turn.start();
-        MarkerResult newest;
-        QString newestCode;
-        bool added = false;
         while (next < codes.size() && batch.isReady(next) && turn.elapsed() < turnMs) {
             const MarkerBatch::Outcome outcome = batch.take(next);
             const QString &code = codes.at(next++);
@@ -47,15 +51,19 @@ void Widget::renderCodeList()
             codeImageNames.append(outcome.result.name);
             newest = outcome.result;
             newestCode = code;
-            added = true;
+            previewDue = true;
         }
-        // Only the newest marker of a turn is worth decoding for the preview.
-        if (added)
+        if (previewDue && (next == codes.size() || sincePreview.elapsed() >= previewMs)) {
             showMarker(newestCode, newest, codeImages.last());
+            previewDue = false;
+            sincePreview.restart();
+        }
         run.setDone(next);
         if (next < codes.size() && !batch.isReady(next))
             run.wait(10);
     }
+    if (previewDue)   // cancelled since the last preview
+        showMarker(newestCode, newest, codeImages.last());
 }
 
 void Widget::generateSingleCode(const QString &code)
