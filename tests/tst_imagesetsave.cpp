@@ -41,6 +41,12 @@ QStringList fileNames(const QStringList &paths)
     return names;
 }
 
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
 QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -124,7 +130,7 @@ private slots:
         QVERIFY(report.cancelled);
         QVERIFY2(report.written > 0 && report.written <= 10, qPrintable(QString::number(report.written)));
         // On disk exactly the reported files, each complete: no empty claims.
-        QCOMPARE(entries(tmp.path()), fileNames(report.writtenPaths));
+        QCOMPARE(entries(tmp.path()), sorted(fileNames(report.writtenPaths)));
         for (const QString &path : report.writtenPaths)
             QVERIFY(QFileInfo(path).size() > 0);
 
@@ -132,7 +138,7 @@ private slots:
                                                      reserver, &progress, &pool);
         QCOMPARE(pdf.written + pdf.failed, 0);
         QVERIFY(pdf.cancelled);
-        QCOMPARE(entries(tmp.path()), fileNames(report.writtenPaths));
+        QCOMPARE(entries(tmp.path()), sorted(fileNames(report.writtenPaths)));
     }
 
     void pdfOfTheSetHasOnePagePerMarker()
