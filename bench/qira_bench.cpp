@@ -112,7 +112,9 @@ struct Operator : QObject
             longestStallAt = phaseClock.elapsed() / 1000.0;
         }
         if (progress && progress->value() == progress->maximum() && progress->isVisible()) {
-            progressLog << QStringLiteral("%1 done at %2 s").arg(progress->labelText().section(QLatin1Char(' '), 0, 0))
+            // The label up to its colon: which phase it is.
+            const QString phase = progress->labelText().section(QChar(0xff1a), 0, 0).section(QLatin1Char(':'), 0, 0);
+            progressLog << QStringLiteral("%1 done at %2 s").arg(phase)
                                .arg(phaseClock.elapsed() / 1000.0, 0, 'f', 2);
             progress = nullptr;
         }

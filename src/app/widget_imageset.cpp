@@ -61,7 +61,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
                  report.firstFailure);
     if (report.cancelled) {
         // What was written stays; it is not a complete save.
-        QString text = tr("保存已取消，已写入的 %1 个文件保留在目录中。")
+        const QString text = tr("保存已取消，已写入的 %1 个文件保留在目录中。")
                            .arg(QString::number(report.written));
         if (!report.ok())
             QMessageBox::warning(this, tr("警告"), text + QLatin1Char('\n') + failures);
