@@ -25,7 +25,6 @@ public:
 
     void setDone(int done);
     bool cancelled() const { return wasCancelled; }
-    bool dialogShown() const { return dialog != nullptr; }
 
     // Runs the event loop until an event came or `ms` passed.
     void wait(int ms);

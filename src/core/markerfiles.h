@@ -11,7 +11,7 @@ struct SaveReport
 {
     int written = 0;
     int failed = 0;
-    QStringList writtenPaths;  // in the order written
+    QStringList writtenPaths;  // in set order
     QString firstFailure;      // "path: reason" of the first failed file
     bool cancelled = false;    // the operator stopped the save; what is listed stays
 
