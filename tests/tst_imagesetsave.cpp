@@ -2,12 +2,14 @@
 // saving marker by marker, and a cancel that keeps exactly what was written.
 #include "testmain.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 
 #include "imagesetsave.h"
@@ -117,8 +119,13 @@ private slots:
         WorkProgress progress;
         int readings = 0;
         const auto clock = [&] {
-            if (++readings == 10)
+            // Cancel once a file is surely on disk, however slowly the pool starts.
+            if (++readings == 10) {
+                QDeadlineTimer deadline(10000);
+                while (progress.done.load() < 1 && !deadline.hasExpired())
+                    QThread::msleep(1);
                 progress.cancel();
+            }
             return QDateTime(QDate(2021, 3, 5), QTime(14, 32, 10));
         };
         OutputPathReserver reserver;
