@@ -1,4 +1,5 @@
 #include "imagesetsave.h"
+#include "filechecks.h"
 
 #include "markerpdf.h"
 #include "outputnames.h"
@@ -65,12 +66,6 @@ void report(SaveReport &out, const FileJob &file, bool cancelled)
         out.addFailure(file.path, QStringLiteral("not written"));
 }
 
-bool nonEmptyFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
-}
-
 } // namespace
 
 bool writePng(const MarkerImageList &images, int i, const QString &path, QString *error)
@@ -86,7 +81,7 @@ bool writePng(const MarkerImageList &images, int i, const QString &path, QString
         return false;
     }
     file.close();
-    if (!nonEmptyFile(path)) {
+    if (!FileChecks::nonEmptyFile(path)) {
         if (error)
             *error = QStringLiteral("PNG file is missing or empty");
         return false;

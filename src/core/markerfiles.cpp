@@ -1,4 +1,5 @@
 #include "markerfiles.h"
+#include "filechecks.h"
 
 #include "markerpdf.h"
 
@@ -32,30 +33,13 @@ void SaveReport::add(const SaveReport &other)
 
 namespace MarkerFiles {
 
-namespace {
-
-bool fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-
-bool nonEmptyFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
-}
-
-} // namespace
-
 bool writePng(const QImage &image, const QString &path, QString *error)
 {
     // Format from the suffix, default quality.
     if (!image.save(path, nullptr, -1))
-        return fail(error, QStringLiteral("PNG could not be written"));
-    if (!nonEmptyFile(path))
-        return fail(error, QStringLiteral("PNG file is missing or empty"));
+        return FileChecks::fail(error, QStringLiteral("PNG could not be written"));
+    if (!FileChecks::nonEmptyFile(path))
+        return FileChecks::fail(error, QStringLiteral("PNG file is missing or empty"));
     return true;
 }
 
@@ -64,7 +48,7 @@ bool writeSvg(const QImage &image, const QString &path, QString *error)
     // The generator reports no write errors; owning the file makes them visible.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(error, file.errorString());
+        return FileChecks::fail(error, file.errorString());
 
     QSvgGenerator generator;
     generator.setOutputDevice(&file);
@@ -75,15 +59,15 @@ bool writeSvg(const QImage &image, const QString &path, QString *error)
 
     QPainter painter;
     if (!painter.begin(&generator))
-        return fail(error, QStringLiteral("SVG could not be started"));
+        return FileChecks::fail(error, QStringLiteral("SVG could not be started"));
     painter.drawImage(QPoint(0, 0), image);
     if (!painter.end())
-        return fail(error, QStringLiteral("SVG could not be completed"));
+        return FileChecks::fail(error, QStringLiteral("SVG could not be completed"));
     if (!file.flush() || file.error() != QFileDevice::NoError)
-        return fail(error, file.errorString());
+        return FileChecks::fail(error, file.errorString());
     file.close();
-    if (!nonEmptyFile(path))
-        return fail(error, QStringLiteral("SVG file is missing or empty"));
+    if (!FileChecks::nonEmptyFile(path))
+        return FileChecks::fail(error, QStringLiteral("SVG file is missing or empty"));
     return true;
 }
 

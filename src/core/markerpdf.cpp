@@ -1,4 +1,5 @@
 #include "markerpdf.h"
+#include "filechecks.h"
 
 #include "markerfiles.h"
 #include "workprogress.h"
@@ -27,13 +28,6 @@ namespace MarkerPdf {
 
 namespace {
 
-bool fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-
 // The device's width() and height() are rounded to whole device pixels and
 // can fall short of the page by up to half a pixel (236 for 236.1 at 100 dpi),
 // which leaves a white strip along the right and bottom edges.
@@ -41,12 +35,6 @@ QRectF fullPageInDeviceUnits(const QPrinter &printer)
 {
     const QSizeF points = printer.pageLayout().fullRect(QPageLayout::Point).size();
     return QRectF(QPointF(0, 0), points * (printer.resolution() / 72.0));
-}
-
-bool nonEmptyFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.size() > 0;
 }
 
 } // namespace
@@ -63,11 +51,11 @@ bool writePages(const PageSource &source, int first, int count, const QString &p
 
     QPainter painter;
     if (!painter.begin(&printer) || !painter.isActive())
-        return fail(error, QStringLiteral("PDF could not be opened for writing"));
+        return FileChecks::fail(error, QStringLiteral("PDF could not be opened for writing"));
     for (int i = first; i < first + count; ++i) {
         if (progress && progress->isCancelled()) {
             painter.end();
-            return fail(error, QStringLiteral("cancelled"));
+            return FileChecks::fail(error, QStringLiteral("cancelled"));
         }
         const QImage image = source(i);
         painter.drawImage(fullPageInDeviceUnits(printer), image,
@@ -76,13 +64,13 @@ bool writePages(const PageSource &source, int first, int count, const QString &p
             progress->step();
         if (i + 1 < first + count && !printer.newPage()) {
             painter.end();
-            return fail(error, QStringLiteral("PDF page %1 could not be started").arg(i + 2));
+            return FileChecks::fail(error, QStringLiteral("PDF page %1 could not be started").arg(i + 2));
         }
     }
     if (!painter.end())
-        return fail(error, QStringLiteral("PDF could not be completed"));
-    if (!nonEmptyFile(path))
-        return fail(error, QStringLiteral("PDF file is missing or empty"));
+        return FileChecks::fail(error, QStringLiteral("PDF could not be completed"));
+    if (!FileChecks::nonEmptyFile(path))
+        return FileChecks::fail(error, QStringLiteral("PDF file is missing or empty"));
     return true;
 }
 
@@ -90,7 +78,7 @@ bool mergeDocuments(const QStringList &parts, const QString &path, int expectedP
                     QString *error)
 {
     if (parts.isEmpty())
-        return fail(error, QStringLiteral("no pages to join"));
+        return FileChecks::fail(error, QStringLiteral("no pages to join"));
     try {
         // The first part is the base, so the document keeps the catalogue and
         // information Qt wrote; the others only lend their pages.
@@ -107,17 +95,17 @@ bool mergeDocuments(const QStringList &parts, const QString &path, int expectedP
         }
         const int pageCount = int(pages.getAllPages().size());
         if (pageCount != expectedPages)
-            return fail(error, QStringLiteral("PDF has %1 pages instead of %2")
+            return FileChecks::fail(error, QStringLiteral("PDF has %1 pages instead of %2")
                                    .arg(pageCount).arg(expectedPages));
         QPDFWriter writer(*docs.front(), QFile::encodeName(path).constData());
         writer.setStreamDataMode(qpdf_s_preserve);   // no stream is decoded or recompressed
         writer.write();
     } catch (const std::exception &e) {
-        return fail(error, QStringLiteral("PDF could not be joined: %1")
+        return FileChecks::fail(error, QStringLiteral("PDF could not be joined: %1")
                                .arg(QString::fromLocal8Bit(e.what())));
     }
-    if (!nonEmptyFile(path))
-        return fail(error, QStringLiteral("PDF file is missing or empty"));
+    if (!FileChecks::nonEmptyFile(path))
+        return FileChecks::fail(error, QStringLiteral("PDF file is missing or empty"));
     return true;
 }
 
@@ -141,7 +129,7 @@ bool writeDocument(const PageSource &source, int count, const QString &path, QSt
     const QString dir = QFileInfo(path).absolutePath();
     QTemporaryDir parts(dir + QStringLiteral("/.%1-XXXXXX").arg(QFileInfo(path).completeBaseName()));
     if (!parts.isValid())
-        return fail(error, parts.errorString());
+        return FileChecks::fail(error, parts.errorString());
 
     struct Chunk
     {
@@ -172,12 +160,12 @@ bool writeDocument(const PageSource &source, int count, const QString &path, QSt
         f.waitForFinished();
 
     if (progress && progress->isCancelled())
-        return fail(error, QStringLiteral("cancelled"));
+        return FileChecks::fail(error, QStringLiteral("cancelled"));
     if (failed) {
         // Chunks after a failure are skipped; report the one that failed.
         for (const Chunk &chunk : qAsConst(chunks)) {
             if (!chunk.ok && !chunk.error.isEmpty())
-                return fail(error, chunk.error);
+                return FileChecks::fail(error, chunk.error);
         }
     }
     QStringList files;
