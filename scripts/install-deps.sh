@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev libqt5svg5-dev qttools5-dev
-          qttools5-dev-tools libdmtx-dev libqpdf-dev zlib1g-dev fonts-wqy-zenhei)
+          qttools5-dev-tools qttranslations5-l10n libdmtx-dev libqpdf-dev zlib1g-dev fonts-wqy-zenhei)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libzxing-dev poppler-utils)
 elif [[ "${1:-}" == "--bench" ]]; then

@@ -34,8 +34,8 @@ char *toString(const CodeParam &p)
 
 namespace {
 
-const QString groundTitle = QStringLiteral("Ground code param settings");
-const QString rackTitle = QStringLiteral("Rack code param settings");
+const QString groundTitle = QStringLiteral("地码参数设置");
+const QString rackTitle = QStringLiteral("货码参数设置");
 
 CodeParam makeRecord(int codeType, int encodeFormat, int bigCircleDia, int textFontSize,
                      bool useSmallCircle, int smallCircleDia, int smallCircleLocation,

@@ -133,6 +133,7 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QStringList, codes);
 
+        ModalDialogHelper helper;
         seedSet();
         access(w).csvCodeList = QStringList{"left over"};
         setGrid(grid[0], grid[1], grid[2], grid[3], grid[4], grid[5]);
@@ -149,6 +150,11 @@ private slots:
         QCOMPARE(access(w).csvCodeList, codes);
         QCOMPARE(access(w).codeImageNames, QStringList{"earlier"} + markerNames(codes, groundSize));
         QCOMPARE(access(w).codeImages.size(), codes.size() + 1);
+        // An empty grid says so rather than doing nothing.
+        if (codes.isEmpty()) {
+            QCOMPARE(helper.seen.size(), 1);
+            QCOMPARE(helper.seen.first().text, QStringLiteral("数量为 0，没有生成任何二维码"));
+        }
     }
 
     void customPivotReadAtPress()
@@ -240,19 +246,24 @@ private slots:
         QCOMPARE(access(w).codeImageNames,
                  QStringList{"DR7" + rackSize} + markerNames({"10", "0", "-10"}, rackSize));
 
-        // Count 0 renders nothing, not the earlier row again.
+        // Count 0 renders nothing, not the earlier row again, and says so.
+        ModalDialogHelper helper;
         access(w).ui->spinBox_Up_X_Count->setValue(0);
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
         QCOMPARE(access(w).codeImageNames.size(), 4);
         QVERIFY(access(w).csvCodeList.isEmpty());
+        QCOMPARE(helper.seen.size(), 1);
+        QCOMPARE(helper.seen.last().text, QStringLiteral("数量为 0，没有生成任何二维码"));
 
-        // No mode checked: nothing.
+        // No mode checked: nothing but the hint.
         access(w).on_gBoxStepWayBatchRCode_clicked(false);
         access(w).ui->spinBox_Up_X_Count->setValue(2);
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
         QCOMPARE(access(w).codeImageNames.size(), 4);
+        QCOMPARE(helper.seen.size(), 2);
+        QCOMPARE(helper.seen.last().text, QStringLiteral("请先选择一种生成方式"));
     }
 
     void csvPathsIndependent()

@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(access(w).ui->lineEditCSVPath->text(), fixture("groundbatch.csv"));
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
-        QCOMPARE(dialogs->seen.first().title, QStringLiteral("Open CSV File"));
+        QCOMPARE(dialogs->seen.first().title, QStringLiteral("打开 CSV 文件"));
 
         // Only the stored path counts, not what is typed into the line edit.
         access(w).ui->lineEditCSVPath->setText(fixture("header.csv"));
@@ -192,9 +192,10 @@ private slots:
         access(w).codeImageNames.append(QStringLiteral("earlier"));
         generate();
 
-        // The empty line is refused with its message; the lines after it still come.
+        // The empty line is refused with its message and its line; the lines
+        // after it still come.
         QCOMPARE(dialogs->seen.size(), 2);
-        expectBox(1, QStringLiteral("信息"), QStringLiteral("没有输入文本"),
+        expectBox(1, QStringLiteral("信息"), QStringLiteral("没有输入文本\n码值：（第 3 行）"),
                   QMessageBox::Information);
         const QStringList values{"0AB0", "1000AB0", "", "2000AB0"};
         QCOMPARE(access(w).csvCodeList, values);
@@ -298,7 +299,10 @@ private slots:
         access(w).groundParam.encodeFormat = 5;
         generate();
         QCOMPARE(access(w).activeParam, access(w).groundParam);
-        QVERIFY(dialogs->seen.isEmpty());
+        // Pressing generate with no way chosen is not silently ignored.
+        QCOMPARE(dialogs->seen.size(), 1);
+        QCOMPARE(dialogs->seen.first().title, QStringLiteral("信息"));
+        QCOMPARE(dialogs->seen.first().text, QStringLiteral("请先选择一种生成方式"));
         QVERIFY(access(w).codeImages.isEmpty());
     }
 
@@ -308,14 +312,31 @@ private slots:
         generate();
         access(w).csvCodeList = QStringList{QStringLiteral("12")};
         const QImage newest = access(w).currentImage;
+        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：1 个"));
+
+        // The operator is asked first; No keeps everything.
+        dialogs->pressMessageBoxButton(QMessageBox::No);
         access(w).ui->pushButtonClearDMCodeImages->click();
+        QCOMPARE(dialogs->seen.size(), 1);
+        QCOMPARE(dialogs->seen.last().title, QStringLiteral("警告"));
+        QCOMPARE(dialogs->seen.last().text, QStringLiteral("确定清除二维码集中的 1 个二维码吗？"));
+        QCOMPARE(access(w).codeImages.size(), 1);
+
+        dialogs->pressMessageBoxButton(QMessageBox::Yes);
+        access(w).ui->pushButtonClearDMCodeImages->click();
+        QCOMPARE(dialogs->seen.size(), 2);
         QVERIFY(access(w).codeImages.isEmpty());
+        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：0 个"));
         QVERIFY(access(w).codeImageNames.isEmpty());
         QVERIFY(access(w).csvCodeList.isEmpty());
         QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(access(w).ui->label->text().isEmpty());
         QCOMPARE(access(w).currentImage, newest);
-        QVERIFY(access(w).ui->label_base->text().startsWith(QStringLiteral("基本信息：宽度 504")));
+        QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
+
+        // An empty set is cleared without a question.
+        access(w).ui->pushButtonClearDMCodeImages->click();
+        QCOMPARE(dialogs->seen.size(), 2);
     }
 
     void templateSaveReadsBack_data()

@@ -376,6 +376,10 @@ private slots:
         QVERIFY2(!english("没有输入文本").isEmpty(), "the message has no English translation");
         QCOMPARE(helper.seen.first().title, expected(lang, "信息"));
         QCOMPARE(helper.seen.first().text, expected(lang, "没有输入文本"));
+        // Qt's own button text follows the interface too.
+        QCOMPARE(helper.seen.first().buttons,
+                 QStringList{lang == QLatin1String("Chinese") ? QStringLiteral("确定")
+                                                              : QStringLiteral("OK")});
     }
 
     void operatorStateSurvivesSwitches_data()

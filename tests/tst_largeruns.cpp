@@ -167,7 +167,10 @@ private slots:
         for (int i = 0; i < refusals.size(); ++i) {
             QCOMPARE(helper.seen.at(1 + i).className, QStringLiteral("QMessageBox"));
             QCOMPARE(helper.seen.at(1 + i).title, info);
-            QCOMPARE(helper.seen.at(1 + i).text, refusals.at(i));
+            // The described text, then the value and its CSV line.
+            QCOMPARE(helper.seen.at(1 + i).text.section(QLatin1Char('\n'), 0, 0), refusals.at(i));
+            QVERIFY2(helper.seen.at(1 + i).text.section(QLatin1Char('\n'), 1).contains(QStringLiteral("行）")),
+                     qPrintable(helper.seen.at(1 + i).text));
         }
         QCOMPARE(access(w).codeImageNames, names);
         QCOMPARE(access(w).codeImages.size(), markers.size());
@@ -276,7 +279,7 @@ private slots:
         helper.acceptMessageBox();
         access(w).ui->pushButtonSaveDMCodeImages->click();
         access(w).settle();
-        QCOMPARE(helper.seen.last().text, QStringLiteral("保存成功"));
+        QCOMPARE(helper.seen.last().text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("保存成功"));
 
         const QStringList codes = gridCodes(2, 3);
         const QStringList pngs = QDir(tmp.path()).entryList({"*.png"}, QDir::Files, QDir::Name);

@@ -166,7 +166,12 @@ private slots:
         QTemporaryDir tmp;
         Widget w;
         addToSet(w, "A", 0);
-        access(w).ui->pushButtonClearDMCodeImages->click();
+        {
+            ModalDialogHelper confirm;
+            confirm.pressMessageBoxButton(QMessageBox::Yes);
+            access(w).ui->pushButtonClearDMCodeImages->click();
+            QCOMPARE(confirm.seen.size(), 1);
+        }
         ModalDialogHelper helper;
         chooseDirectory(helper, tmp.path());
         helper.acceptMessageBox();
@@ -223,7 +228,7 @@ private slots:
         save(w, helper);
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).title, info);
-        QCOMPARE(helper.seen.at(1).text, saved);
+        QCOMPARE(helper.seen.at(1).text.section(QLatin1Char('\n'), 0, 0), saved);
 
         const QStringList pngs = files(tmp.path(), "*.png");
         const QStringList svgs = files(tmp.path(), "*.svg");
@@ -275,7 +280,7 @@ private slots:
             save(w, helper);
             QCOMPARE(helper.seen.size(), 2);
             QCOMPARE(helper.seen.at(1).title, info);
-            QCOMPARE(helper.seen.at(1).text, saved);
+            QCOMPARE(helper.seen.at(1).text.section(QLatin1Char('\n'), 0, 0), saved);
             QCOMPARE(files(tmp.path(), "*.png").size(), 10 * round);
             QCOMPARE(files(tmp.path(), "*.svg").size(), 10 * round);
             QCOMPARE(files(tmp.path(), "*.pdf").size(), round);
@@ -330,7 +335,7 @@ private slots:
         chooseDirectory(helper, dir);
         helper.acceptMessageBox();
         save(w, helper);
-        QCOMPARE(helper.seen.value(1).text, saved);
+        QCOMPARE(helper.seen.value(1).text.section(QLatin1Char('\n'), 0, 0), saved);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 9);
         const QStringList pngs = files(dir, "*.png");

@@ -288,16 +288,14 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // Symbol size names, the marker file name pattern and the fixed dialog
-    // titles read the same in both languages.
+    // Symbol size names and the marker file name pattern read the same in
+    // both languages.
     void languageNeutralTextsAreNotTranslated()
     {
         QStringList present;
         for (const TsEntry &entry : shipped) {
             if (entry.source.startsWith(QLatin1String("DmtxSymbol"))
-                || entry.source == QLatin1String("D%1-W%2-L%3")
-                || entry.source == QLatin1String("Ground code param settings")
-                || entry.source == QLatin1String("Rack code param settings"))
+                || entry.source == QLatin1String("D%1-W%2-L%3"))
                 present << describe(entry);
         }
         QVERIFY2(present.isEmpty(), qPrintable(present.join(QLatin1Char('\n'))));

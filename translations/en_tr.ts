@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>码块尺寸(mm)：</source>
-        <translation>Module size (mm):</translation>
+        <translation>Symbol side (mm):</translation>
     </message>
     <message>
         <source>编码格式：</source>
@@ -529,10 +529,6 @@ First file not written: %3</translation>
         <translation>This run would make %1 codes; with the %2 already in the code set that is more than the %3 it can hold. No codes were generated. Please save and clear the code set first.</translation>
     </message>
     <message>
-        <source>Open CSV File</source>
-        <translation>Open CSV File</translation>
-    </message>
-    <message>
         <source>File (*.csv)</source>
         <translation>CSV file (*.csv)</translation>
     </message>
@@ -591,6 +587,62 @@ First file not written: %3</translation>
     <message>
         <source>正在保存 PDF：%1 / %2 页</source>
         <translation>Saving the PDF: page %1 of %2</translation>
+    </message>
+    <message>
+        <source>二维码集：0 个</source>
+        <translation>Set: 0 markers</translation>
+    </message>
+    <message>
+        <source>打开 CSV 文件</source>
+        <translation>Open CSV File</translation>
+    </message>
+    <message>
+        <source>确定清除二维码集中的 %1 个二维码吗？</source>
+        <translation>Clear all %1 markers of the set?</translation>
+    </message>
+    <message>
+        <source>二维码集：%1 个</source>
+        <translation>Set: %1 markers</translation>
+    </message>
+    <message>
+        <source>%1 个文件已写入 %2</source>
+        <translation>%1 files written to %2</translation>
+    </message>
+    <message>
+        <source>地码参数设置</source>
+        <translation>Ground code param settings</translation>
+    </message>
+    <message>
+        <source>货码参数设置</source>
+        <translation>Rack code param settings</translation>
+    </message>
+    <message>
+        <source>码值：%1（第 %2 行）</source>
+        <translation>Value: %1 (line %2)</translation>
+    </message>
+    <message>
+        <source>码值：%1</source>
+        <translation>Value: %1</translation>
+    </message>
+    <message>
+        <source>跳过其余提示</source>
+        <translation>Skip the rest</translation>
+    </message>
+    <message>
+        <source>本次有 %1 个码值未能生成。</source>
+        <translation>%1 values of this run were not generated.</translation>
+    </message>
+    <message>
+        <source>……</source>
+        <translation>…</translation>
+    </message>
+    <message>
+        <source>请先选择一种生成方式</source>
+        <translation>Choose a way of generating first</translation>
+    </message>
+    <message>
+        <source>数量为 0，没有生成任何二维码</source>
+        <translation>A count of 0 generates no marker</translation>
     </message>
 </context>
 </TS>

@@ -1,11 +1,13 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QRadioButton>
 
 #include "generationrun.h"
 #include "saverun.h"
+#include "wheelguard.h"
 
 Widget::Widget(QWidget *parent)
     : QWidget(parent),
@@ -40,11 +42,16 @@ Widget::Widget(QWidget *parent)
     rackParam = CodeParam::rackDefaults();
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
 
-    // Opens in English whenever the translation file can be loaded.
+    // Opens in English whenever the translation file can be loaded; until
+    // then it is Chinese, Qt's own texts included.
+    installQtChinese();
     on_pushButtonTransformLanuage_clicked();
 
     on_gBoxSingleGCode_clicked(true);
     on_gBoxSingleRCode_clicked(true);
+    updateSetCount();
+
+    WheelGuard::install(this);
 
     connect(ui->radioButtonStartPoint, &QRadioButton::toggled,
             this, &Widget::on_radioButtonPoint_toggled);

@@ -64,6 +64,7 @@ private slots:
     void on_groupBox_7_toggled(bool checked);
     void on_doubleSpinBox_angle_valueChanged(double value);
     void on_pushButtonSetGCodeParam_clicked();
+    void on_lineEditSingleGCode_returnPressed();
 
     // Rack tab (widget_rackcodes.cpp)
     void on_gBoxSingleRCode_clicked(bool checked);
@@ -76,6 +77,7 @@ private slots:
     void on_spinBox_Up_X_Step_valueChanged(int value);
     void on_pButtonGenRCode_clicked();
     void on_pushButtonSetRCodeParam_clicked();
+    void on_lineEditSingleRCode_returnPressed();
 
     // Cross tab (widget_crosscodes.cpp)
     void on_pButtonGenCrossGCode_clicked();
@@ -100,8 +102,21 @@ private:
     // Rendering (widget_rendering.cpp)
     bool createDMCodeImage(const QString &code, QImage &image, QString &name);
     MarkerCanvas markerCanvas() const;
-    // The renderer's messages and trace for one result; true when it is a marker.
-    bool reportMarkerResult(const QString &code, const MarkerResult &result);
+    // What a run's refusal boxes told so far, for its summary.
+    struct RunRefusals
+    {
+        bool fromCsv = false;   // values are CSV lines, numbered from 1
+        bool skipping = false;  // the operator asked for no further boxes
+        int count = 0;
+        QStringList firstFew;   // value, with its line for CSV runs
+    };
+    // The renderer's messages and trace for one result; true when it is a
+    // marker. In a run, `index` is the value's place and `refusals` its tally.
+    bool reportMarkerResult(const QString &code, const MarkerResult &result,
+                            RunRefusals *refusals = nullptr, int index = -1);
+    void showRefusal(const QString &text, const QString &code, RunRefusals *refusals, int index);
+    void showRunSummary(const RunRefusals &refusals);
+    void updateSetCount();
     // Preview, information line and newest marker.
     void showMarker(const QString &code, const MarkerResult &result, const QImage &image);
 
@@ -109,7 +124,7 @@ private:
     bool readCsvCodes(const QString &path, QStringList &codes);
     // Starts rendering the working code list; `afterwards` runs on the event
     // loop once every value was handled (also after a cancel).
-    void renderCodeList(std::function<void()> afterwards = {});
+    void renderCodeList(std::function<void()> afterwards = {}, bool fromCsv = false);
     bool runInProgress() const;
     void generateSingleCode(const QString &code);
     void generateFromCsv(const QString &path, QLineEdit *pathEdit);
@@ -121,6 +136,7 @@ private:
     void runGroundStepGrid();
     void runRackStepRow();
     bool confirmRunSize(qint64 markerCount);
+    void showNothingToGenerate(bool noMode);
 
     // Parameter dialog (widget_params.cpp)
     void editCodeParam(CodeParam &record, const QString &title);
@@ -130,7 +146,7 @@ private:
     void saveDMCodeImages(SaveRun &run, const QString &path, const MarkerImageList &images,
                           const QStringList &names);
     void saveDMCodeImagesPdf(SaveRun &run, const QString &path, const MarkerImageList &images);
-    void showSaveReport(const SaveReport &report);
+    void showSaveReport(const SaveReport &report, const QString &dir);
 
     // State, in the order the window documents it.
     QImage currentImage;
@@ -168,6 +184,10 @@ private:
     Ui::Widget *ui;
     QTranslator translator;
     bool englishSelected;
+
+    // Qt's own Chinese texts, installed while the interface is Chinese.
+    QTranslator qtTranslator;
+    void installQtChinese();
 
     // The long run at work, if any; owned by the window.
     GenerationRun *generationRun = nullptr;

@@ -20,7 +20,7 @@ bool Widget::readCsvCodes(const QString &path, QStringList &codes)
     return readCsvCodeValues(path, codes);
 }
 
-void Widget::renderCodeList(std::function<void()> afterwards)
+void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
 {
     const QStringList codes = csvCodeList;
     if (codes.isEmpty() || runInProgress()) {
@@ -46,6 +46,8 @@ void Widget::renderCodeList(std::function<void()> afterwards)
         QElapsedTimer since;
     };
     auto preview = std::make_shared<Preview>();
+    auto refusals = std::make_shared<RunRefusals>();
+    refusals->fromCsv = fromCsv;
     preview->since.start();
     const auto showPreview = [this, preview] {
         if (!preview->due)
@@ -57,10 +59,11 @@ void Widget::renderCodeList(std::function<void()> afterwards)
 
     connect(progress, &RunProgress::cancelRequested, run, &GenerationRun::cancel);
     connect(run, &GenerationRun::outcomeReady, this,
-            [this, run, preview](int, const QString &code, const MarkerBatch::Outcome &outcome) {
+            [this, run, preview, refusals](int index, const QString &code,
+                                           const MarkerBatch::Outcome &outcome) {
                 // A refusal box turns the event loop; the run waits meanwhile.
                 run->pause();
-                const bool ok = reportMarkerResult(code, outcome.result);
+                const bool ok = reportMarkerResult(code, outcome.result, refusals.get(), index);
                 run->resume();
                 if (!ok)
                     return;
@@ -71,19 +74,23 @@ void Widget::renderCodeList(std::function<void()> afterwards)
                 preview->due = true;
             });
     connect(run, &GenerationRun::progressed, this,
-            [progress, preview, showPreview](int done, int) {
+            [this, progress, preview, showPreview](int done, int) {
                 constexpr int previewMs = 250;
                 if (preview->since.elapsed() >= previewMs)
                     showPreview();
+                updateSetCount();
                 progress->setDone(done);
             });
-    connect(run, &GenerationRun::finished, this, [this, run, showPreview, afterwards](bool) {
-        showPreview();
-        generationRun = nullptr;
-        run->deleteLater();
-        if (afterwards)
-            afterwards();
-    });
+    connect(run, &GenerationRun::finished, this,
+            [this, run, showPreview, afterwards, refusals](bool) {
+                showPreview();
+                updateSetCount();
+                generationRun = nullptr;
+                run->deleteLater();
+                showRunSummary(*refusals);
+                if (afterwards)
+                    afterwards();
+            });
     run->start();
 }
 
@@ -97,6 +104,7 @@ void Widget::generateSingleCode(const QString &code)
     if (createDMCodeImage(code, currentImage, currentImageName)) {
         codeImages.append(currentImage);
         codeImageNames.append(currentImageName);
+        updateSetCount();
     }
 }
 
@@ -119,12 +127,12 @@ void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
     if (!confirmRunSize(codes.size()))
         return;
     csvCodeList = codes;
-    renderCodeList();
+    renderCodeList({}, true);
 }
 
 void Widget::chooseCsvFile(QString &path, QLineEdit *pathEdit)
 {
-    path = QFileDialog::getOpenFileName(this, tr("Open CSV File"), QStringLiteral("./"),
+    path = QFileDialog::getOpenFileName(this, tr("打开 CSV 文件"), QStringLiteral("./"),
                                         tr("File (*.csv)"));
     if (!path.isEmpty())
         pathEdit->setText(path);

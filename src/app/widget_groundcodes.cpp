@@ -16,4 +16,11 @@ void Widget::on_pButtonGenGCode_clicked()
         generateFromCsv(csvPath, ui->lineEditCSVPath);
     else if (ui->gBoxStepWayBatchGCode->isChecked())
         runGroundStepGrid();
+    else
+        showNothingToGenerate(true);
+}
+
+void Widget::on_lineEditSingleGCode_returnPressed()
+{
+    on_pButtonGenGCode_clicked();
 }

@@ -24,6 +24,11 @@ RotationPivot pivotChoice(int rotatePoint)
 void Widget::runGroundStepGrid()
 {
     const StepGrid grid{downXStart, downXCount, downXStep, downYStart, downYCount, downYStep};
+    if (stepGridSize(grid) == 0) {
+        csvCodeList.clear();
+        showNothingToGenerate(false);
+        return;
+    }
     if (!confirmRunSize(stepGridSize(grid)))
         return;
 

@@ -8,7 +8,9 @@
 #include "workprogress.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QThreadPool>
 
@@ -16,11 +18,27 @@
 
 void Widget::on_pushButtonClearDMCodeImages_clicked()
 {
-    // No confirmation: the set is only the working result of this session.
+    if (runInProgress())
+        return;
+    // Hours of generation can go with one click: ask first.
+    if (!codeImages.isEmpty()
+        && QMessageBox::warning(this, tr("警告"),
+                                tr("确定清除二维码集中的 %1 个二维码吗？")
+                                    .arg(QLocale().toString(codeImages.size())),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
     codeImages.clear();
     codeImageNames.clear();
     csvCodeList.clear();
     ui->label->clear();
+    ui->label_base->setText(tr("基本信息："));
+    updateSetCount();
+}
+
+void Widget::updateSetCount()
+{
+    ui->labelSetCount->setText(tr("二维码集：%1 个").arg(QLocale().toString(codeImages.size())));
 }
 
 void Widget::on_pushButtonSaveDMCodeImages_clicked()
@@ -72,17 +90,17 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         if (*progress)
             (*progress)->setDone(done);
     });
-    connect(run, &SaveRun::finished, this, [this, run, progress](const SaveReport &report) {
+    connect(run, &SaveRun::finished, this, [this, run, progress, path](const SaveReport &report) {
         delete *progress;
         *progress = nullptr;
         saveRun = nullptr;
         run->deleteLater();
-        showSaveReport(report);
+        showSaveReport(report, path);
     });
     run->start();
 }
 
-void Widget::showSaveReport(const SaveReport &report)
+void Widget::showSaveReport(const SaveReport &report, const QString &dir)
 {
     const QString failures =
         tr("%1 个文件未能写入，其余 %2 个文件已写入。\n第一个未写入的文件：%3")
@@ -97,7 +115,11 @@ void Widget::showSaveReport(const SaveReport &report)
         else
             QMessageBox::information(this, tr("信息"), text);
     } else if (report.ok()) {
-        QMessageBox::information(this, tr("信息"), tr("保存成功"));
+        QMessageBox::information(this, tr("信息"),
+                                 tr("保存成功") + QLatin1Char('\n')
+                                     + tr("%1 个文件已写入 %2")
+                                           .arg(QLocale().toString(report.written),
+                                                QDir::toNativeSeparators(dir)));
     } else {
         QMessageBox::warning(this, tr("警告"), failures);
     }

@@ -15,23 +15,23 @@ void Widget::editCodeParam(CodeParam &record, const QString &title)
     delete dialog;
 }
 
-// The titles are fixed English texts on purpose; they are not translated.
+// The titles follow the interface language like every other text.
 void Widget::on_pushButtonSetGCodeParam_clicked()
 {
-    editCodeParam(groundParam, QStringLiteral("Ground code param settings"));
+    editCodeParam(groundParam, tr("地码参数设置"));
 }
 
 void Widget::on_pushButtonSetRCodeParam_clicked()
 {
-    editCodeParam(rackParam, QStringLiteral("Rack code param settings"));
+    editCodeParam(rackParam, tr("货码参数设置"));
 }
 
 void Widget::on_pushButtonSetCrossGCodeParam_clicked()
 {
-    editCodeParam(groundParam, QStringLiteral("Ground code param settings"));
+    editCodeParam(groundParam, tr("地码参数设置"));
 }
 
 void Widget::on_pushButtonSetGCodeParam_2_clicked()
 {
-    editCodeParam(groundParam, QStringLiteral("Ground code param settings"));
+    editCodeParam(groundParam, tr("地码参数设置"));
 }

@@ -20,10 +20,22 @@ void Widget::on_pButtonGenRCode_clicked()
         generateFromCsv(csvPathRack, ui->lineEditCSVPathRack);
     else if (ui->gBoxStepWayBatchRCode->isChecked())
         runRackStepRow();
+    else
+        showNothingToGenerate(true);
+}
+
+void Widget::on_lineEditSingleRCode_returnPressed()
+{
+    on_pButtonGenRCode_clicked();
 }
 
 void Widget::runRackStepRow()
 {
+    if (rackRowSize(upXCount) == 0) {
+        csvCodeList.clear();
+        showNothingToGenerate(false);
+        return;
+    }
     if (!confirmRunSize(rackRowSize(upXCount)))
         return;
 

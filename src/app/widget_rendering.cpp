@@ -2,6 +2,7 @@
 #include "ui_widget.h"
 
 #include <QDebug>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPixmap>
 
@@ -50,27 +51,27 @@ bool Widget::createDMCodeImage(const QString &code, QImage &image, QString &name
     return true;
 }
 
-bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result)
+bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result,
+                                RunRefusals *refusals, int index)
 {
     if (result.status == MarkerStatus::EmptyText) {
-        QMessageBox::information(this, tr("信息"), tr("没有输入文本"));
+        showRefusal(tr("没有输入文本"), code, refusals, index);
         return false;
     }
     logCapacity(code, result, activeParam.encodeFormat);
 
     switch (result.status) {
     case MarkerStatus::OverCapacity:
-        QMessageBox::information(this, tr("信息"), tr("超字节无法创建"));
+        showRefusal(tr("超字节无法创建"), code, refusals, index);
         return false;
     case MarkerStatus::SymbolTooLarge:
         // Refused before libdmtx allocates an image of gigabytes.
-        QMessageBox::information(this, tr("信息"),
-                                 tr("码块尺寸过大，二维码图像远超标签大小，无法创建"));
+        showRefusal(tr("码块尺寸过大，二维码图像远超标签大小，无法创建"), code, refusals, index);
         return false;
     case MarkerStatus::EncodingFailed:
         qDebug() << "comboBoxEncodeFormat：" << activeParam.encodeFormat;
-        QMessageBox::information(this, tr("信息"),
-                                 tr("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小"));
+        showRefusal(tr("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小"), code, refusals,
+                    index);
         return false;
     case MarkerStatus::EmptyText:
     case MarkerStatus::Ok:
@@ -87,6 +88,46 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result)
     qDebug() << "QImage 高度：" << result.symbolHeight;
     qDebug() << "QImage 行数：" << result.symbolBytesPerLine;
     return true;
+}
+
+void Widget::showRefusal(const QString &text, const QString &code, RunRefusals *refusals,
+                         int index)
+{
+    if (!refusals) {
+        QMessageBox::information(this, tr("信息"), text);
+        return;
+    }
+    const QString which = refusals->fromCsv
+        ? tr("码值：%1（第 %2 行）").arg(code, QString::number(index + 1))
+        : tr("码值：%1").arg(code);
+    ++refusals->count;
+    constexpr int listed = 5;
+    if (refusals->firstFew.size() < listed)
+        refusals->firstFew << which;
+    if (refusals->skipping)
+        return;
+    // The described box, naming the value; a run of many refusals need not
+    // be clicked through one by one.
+    QMessageBox box(QMessageBox::Information, tr("信息"), text + QLatin1Char('\n') + which,
+                    QMessageBox::Ok, this);
+    QAbstractButton *skip = box.addButton(tr("跳过其余提示"), QMessageBox::RejectRole);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(box.button(QMessageBox::Ok));
+    box.exec();
+    if (box.clickedButton() == skip)
+        refusals->skipping = true;
+}
+
+void Widget::showRunSummary(const RunRefusals &refusals)
+{
+    // Only a run whose boxes were skipped needs the tally.
+    if (!refusals.skipping || refusals.count == 0)
+        return;
+    QString text = tr("本次有 %1 个码值未能生成。").arg(QString::number(refusals.count));
+    text += QLatin1Char('\n') + refusals.firstFew.join(QLatin1Char('\n'));
+    if (refusals.count > refusals.firstFew.size())
+        text += QLatin1Char('\n') + tr("……");
+    QMessageBox::warning(this, tr("警告"), text);
 }
 
 void Widget::showMarker(const QString &code, const MarkerResult &result, const QImage &image)

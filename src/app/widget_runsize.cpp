@@ -33,3 +33,10 @@ bool Widget::confirmRunSize(qint64 markerCount)
     QMessageBox::warning(this, tr("警告"), text);
     return false;
 }
+
+void Widget::showNothingToGenerate(bool noMode)
+{
+    QMessageBox::information(this, tr("信息"),
+                             noMode ? tr("请先选择一种生成方式")
+                                    : tr("数量为 0，没有生成任何二维码"));
+}

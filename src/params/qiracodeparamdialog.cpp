@@ -1,6 +1,8 @@
 #include "qiracodeparamdialog.h"
 #include "ui_qiracodeparamdialog.h"
 
+#include "wheelguard.h"
+
 QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::QIRACodeParamDialog)
 {
@@ -14,6 +16,8 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
 
     // Filling the list ran the slot; start again from the fresh record.
     working = CodeParam();
+
+    WheelGuard::install(this);
 }
 
 QIRACodeParamDialog::~QIRACodeParamDialog()

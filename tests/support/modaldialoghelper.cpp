@@ -106,6 +106,8 @@ ModalDialogHelper::Seen ModalDialogHelper::describe(QWidget *modal)
         s.className = QStringLiteral("QMessageBox");
         s.text = box->text();
         s.icon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            s.buttons << button->text();
     } else if (qobject_cast<QFileDialog *>(modal)) {
         s.className = QStringLiteral("QFileDialog");
     }

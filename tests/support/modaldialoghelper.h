@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 
@@ -25,6 +26,7 @@ public:
         QString title;       // window title
         QString text;        // message box text, empty for other dialogs
         int icon = 0;        // QMessageBox::Icon, 0 for other dialogs
+        QStringList buttons; // message box button texts, in the box's order
     };
 
     using Answer = std::function<void(QWidget *)>;

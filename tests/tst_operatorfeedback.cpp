@@ -1,0 +1,176 @@
+// The operator always learns what the window did: the wheel changes no value
+// on its way over a panel, the set's size is always shown, Enter generates,
+// and a run of many refusals can be told to stop asking.
+#include "testmain.h"
+#include "widgettestaccess.h"
+#include "windowtestcase.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include "modaldialoghelper.h"
+#include "qiracodeparamdialog.h"
+
+namespace {
+
+// One notch of the wheel over the middle of `target`, scrolling up.
+void wheelOver(QWidget *target)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestOperatorFeedback : public WindowTestCase
+{
+    Q_OBJECT
+
+private slots:
+    void wheelChangesOnlyAFocusedBox_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spin box in the scroll area") << QStringLiteral("spinBox_Down_X_Step");
+        QTest::newRow("letter box in the scroll area") << QStringLiteral("comboBoxLChar");
+        QTest::newRow("cross angle") << QStringLiteral("doubleSpinBoxCrossCodeAngle");
+    }
+    void wheelChangesOnlyAFocusedBox()
+    {
+        QFETCH(QString, name);
+        access(w).ui->tabWidget->setCurrentIndex(name.contains(QLatin1String("Cross")) ? 2 : 0);
+        access(w).on_gBoxStepWayBatchGCode_clicked(true);
+        auto *box = w->findChild<QWidget *>(name);
+        QVERIFY(box);
+        const auto value = [box] {
+            if (auto *combo = qobject_cast<QComboBox *>(box))
+                return QVariant(combo->currentIndex());
+            return box->property("value");
+        };
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            combo->setCurrentIndex(5);   // room to move either way
+        const QVariant before = value();
+
+        wheelOver(box);
+        QCOMPARE(value(), before);
+        QVERIFY(!box->hasFocus());
+
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        wheelOver(box);
+        QVERIFY(value() != before);
+    }
+
+    void wheelInTheDialogNeedsFocusToo()
+    {
+        QIRACodeParamDialog dialog;
+        dialog.show();
+        auto *size = dialog.findChild<QSpinBox *>(QStringLiteral("spinBoxBigCircleDia"));
+        QVERIFY(size);
+        const int before = size->value();
+        wheelOver(size);
+        QCOMPARE(size->value(), before);
+        size->setFocus();
+        QTRY_VERIFY(size->hasFocus());
+        wheelOver(size);
+        QVERIFY(size->value() != before);
+    }
+
+    // Enter in a value line edit is the generate button; the count follows.
+    void enterGeneratesAndTheCountFollows()
+    {
+        ModalDialogHelper helper;
+        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：0 个"));
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        access(w).ui->lineEditSingleGCode->setFocus();
+        QTest::keyClick(access(w).ui->lineEditSingleGCode, Qt::Key_Return);
+        QCOMPARE(access(w).codeImages.size(), 1);
+        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：1 个"));
+
+        // The same value again is allowed, and the count shows it.
+        access(w).ui->pButtonGenGCode->click();
+        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：2 个"));
+
+        access(w).ui->tabWidget->setCurrentIndex(1);
+        access(w).ui->lineEditSingleRCode->setText(QStringLiteral("7"));
+        QTest::keyClick(access(w).ui->lineEditSingleRCode, Qt::Key_Enter);
+        QCOMPARE(access(w).codeImages.size(), 3);
+        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：3 个"));
+        QVERIFY(helper.seen.isEmpty());
+    }
+
+    // A CSV run of many refused values: the first box offers to skip the
+    // rest, and one summary with the CSV lines closes the run.
+    void skipTheRestThenOneSummary()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("long.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1AB1\n");
+        for (int i = 0; i < 30; ++i)
+            file.write(QByteArray(20, char('1' + i % 9)) + '\n');   // 20 digits: over 14x14's 16
+        file.write("2AB2\n");
+        file.close();
+
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).csvPath = path;
+        ModalDialogHelper helper;
+        helper.enqueue([](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            QPushButton *skip = nullptr;
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == QStringLiteral("跳过其余提示"))
+                    skip = qobject_cast<QPushButton *>(b);
+            }
+            QVERIFY(skip);
+            skip->click();
+        });
+        helper.acceptMessageBox();
+        access(w).ui->pButtonGenGCode->click();
+        QVERIFY(access(w).settle());
+
+        QCOMPARE(helper.seen.size(), 2);
+        QCOMPARE(helper.seen.at(0).text,
+                 QStringLiteral("超字节无法创建\n码值：%1（第 2 行）").arg(QString(20, '1')));
+        QCOMPARE(helper.seen.at(0).buttons.size(), 2);
+        QCOMPARE(helper.seen.at(1).title, QStringLiteral("警告"));
+        const QStringList summary = helper.seen.at(1).text.split(QLatin1Char('\n'));
+        QCOMPARE(summary.first(), QStringLiteral("本次有 30 个码值未能生成。"));
+        QCOMPARE(summary.at(1), QStringLiteral("码值：%1（第 2 行）").arg(QString(20, '1')));
+        QCOMPARE(summary.at(5), QStringLiteral("码值：%1（第 6 行）").arg(QString(20, '5')));
+        QCOMPARE(summary.last(), QStringLiteral("……"));
+        // The rest of the run still came.
+        QCOMPARE(access(w).codeImages.size(), 2);
+        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：2 个"));
+    }
+
+    // A save's success box keeps its first line and says what it wrote where.
+    void successSaysHowManyFilesWhere()
+    {
+        ModalDialogHelper helper;
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        access(w).ui->pButtonGenGCode->click();
+        access(w).ui->checkBoxSavePNGImg->setChecked(true);
+        QTemporaryDir tmp;
+        helper.chooseDirectory(tmp.path());
+        helper.acceptMessageBox();
+        access(w).ui->pushButtonSaveDMCodeImages->click();
+        QVERIFY(access(w).settle());
+        QCOMPARE(helper.seen.size(), 2);
+        QCOMPARE(helper.seen.at(1).text,
+                 QStringLiteral("保存成功\n2 个文件已写入 %1").arg(QDir::toNativeSeparators(tmp.path())));
+    }
+};
+
+QIRA_TEST_MAIN(TestOperatorFeedback)
+#include "tst_operatorfeedback.moc"
