@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -24,6 +25,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -183,6 +185,37 @@ int fileCount(const QString &dir, const QString &pattern)
     return QDir(dir).entryList({pattern}, QDir::Files).size();
 }
 
+qint64 fileBytes(const QString &dir, const QString &pattern)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &info : QDir(dir).entryInfoList({pattern}, QDir::Files))
+        bytes += info.size();
+    return bytes;
+}
+
+// Whether any PDF in `dir` holds a JPEG (DCTDecode) stream, read in blocks.
+bool holdsJpeg(const QString &dir)
+{
+    for (const QFileInfo &info : QDir(dir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        QFile file(info.filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray tail;
+        while (!file.atEnd()) {
+            const QByteArray block = tail + file.read(1 << 20);
+            if (block.contains("DCTDecode"))
+                return true;
+            tail = block.right(16);
+        }
+    }
+    return false;
+}
+
+qint64 peakRssKb()
+{
+    return peakRss().section(QLatin1Char(' '), 0, 0).toLongLong();
+}
+
 // Runs one child and waits; false when it failed.
 bool runChild(const QString &program, const QStringList &args, const QString &workDir)
 {
@@ -263,6 +296,7 @@ int main(int argc, char *argv[])
     out << "  " << fileCount(saveA, "*.png") << " PNG files, " << fileCount(saveA, "*.pdf")
         << " PDF; message: " << lastMessage(helper) << "\n";
     const QString afterFirst = peakRss();
+    const qint64 afterFirstKb = peakRssKb();
 
     svg->setChecked(true);
     helper.chooseDirectory(saveB);
@@ -273,8 +307,24 @@ int main(int argc, char *argv[])
         << " SVG files, " << fileCount(saveB, "*.pdf") << " PDF; message: "
         << lastMessage(helper) << "\n";
     out << "progress dialogs shown: " << op.progressDialogs << "\n";
+    const int markers = fileCount(saveA, "*.png");
+    const qint64 pngBytes = fileBytes(saveA, "*.png");
+    const qint64 pdfBytes = fileBytes(saveA, "*.pdf");
+    const qint64 svgBytes = fileBytes(saveB, "*.svg");
+    const auto perMarker = [markers](qint64 bytes) { return markers ? bytes / markers : 0; };
+    out << QStringLiteral("bytes: PNG files %1 (%2 per marker), PDF %3 (%4 per page), SVG files %5 (%6 per marker)\n")
+               .arg(pngBytes).arg(perMarker(pngBytes)).arg(pdfBytes).arg(perMarker(pdfBytes))
+               .arg(svgBytes).arg(perMarker(svgBytes));
+    out << QStringLiteral("PDF / PNG bytes: %1 (target at most 1.2); JPEG in the PDF: %2\n")
+               .arg(pngBytes ? double(pdfBytes) / pngBytes : 0, 0, 'f', 3)
+               .arg(holdsJpeg(saveA) || holdsJpeg(saveB) ? QStringLiteral("yes") : QStringLiteral("none"));
+    out << QStringLiteral("save PNG + PDF + SVG / save PNG + PDF: wall %1 (target at most 1.5)\n")
+               .arg(second.wall / first.wall, 0, 'f', 2);
     out << "peak resident memory (VmHWM): after generation " << afterGen << ", after PNG + PDF "
         << afterFirst << ", after the SVG save " << peakRss() << "\n";
+    out << QStringLiteral("peak resident memory, generate + save PNG + PDF: %1 MiB (target at most 512); "
+                          "after the SVG save too: %2 MiB\n")
+               .arg(afterFirstKb / 1024.0, 0, 'f', 1).arg(peakRssKb() / 1024.0, 0, 'f', 1);
     const double oursWall = gen.wall + first.wall;
     const double oursCpu = gen.cpu + first.cpu;
     out << QStringLiteral("ours (generate + save PNG + PDF): wall %1 s, CPU %2 s\n")
@@ -323,7 +373,12 @@ int main(int argc, char *argv[])
                .arg(zintWall, 0, 'f', 2).arg(zintCpu, 0, 'f', 2)
                .arg(imgWall, 0, 'f', 2).arg(peerCpu - zintCpu, 0, 'f', 2).arg(pages.size());
     out << QStringLiteral("peer total: wall %1 s, CPU %2 s\n").arg(peerWall, 0, 'f', 2).arg(peerCpu, 0, 'f', 2);
-    out << QStringLiteral("ours / peer: wall %1 (target at most 1.0), CPU %2 (target at most 6)\n")
+    const qint64 peerPng = fileBytes(peerDir + QStringLiteral("/out"), "*.png");
+    const qint64 peerPdf = QFileInfo(peerDir + QStringLiteral("/all.pdf")).size();
+    out << QStringLiteral("peer bytes: PNG files %1 (%2 per marker), PDF %3 (%4 per page)\n")
+               .arg(peerPng).arg(peerPng / std::max(1, pages.size()))
+               .arg(peerPdf).arg(peerPdf / std::max(1, pages.size()));
+    out << QStringLiteral("ours / peer: wall %1 (target at most 0.25), CPU %2 (target at most 1.0)\n")
                .arg(oursWall / peerWall, 0, 'f', 2).arg(oursCpu / peerCpu, 0, 'f', 2);
     return 0;
 }

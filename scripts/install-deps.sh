@@ -3,10 +3,10 @@
 # tools) when they are missing. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qtbase5-dev libqt5svg5-dev qttools5-dev
+packages=(cmake g++ make pkg-config qtbase5-dev qttools5-dev
           qttools5-dev-tools qttranslations5-l10n libdmtx-dev libqpdf-dev zlib1g-dev fonts-wqy-zenhei)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libzxing-dev poppler-utils)
+    packages+=(libzxing-dev poppler-utils qpdf)
 elif [[ "${1:-}" == "--bench" ]]; then
     packages+=(zint img2pdf)
 fi

@@ -12,6 +12,11 @@
 #include <QThread>
 #include <QThreadPool>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include "imagesetsave.h"
 #include "markerset.h"
 #include "markerrenderer.h"
@@ -147,6 +152,44 @@ private slots:
         QCOMPARE(pdf.written + pdf.failed, 0);
         QVERIFY(pdf.cancelled);
         QCOMPARE(entries(tmp.path()), sorted(fileNames(report.writtenPaths)));
+    }
+
+    // A disk that fills up part way through a file: the writers see short
+    // writes (the process's file size limit stands in for the full disk).
+    void fullDiskFailsTheFileAndLeavesNoPart_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("SVG") << false << 20000;
+        QTest::newRow("PDF") << true << 150000;
+    }
+    void fullDiskFailsTheFileAndLeavesNoPart()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a file size limit");
+#else
+        QFETCH(bool, pdf);
+        QFETCH(int, limit);
+        const Fixture f(12);
+        QTemporaryDir tmp;
+        OutputPathReserver reserver;
+        const QDateTime when(QDate(2021, 3, 5), QTime(14, 32, 12));
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = rlim_t(limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        const SaveReport report = pdf
+            ? ImageSetSave::savePdf(tmp.path(), f.set, when, reserver)
+            : ImageSetSave::saveImages(tmp.path(), f.set, f.names, false, true, reserver, [when] { return when; });
+        setrlimit(RLIMIT_FSIZE, &old);
+        QCOMPARE(report.written, 0);
+        QCOMPARE(report.failed, pdf ? 1 : 12);
+        QVERIFY2(report.firstFailure.contains(QStringLiteral("写入文件失败")), qPrintable(report.firstFailure));
+        // Nothing under a final name, no temporary file left over.
+        QCOMPARE(entries(tmp.path()), QStringList());
+#endif
     }
 
     void pdfOfTheSetHasOnePagePerMarker()

@@ -16,7 +16,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include "markerfiles.h"
+#include "markerpng.h"
 #include "markerrenderer.h"
 #include "modaldialoghelper.h"
 #include "pdfpages.h"
@@ -229,7 +229,7 @@ private slots:
     {
         QFETCH(bool, perMarker);
         QFETCH(QString, during);
-        const int count = perMarker ? 600 : 1200;
+        const int count = perMarker ? 6000 : 12000;
         fillSet(count);
         access(w).ui->checkBoxSavePNGImg->setChecked(perMarker);
         access(w).ui->checkBoxSaveSVGImg->setChecked(perMarker);
@@ -298,15 +298,12 @@ private slots:
 
         const QStringList pdfs = QDir(tmp.path()).entryList({"*.pdf"}, QDir::Files);
         QCOMPARE(pdfs.size(), 1);
-        const QString single = QDir::temp().filePath(QStringLiteral("qira-single-%1.pdf").arg(QCoreApplication::applicationPid()));
-        QVERIFY(MarkerFiles::writePdf(fresh, single));
-        const QList<PdfPage> expected = readPdfPages(single);
-        QFile::remove(single);
+        // Page i holds marker i's PNG image data as it is.
         const QList<PdfPage> pages = readPdfPages(tmp.filePath(pdfs.first()));
         QCOMPARE(pages.size(), 6);
         for (int i = 0; i < pages.size(); ++i) {
-            QVERIFY(pages.at(i).images == expected.at(i).images);
-            QCOMPARE(pages.at(i).content, expected.at(i).content);
+            QCOMPARE(pages.at(i).images.size(), 1);
+            QVERIFY(pages.at(i).images.first() == MarkerPng::imageData(MarkerImageList::pack(fresh.at(i)).png));
         }
     }
 

@@ -2,7 +2,8 @@
 
 #include "imagesetsave.h"
 #include "markerset.h"
-#include "markerfiles.h"
+#include "markerimagelist.h"
+#include "markerrenderer.h"
 #include "outputnames.h"
 
 #include <QBuffer>
@@ -63,13 +64,12 @@ int pdfPageCount(const QString &pdf)
     return pages.match(run("pdfinfo", {pdf})).captured(1).toInt();
 }
 
-// One page rendered at 1440 dpi: a 170 pt page is exactly 3400 pixels, and a
-// strip of a tenth of a point along an edge still covers whole pixels.
+// One page rendered at the marker's own pixel size.
 QImage renderPdfPage(const QString &pdf, int page, const QString &workDir)
 {
     const QString prefix = workDir + "/page" + QString::number(page);
-    run("pdftoppm", {"-r", "1440", "-f", QString::number(page), "-l", QString::number(page),
-                     "-png", "-singlefile", pdf, prefix});
+    run("pdftoppm", {"-scale-to-x", "1334", "-scale-to-y", "1334", "-f", QString::number(page),
+                     "-l", QString::number(page), "-png", "-singlefile", pdf, prefix});
     return QImage(prefix + ".png");
 }
 
@@ -118,39 +118,52 @@ private slots:
             QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), "poppler-utils are needed");
     }
 
-    void pngReadsBackPixelEqual()
+    void pngIsTheStoredFileAndPrintsAt60mm()
     {
         QTemporaryDir tmp;
-        const QImage marker = testMarker(1334, Qt::white);
-        const QString path = tmp.filePath("m.png");
-        QString error;
-        QVERIFY2(MarkerFiles::writePng(marker, path, &error), qPrintable(error));
-        const QImage back(path);
-        QCOMPARE(back.size(), marker.size());
-        QVERIFY(samePixels(back, marker));
+        MarkerImageList set;
+        set.append(renderMarker("1000AB2000", CodeParam::groundDefaults()).image);
+        set.append(testMarker(1334, Qt::white));   // kept unpacked: encoded when saved
+        OutputPathReserver reserver;
+        const SaveReport report = ImageSetSave::saveImages(tmp.path(), set, {"A", "B"}, true, false,
+                                                          reserver, [] { return QDateTime::currentDateTime(); });
+        QVERIFY2(report.ok(), qPrintable(report.firstFailure));
+        QFile file(report.writtenPaths.at(0));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), set.pngData(0));
+        const QImage marker(report.writtenPaths.at(0));
+        QVERIFY(samePixels(marker, set.at(0)));
+        // 1334 px over 60 mm.
+        QCOMPARE(marker.dotsPerMeterX(), 22233);
+        QCOMPARE(marker.dotsPerMeterY(), 22233);
+        QVERIFY(samePixels(QImage(report.writtenPaths.at(1)), set.at(1)));
     }
 
-    void svgWrapsTheMarkerOnce_data()
+    void svgWrapsThePngFileOnce_data()
     {
         QTest::addColumn<int>("size");
         QTest::newRow("marker size") << 1334;
         QTest::newRow("small") << 40;
     }
-    void svgWrapsTheMarkerOnce()
+    void svgWrapsThePngFileOnce()
     {
         QFETCH(int, size);
         QTemporaryDir tmp;
         const QImage marker = testMarker(size, Qt::yellow);
-        const QString path = tmp.filePath("m.svg");
-        QString error;
-        QVERIFY2(MarkerFiles::writeSvg(marker, path, &error), qPrintable(error));
+        OutputPathReserver reserver;
+        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markerSet({marker}), {"A"}, true, true,
+                                                          reserver, [] { return QDateTime::currentDateTime(); });
+        QVERIFY2(report.ok(), qPrintable(report.firstFailure));
+        QFile pngFile(report.writtenPaths.at(0));
+        QVERIFY(pngFile.open(QIODevice::ReadOnly));
+        const QByteArray png = pngFile.readAll();
 
-        QFile file(path);
+        QFile file(report.writtenPaths.at(1));
         QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.peek(64).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg "));
         QXmlStreamReader xml(&file);
-        QString title, desc, viewBox;
-        double widthMm = 0, heightMm = 0;
-        QList<QImage> embedded;
+        QString title, desc, viewBox, width, height;
+        QList<QByteArray> embedded;
         QStringList imageGeometry;
         while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
             if (!xml.isStartElement())
@@ -158,8 +171,8 @@ private slots:
             const auto attrs = xml.attributes();
             if (xml.name() == QLatin1String("svg")) {
                 viewBox = attrs.value("viewBox").toString();
-                widthMm = attrs.value("width").toString().remove("mm").toDouble();
-                heightMm = attrs.value("height").toString().remove("mm").toDouble();
+                width = attrs.value("width").toString();
+                height = attrs.value("height").toString();
             } else if (xml.name() == QLatin1String("title")) {
                 title = xml.readElementText();
             } else if (xml.name() == QLatin1String("desc")) {
@@ -170,19 +183,20 @@ private slots:
                 const QString href = attrs.value("http://www.w3.org/1999/xlink", "href").toString();
                 const QString prefix = "data:image/png;base64,";
                 QVERIFY2(href.startsWith(prefix), qPrintable(href.left(40)));
-                embedded << QImage::fromData(QByteArray::fromBase64(href.mid(prefix.size()).toLatin1()), "PNG");
+                embedded << QByteArray::fromBase64(href.mid(prefix.size()).toLatin1());
             }
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(title, QString("SVG"));
         QCOMPARE(desc, QString("SVG File"));
         QCOMPARE(viewBox, QString("0 0 %1 %1").arg(size));
-        // Size is the image's pixel size at the generator's default 72 dpi.
-        QVERIFY2(qAbs(widthMm / 25.4 * 72 - size) < 0.01, qPrintable(QString::number(widthMm)));
-        QVERIFY2(qAbs(heightMm / 25.4 * 72 - size) < 0.01, qPrintable(QString::number(heightMm)));
-        QCOMPARE(embedded.size(), 1);
+        QCOMPARE(width, QString("60mm"));
+        QCOMPARE(height, QString("60mm"));
         QCOMPARE(imageGeometry, QStringList{QString("0 0 %1 %1").arg(size)});
-        QVERIFY(samePixels(embedded.first(), marker));
+        QCOMPARE(embedded.size(), 1);
+        // The PNG file's own bytes, not a second encoding.
+        QVERIFY(embedded.first() == png);
+        QVERIFY(samePixels(QImage::fromData(embedded.first(), "PNG"), marker));
     }
 
     void pdfHasOneFullPageMarkerPerImage_data()
@@ -199,39 +213,24 @@ private slots:
         QList<QImage> markers;
         for (int i = 0; i < count; ++i)
             markers << testMarker(1334, bodies.at(i));
-        const QString path = tmp.filePath("m.pdf");
-        QString error;
-        QVERIFY2(MarkerFiles::writePdf(markers, path, &error), qPrintable(error));
+        OutputPathReserver reserver;
+        const SaveReport report = ImageSetSave::savePdf(tmp.path(), markerSet(markers), QDateTime::currentDateTime(), reserver);
+        QVERIFY2(report.ok(), qPrintable(report.firstFailure));
+        const QString path = report.writtenPaths.value(0);
 
         QCOMPARE(pdfPageCount(path), count);  // no blank last page
-        QCOMPARE(pdfPageSizes(path, count), QStringList(QVector<QString>(count, "170 x 170").toList()));
+        QCOMPARE(pdfPageSizes(path, count), QStringList(QVector<QString>(count, "170.079 x 170.079").toList()));
         for (int i = 0; i < count; ++i) {
             const QImage page = renderPdfPage(path, i + 1, tmp.path());
-            QCOMPARE(page.size(), QSize(3400, 3400));
+            QCOMPARE(page.size(), QSize(1334, 1334));
             const QString mismatch = edgeMismatch(page, QColor(0, 0, 255));
             QVERIFY2(mismatch.isEmpty(), qPrintable(QString("page %1: %2").arg(i + 1).arg(mismatch)));
             // Set order: the body colour of marker i on page i.
-            QVERIFY(near(page.pixelColor(800, 800), bodies.at(i)));
-            // Scaled, not cropped: the frame is a tenth of the page.
-            QVERIFY(near(page.pixelColor(320, 1600), QColor(0, 0, 255)));
-            QVERIFY(near(page.pixelColor(360, 1600), bodies.at(i)));
+            QVERIFY(near(page.pixelColor(667, 300), bodies.at(i)));
+            // Scaled onto the page, not cropped: the frame is a tenth of it.
+            QVERIFY(near(page.pixelColor(120, 300), QColor(0, 0, 255)));
+            QVERIFY(near(page.pixelColor(150, 300), bodies.at(i)));
         }
-    }
-
-    void writersReportAnUnwritableTarget()
-    {
-        QTemporaryDir tmp;
-        const QString dir = brokenDirectory(tmp);
-        const QImage marker = testMarker(60, Qt::white);
-        QString error;
-        QVERIFY(!MarkerFiles::writePng(marker, dir + "/a.png", &error));
-        QVERIFY(!error.isEmpty());
-        error.clear();
-        QVERIFY(!MarkerFiles::writeSvg(marker, dir + "/a.svg", &error));
-        QVERIFY(!error.isEmpty());
-        error.clear();
-        QVERIFY(!MarkerFiles::writePdf({marker}, dir + "/a.pdf", &error));
-        QVERIFY(!error.isEmpty());
     }
 
     void saveWritesEveryMarkerInOrderWithItsOwnStamp()

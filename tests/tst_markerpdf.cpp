@@ -1,27 +1,65 @@
-// The PDF made in parallel chunks and joined: the same pages, page for page,
-// as one printer drawing every marker gives.
+// The PDF of a set: 60 mm pages whose images are the markers' PNG data as
+// stored, a document every reader takes, and no document on a failed write.
 #include "testmain.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThreadPool>
 
+#include "failingdevice.h"
+#include "imagesetsave.h"
+#include "markerdecoder.h"
 #include "markerimagelist.h"
 #include "markerpdf.h"
+#include "markerpng.h"
 #include "markerrenderer.h"
+#include "outputnames.h"
 #include "pdfpages.h"
 #include "workprogress.h"
 
 namespace {
 
-QString pdfinfo(const QString &path)
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+};
+
+Run run(const QString &program, const QStringList &args)
 {
     QProcess p;
-    p.start("pdfinfo", {"-f", "1", "-l", "1000", path});
-    p.waitForFinished(60000);
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+QString code(int i)
+{
+    return QStringLiteral("%1AB%2").arg(i * 1000).arg(i % 7 * 1000);
+}
+
+MarkerImageList markers(int count)
+{
+    MarkerImageList set;
+    for (int i = 0; i < count; ++i)
+        set.append(renderMarker(code(i), CodeParam::groundDefaults()).image);
+    return set;
+}
+
+QByteArray document(const MarkerImageList &set, const QDateTime &when = QDateTime::currentDateTime())
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    QString error;
+    if (!MarkerPdf::write(&buffer, [&set](int i) { return ImageSetSave::pngFile(set, i); },
+                          set.size(), {QStringLiteral("title"), when}, &error))
+        qWarning("%s", qPrintable(error));
+    return buffer.data();
 }
 
 } // namespace
@@ -31,81 +69,139 @@ class TestMarkerPdf : public QObject
     Q_OBJECT
 
 private slots:
-    void chunkedDocumentHasTheSinglePrinterPages()
+    void initTestCase()
     {
-        QList<QImage> markers;
-        MarkerImageList set;
-        for (int i = 0; i < 40; ++i) {
-            markers << renderMarker(QStringLiteral("%1AB%2").arg(i * 1000).arg(i), CodeParam::groundDefaults()).image;
-            set.append(markers.last());
-        }
+        for (const char *tool : {"pdfinfo", "pdfimages", "pdftoppm", "qpdf"})
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                     "poppler-utils and qpdf are needed");
+    }
+
+    void savedDocumentIsTheStoredMarkers_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one page") << 1;
+        QTest::newRow("many pages") << 23;
+    }
+    void savedDocumentIsTheStoredMarkers()
+    {
+        QFETCH(int, count);
+        const MarkerImageList set = markers(count);
         QTemporaryDir tmp;
-        const QString single = tmp.filePath("single.pdf");
-        QString error;
-        QVERIFY2(MarkerPdf::writePages([&](int i) { return markers.at(i); }, 0, markers.size(),
-                                       single, &error),
-                 qPrintable(error));
-
-        QThreadPool pool;
-        pool.setMaxThreadCount(4);
-        QCOMPARE(MarkerPdf::chunkPages(40, 4), 16);   // three chunks: 16, 16, 8 pages
-        const QString joined = tmp.filePath("joined.pdf");
+        OutputPathReserver reserver;
         WorkProgress progress;
-        QVERIFY2(MarkerPdf::writeDocument([&](int i) { return set.at(i, QImage::Format_RGB32); },
-                                          set.size(), joined, &error, &progress, &pool),
-                 qPrintable(error));
-        QCOMPARE(progress.done.load(), 40);
-
-        const QList<PdfPage> a = readPdfPages(single);
-        const QList<PdfPage> b = readPdfPages(joined);
-        QCOMPARE(b.size(), 40);
-        QCOMPARE(a.size(), b.size());
-        for (int i = 0; i < a.size(); ++i) {
-            QCOMPARE(b.at(i).images.size(), 1);
-            QVERIFY2(a.at(i).images == b.at(i).images, qPrintable(QString("page %1").arg(i + 1)));
-            QCOMPARE(b.at(i).content, a.at(i).content);
-            QCOMPARE(b.at(i).mediaBox, a.at(i).mediaBox);
-        }
-        // Every page 60 mm, and the chunk files are gone.
-        QCOMPARE(pdfinfo(joined).count(QRegularExpression(R"(Page\s+\d+\s+size:\s+170 x 170 pts)")), 40);
+        const QDateTime when(QDate(2021, 3, 5), QTime(14, 32, 11));
+        const SaveReport report = ImageSetSave::savePdf(tmp.path(), set, when, reserver, &progress);
+        QVERIFY2(report.ok(), qPrintable(report.firstFailure));
+        QCOMPARE(progress.done.load(), count);
+        const QString pdf = report.writtenPaths.value(0);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList({"joined.pdf", "single.pdf"}));
+                 QStringList{"m_2021-03-05-143211.pdf"});
+
+        // Page count, 60 mm pages, the document information.
+        const QString info = run("pdfinfo", {"-f", "1", "-l", QString::number(count), pdf}).out;
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(count))), qPrintable(info));
+        QCOMPARE(info.count(QRegularExpression(R"(Page\s+\d+\s+size:\s+170.079 x 170.079 pts)")), count);
+        QVERIFY2(info.contains(QRegularExpression(R"(Title:\s+m_2021-03-05-143211\n)")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(R"(Producer:\s+qira-dmcode\n)")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(R"(CreationDate:\s+Fri Mar  5 14:32:11 2021)")), qPrintable(info));
+
+        const Run check = run("qpdf", {"--check", pdf});
+        QVERIFY2(check.exitCode == 0 && check.out.contains("No syntax or stream encoding errors"),
+                 qPrintable(check.out));
+
+        // Each page's image is the stored PNG data, byte for byte.
+        const QList<PdfPage> pages = readPdfPages(pdf);
+        QCOMPARE(pages.size(), count);
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(pages.at(i).images.size(), 1);
+            QVERIFY2(pages.at(i).images.first() == MarkerPng::imageData(set.pngData(i)),
+                     qPrintable(QString("page %1").arg(i + 1)));
+            QCOMPARE(pages.at(i).mediaBox, QByteArray("[ 0 0 170.079 170.079 ]"));
+        }
+        QVERIFY2(pages.first().imageDicts.first().contains("/DecodeParms << /BitsPerComponent 8 /Colors 1 /Columns 1334 /Predictor 15 >>"),
+                 pages.first().imageDicts.first().constData());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("DCTDecode"));
+
+        // What a reader decodes: the marker's exact pixels.
+        const QString list = run("pdfimages", {"-list", pdf}).out;
+        QCOMPARE(list.count(QRegularExpression(R"(\n\s+\d+\s+\d+\s+image\s+1334\s+1334\s+gray\s+1\s+8\s+image)")), count);
+        QVERIFY(run("pdfimages", {"-png", pdf, tmp.filePath("img")}).exitCode == 0);
+        for (int i : {0, count - 1}) {
+            const QImage extracted(tmp.filePath(QStringLiteral("img-%1.png").arg(i, 3, 10, QLatin1Char('0'))));
+            QVERIFY2(extracted.convertToFormat(QImage::Format_RGB888) == set.at(i),
+                     qPrintable(QString("image %1").arg(i)));
+        }
+
+        // A page as poppler renders it at the marker's size still decodes.
+        const int last = count;
+        QVERIFY(run("pdftoppm", {"-scale-to", "1334", "-f", QString::number(last), "-l",
+                                 QString::number(last), "-png", "-singlefile", pdf,
+                                 tmp.filePath("page")}).exitCode == 0);
+        const QImage page(tmp.filePath("page.png"));
+        // Poppler rounds the 170.079 pt page to 1334 or 1335 pixels.
+        QVERIFY2(qAbs(page.width() - 1334) <= 1 && qAbs(page.height() - 1334) <= 1,
+                 qPrintable(QString("%1 x %2").arg(page.width()).arg(page.height())));
+        const DecodedMarker decoded = decodeMarker(page);
+        QVERIFY(decoded.found);
+        QCOMPARE(QString::fromLatin1(decoded.bytes), code(count - 1));
     }
 
-    void cancelledDocumentStopsAndCleansUp()
+    void readBackCountsPagesAndRefusesDamage()
     {
-        QTemporaryDir tmp;
-        const QImage m = renderMarker("1", CodeParam::rackDefaults()).image;
-        WorkProgress progress;
-        int drawn = 0;
-        QThreadPool pool;
-        pool.setMaxThreadCount(1);   // one chunk at a time, so the cancel lands in the first
-        const MarkerPdf::PageSource source = [&](int) {
-            if (++drawn == 3)
-                progress.cancel();
-            return m;
-        };
-        QString error;
-        QVERIFY(!MarkerPdf::writeDocument(source, 100, tmp.filePath("m.pdf"), &error, &progress, &pool));
-        QCOMPARE(drawn, 3);
-        QVERIFY(!QFile::exists(tmp.filePath("m.pdf")));
-        QVERIFY(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    }
+        const MarkerImageList set = markers(3);
+        QByteArray pdf = document(set);
+        QBuffer whole(&pdf);
+        whole.open(QIODevice::ReadOnly);
+        QCOMPARE(MarkerPdf::pageCount(&whole), 3);
 
-    void joinReportsMissingOrShortParts()
-    {
-        QTemporaryDir tmp;
-        const QImage m = renderMarker("1", CodeParam::rackDefaults()).image;
-        const QString part = tmp.filePath("a.pdf");
-        QVERIFY(MarkerPdf::writePages([&](int) { return m; }, 0, 2, part));
+        QByteArray cut = pdf.left(pdf.size() * 2 / 3);
+        QBuffer truncated(&cut);
+        truncated.open(QIODevice::ReadOnly);
         QString error;
-        QVERIFY(!MarkerPdf::mergeDocuments({part, tmp.filePath("missing.pdf")}, tmp.filePath("out.pdf"), 4, &error));
+        QCOMPARE(MarkerPdf::pageCount(&truncated, &error), -1);
         QVERIFY(!error.isEmpty());
-        error.clear();
-        QVERIFY(!MarkerPdf::mergeDocuments({part, part}, tmp.filePath("out.pdf"), 5, &error));
-        QVERIFY2(error.contains("4 pages"), qPrintable(error));
-        QVERIFY(MarkerPdf::mergeDocuments({part, part}, tmp.filePath("out.pdf"), 4, &error));
-        QVERIFY(!MarkerPdf::writePages([&](int) { return m; }, 0, 1, tmp.filePath("no/such/dir.pdf"), &error));
+    }
+
+    void writeFailureInTheMiddleIsReported_data()
+    {
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("at the start") << 0.0;
+        QTest::newRow("in the first image") << 0.01;
+        QTest::newRow("half way") << 0.5;
+        QTest::newRow("in the cross-reference table") << 0.999;
+    }
+    void writeFailureInTheMiddleIsReported()
+    {
+        QFETCH(double, fraction);
+        const MarkerImageList set = markers(4);
+        const qint64 full = document(set).size();
+        FailingDevice device(qint64(full * fraction));
+        device.open(QIODevice::ReadWrite);
+        QString error;
+        QVERIFY(!MarkerPdf::write(&device, [&set](int i) { return set.pngData(i); }, set.size(),
+                                  {QStringLiteral("t"), QDateTime::currentDateTime()}, &error));
+        QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+    }
+
+    void cancelStopsBetweenPages()
+    {
+        const MarkerImageList set = markers(2);
+        WorkProgress progress;
+        int asked = 0;
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        const MarkerPdf::PageSource source = [&](int i) {
+            // Cancelled while the fifth page's image is fetched: that page
+            // is finished, no further one is started.
+            if (++asked == 100 + 5)
+                progress.cancel();
+            return set.pngData(i % 2);
+        };
+        QVERIFY(!MarkerPdf::write(&buffer, source, 100, {QStringLiteral("t"), QDateTime::currentDateTime()},
+                                  nullptr, &progress));
+        QCOMPARE(progress.done.load(), 5);
     }
 };
 

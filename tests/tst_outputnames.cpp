@@ -1,10 +1,12 @@
 #include "testmain.h"
 
 #include "outputnames.h"
+#include "stagingarea.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtConcurrent>
@@ -114,8 +116,8 @@ private slots:
         const auto claim = reserver.reserve(OutputNames::pngPattern, tmp.path() + "/sub",
                                             OutputNames::stem("../x", "S"));
         QVERIFY2(claim.ok(), qPrintable(claim.error));
-        QCOMPARE(QFileInfo(claim.path).canonicalPath(), QFileInfo(tmp.path() + "/sub").canonicalFilePath());
-        QVERIFY(QFile::exists(tmp.path() + "/sub/.._x-S.png"));
+        QCOMPARE(QDir::cleanPath(QFileInfo(claim.path).absolutePath()), QDir::cleanPath(tmp.path() + "/sub"));
+        QCOMPARE(QFileInfo(claim.path).fileName(), QString(".._x-S.png"));
     }
 
     // Which files already lie in the directory, which stems are reserved in
@@ -153,7 +155,8 @@ private slots:
             const auto claim = reserver.reserve(OutputNames::pngPattern, tmp.path(), stems.at(i));
             QVERIFY2(claim.ok(), qPrintable(claim.error));
             QCOMPARE(claim.path, tmp.path() + "//" + expected.at(i));
-            QVERIFY(QFile::exists(claim.path));  // claimed on disk at once
+            // Claimed in the reserver only: no name on disk before its file is complete.
+            QVERIFY(!QFile::exists(claim.path));
         }
         for (const QString &file : onDisk)
             QCOMPARE(contentOf(tmp.filePath(file)), QByteArray("old"));
@@ -170,31 +173,42 @@ private slots:
         QCOMPARE(contentOf(tmp.filePath("m_S.pdf")), QByteArray("old"));
     }
 
-    void discardedClaimIsNotHandedOutAgain()
-    {
-        QTemporaryDir tmp;
-        QVERIFY(tmp.isValid());
-        OutputPathReserver reserver;
-        const auto first = reserver.reserve(OutputNames::svgPattern, tmp.path(), "A");
-        OutputPathReserver::discard(first.path);
-        QVERIFY(!QFile::exists(first.path));
-        QCOMPARE(reserver.reserve(OutputNames::svgPattern, tmp.path(), "A").path,
-                 tmp.path() + "//A-2.svg");
-    }
-
-    void unwritableDirectoryIsAnErrorWithThePath()
+    void unwritableDirectoryTakesNoStagedFiles()
     {
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         // A regular file where the directory should be: no write gets through,
         // whatever the permissions of the user running the test.
         touch(tmp.filePath("file"));
-        const QString dir = tmp.filePath("file/sub");
-        OutputPathReserver reserver;
-        const auto claim = reserver.reserve(OutputNames::pngPattern, dir, "A");
-        QVERIFY(!claim.ok());
-        QCOMPARE(claim.path, dir + "//A.png");
-        QVERIFY(!claim.error.isEmpty());
+        const StagingArea area(tmp.filePath("file/sub"));
+        QVERIFY(!area.isValid());
+    }
+
+    void leftoversOfSessionsThatAreGoneAreRemoved()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        // A session whose lock is gone, one still held, and files not ours.
+        const QStringList gone{"qira-save-0000abcd-Ab12Cd.tmp", "qira-save-0000abcd-xY34zW.tmp"};
+        const QStringList notOurs{"qira-save-0000abcd.tmp", "qira-save-0000abcd-1.tmp",
+                                  "A-S.png", "x.tmp", "qira-save-zzzzzzzz-Ab12Cd.tmp"};
+        for (const QString &name : gone + notOurs)
+            touch(tmp.filePath(name));
+        QLockFile live(tmp.filePath("qira-save-1234abcd.lock"));
+        QVERIFY(live.tryLock(0));
+        touch(tmp.filePath("qira-save-1234abcd-Qw12Er.tmp"));
+
+        QCOMPARE(StagingArea::removeLeftovers(tmp.path()), 2);
+        QStringList expected = notOurs + QStringList{"qira-save-1234abcd.lock", "qira-save-1234abcd-Qw12Er.tmp"};
+        expected.sort();
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+
+        // A new session cleans up the same way and leaves nothing of its own.
+        live.unlock();
+        { const StagingArea area(tmp.path()); QVERIFY(area.isValid()); }
+        expected = notOurs;
+        expected.sort();
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     }
 
     void concurrentReservationsAreAllDistinct()
@@ -210,7 +224,7 @@ private slots:
         };
         const QStringList paths = QtConcurrent::blockingMapped<QStringList>(jobs, reserveOne);
         QCOMPARE(QSet<QString>(paths.begin(), paths.end()).size(), 200);
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 200);
+        QVERIFY(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
     }
 };
 

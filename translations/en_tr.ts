@@ -558,11 +558,11 @@ First file not written: %3</translation>
     </message>
     <message>
         <source>码块尺寸过大，二维码图像远超标签大小，无法创建</source>
-        <translation>The module size is too large: the symbol would be far bigger than the marker, so it cannot be created</translation>
+        <translation>The symbol side is too large: the symbol would be far bigger than the marker, so it cannot be created</translation>
     </message>
     <message>
         <source>编码失败：码值放不进所选二维码尺寸，或码块尺寸过小</source>
-        <translation>Encoding failed: the value does not fit the selected symbol size, or the module size is too small</translation>
+        <translation>Encoding failed: the value does not fit the selected symbol size, or the symbol side is too small</translation>
     </message>
     <message>
         <source>基本信息：宽度 %1 高度 %2 字节 %3 内容 %4..</source>
@@ -587,6 +587,54 @@ First file not written: %3</translation>
     <message>
         <source>正在保存 PDF：%1 / %2 页</source>
         <translation>Saving the PDF: page %1 of %2</translation>
+    </message>
+    <message>
+        <source>无法在目录中创建保存用的临时文件</source>
+        <translation>cannot create the save&apos;s temporary files in the directory</translation>
+    </message>
+    <message>
+        <source>无法创建临时文件：%1</source>
+        <translation>cannot create a temporary file: %1</translation>
+    </message>
+    <message>
+        <source>写入文件失败：%1</source>
+        <translation>writing the file failed: %1</translation>
+    </message>
+    <message>
+        <source>关闭文件失败：%1</source>
+        <translation>closing the file failed: %1</translation>
+    </message>
+    <message>
+        <source>文件不完整：应为 %1 字节，实际 %2 字节</source>
+        <translation>the file is incomplete: %2 bytes instead of %1</translation>
+    </message>
+    <message>
+        <source>无法将完成的文件改为正式文件名：%1</source>
+        <translation>the finished file could not be given its name: %1</translation>
+    </message>
+    <message>
+        <source>没有可用的文件名</source>
+        <translation>no free file name</translation>
+    </message>
+    <message>
+        <source>二维码图像无法编码为 PNG</source>
+        <translation>the marker image could not be encoded as PNG</translation>
+    </message>
+    <message>
+        <source>PDF 无法生成：%1</source>
+        <translation>the PDF could not be made: %1</translation>
+    </message>
+    <message>
+        <source>写入的 PDF 无法读回：%1</source>
+        <translation>the PDF written cannot be read back: %1</translation>
+    </message>
+    <message>
+        <source>写入的 PDF 有 %1 页，应为 %2 页</source>
+        <translation>the PDF written has %1 pages instead of %2</translation>
+    </message>
+    <message>
+        <source>文件未写入</source>
+        <translation>the file was not written</translation>
     </message>
     <message>
         <source>二维码集：0 个</source>

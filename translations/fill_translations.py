@@ -6,7 +6,8 @@ runs this script when Python is found). Entries whose text has no Chinese
 character get themselves as translation; the rest come from the glossary, with
 the blanks around the source text carried over. Every text that still has no
 English wording is listed; with --check the exit status is 1 in that case.
-Only the <translation> elements of unfinished or empty entries are rewritten,
+Only the <translation> elements of unfinished or empty entries, and of entries
+whose wording the glossary changed, are rewritten,
 so the rest of the file keeps the layout lupdate gave it.
 """
 
@@ -75,12 +76,15 @@ def main():
             return block
         attributes = translation_match.group(1) or ""
         current = unescape(translation_match.group(2) or "")
-        if "unfinished" not in attributes and current:
-            return block
         if "vanished" in attributes or "obsolete" in attributes:
             return block
         source = unescape(source_match.group(1))
         english = english_for(source, glossary)
+        finished = "unfinished" not in attributes and current
+        # The glossary is the one place a wording lives; a finished entry
+        # follows it when it was changed there.
+        if finished and (english is None or english == current):
+            return block
         if english is None:
             missing.append((context, source))
             return block

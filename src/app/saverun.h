@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "markerfiles.h"
+#include "savereport.h"
 #include "workprogress.h"
 
 // One save: its phases (the PNG / SVG files, then the PDF) run one after the

@@ -80,5 +80,7 @@ QImage composeMarker(const QString &code, const QImage &symbol, const CodeParam 
 
     if (param.backgroundColor == 0)
         image.invertPixels(QImage::InvertRgb);
+    image.setDotsPerMeterX(markerPrintDotsPerMeter);
+    image.setDotsPerMeterY(markerPrintDotsPerMeter);
     return image;
 }

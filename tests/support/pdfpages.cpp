@@ -1,7 +1,6 @@
 #include "pdfpages.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
@@ -23,21 +22,19 @@ QList<PdfPage> readPdfPages(const QString &path)
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(QFile::encodeName(path).constData());
-        // Image and state names follow object numbers; nothing else may differ.
-        const QRegularExpression numbered(QStringLiteral("/(Im|GSa|Pat)\\d+"));
+        // qpdf is handed a name that outlives the call.
+        const QByteArray file = QFile::encodeName(path);
+        pdf.processFile(file.constData());
         for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
             PdfPage dump;
             QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
-            dump.content = QString::fromLatin1(bytes(contents.getStreamData(qpdf_dl_generalized)))
-                               .replace(numbered, QStringLiteral("/\\1"))
-                               .toLatin1();
+            dump.content = bytes(contents.getStreamData(qpdf_dl_generalized));
             for (auto &image : page.getImages()) {
                 // Its length may be an indirect object, numbered differently.
                 QPDFObjectHandle dict = image.second.getDict().shallowCopy();
                 dict.removeKey("/Length");
-                dump.images << bytes(image.second.getRawStreamData())
-                                   + QByteArray::fromStdString(dict.unparse());
+                dump.images << bytes(image.second.getRawStreamData());
+                dump.imageDicts << QByteArray::fromStdString(dict.unparse());
             }
             dump.mediaBox = QByteArray::fromStdString(page.getObjectHandle().getKey("/MediaBox").unparse());
             pages << dump;

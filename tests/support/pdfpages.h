@@ -5,12 +5,12 @@
 #include <QList>
 #include <QString>
 
-// One page of a PDF as stored: what two documents with the same pages share
-// even when their objects are numbered differently.
+// One page of a PDF as stored.
 struct PdfPage
 {
-    QByteArray content;         // decoded drawing, resource names without their numbers
-    QList<QByteArray> images;   // each image's stream as stored (still compressed) and its dictionary
+    QByteArray content;             // decoded drawing
+    QList<QByteArray> images;       // each image's stream as stored (still compressed)
+    QList<QByteArray> imageDicts;   // each image's dictionary, without its length
     QByteArray mediaBox;
 };
 

@@ -1,11 +1,13 @@
 #include "imagesetsave.h"
-#include "filechecks.h"
 
+#include "markerfiles.h"
 #include "markerpdf.h"
 #include "outputnames.h"
+#include "stagedfile.h"
+#include "stagingarea.h"
 #include "workprogress.h"
+#include "writefailure.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QVector>
@@ -15,9 +17,15 @@ namespace ImageSetSave {
 
 namespace {
 
+// A file whose name appears between its reservation and its move is written
+// anew under the next free name; a few rounds settle any real race.
+constexpr int placeAttempts = 4;
+
 // One file of the save: where it goes and what became of it.
 struct FileJob
 {
+    const char *pattern = nullptr;
+    QString stem;
     QString path;
     QString error;   // reservation or write failure
     bool reserved = false;
@@ -30,30 +38,62 @@ struct MarkerJob
     FileJob svg;
 };
 
-using Writer = bool (*)(const MarkerImageList &, int, const QString &, QString *);
-
 void reserveFile(FileJob &file, OutputPathReserver &reserver, const char *pattern,
                  const QString &dir, const QString &stem)
 {
     const OutputPathReserver::Reservation claim = reserver.reserve(pattern, dir, stem);
+    file.pattern = pattern;
+    file.stem = stem;
     file.path = claim.path;
     file.error = claim.error;
     file.reserved = claim.ok();
 }
 
-void writeFile(FileJob &file, const MarkerImageList &images, int i, Writer writer,
-               const WorkProgress *progress)
+// Writes what `fill` puts into a staged file and gives it the job's name.
+void writeFile(FileJob &file, const QString &dir, const StagingArea &area,
+               OutputPathReserver &reserver,
+               const std::function<bool(StagedFile &, qint64 *, QString *)> &fill)
+{
+    if (!area.isValid()) {
+        file.error = WriteFailure::text(WriteFailure::CannotPrepare);
+        return;
+    }
+    for (int attempt = 0; attempt < placeAttempts; ++attempt) {
+        StagedFile staged(area);
+        qint64 bytes = 0;
+        if (!staged.open(&file.error) || !fill(staged, &bytes, &file.error))
+            return;
+        const StagedFile::Result result = staged.commit(file.path, bytes, &file.error);
+        if (result != StagedFile::NameTaken) {
+            file.written = result == StagedFile::Placed;
+            return;
+        }
+        const OutputPathReserver::Reservation claim = reserver.reserve(file.pattern, dir, file.stem);
+        if (!claim.ok()) {
+            file.error = claim.error;
+            return;
+        }
+        file.path = claim.path;
+    }
+    file.error = WriteFailure::text(WriteFailure::NoFreeName);
+}
+
+void writeBytes(FileJob &file, const QString &dir, const StagingArea &area,
+                OutputPathReserver &reserver, const QByteArray &data)
 {
     if (!file.reserved)
         return;
-    // A cancelled save starts no further file; the empty claim goes.
-    if (progress && progress->isCancelled()) {
-        OutputPathReserver::discard(file.path);
+    if (data.isEmpty()) {
+        file.error = WriteFailure::text(WriteFailure::EncodeFailed);
         return;
     }
-    file.written = writer(images, i, file.path, &file.error);
-    if (!file.written)
-        OutputPathReserver::discard(file.path);
+    writeFile(file, dir, area, reserver, [&data](StagedFile &staged, qint64 *bytes, QString *error) {
+        *bytes = data.size();
+        if (staged.device()->write(data) == data.size())
+            return true;
+        *error = WriteFailure::text(WriteFailure::WriteFailed, staged.device()->errorString());
+        return false;
+    });
 }
 
 void report(SaveReport &out, const FileJob &file, bool cancelled)
@@ -63,40 +103,15 @@ void report(SaveReport &out, const FileJob &file, bool cancelled)
     else if (!file.error.isEmpty())
         out.addFailure(file.path, file.error);
     else if (file.reserved && !cancelled)
-        out.addFailure(file.path, QStringLiteral("not written"));
+        out.addFailure(file.path, WriteFailure::text(WriteFailure::NotWritten));
 }
 
 } // namespace
 
-bool writePng(const MarkerImageList &images, int i, const QString &path, QString *error)
+QByteArray pngFile(const MarkerImageList &images, int i)
 {
     const QByteArray png = images.pngData(i);
-    if (png.isEmpty())
-        return MarkerFiles::writePng(images.at(i), path, error);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(png) != png.size() || !file.flush()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.close();
-    if (!FileChecks::nonEmptyFile(path)) {
-        if (error)
-            *error = QStringLiteral("PNG file is missing or empty");
-        return false;
-    }
-    return true;
-}
-
-bool writeSvg(const MarkerImageList &images, int i, const QString &path, QString *error)
-{
-    // The embedded PNG is written by Qt's general encoder; from a greyscale
-    // image it has a third of the bytes to compress and decodes the same.
-    thread_local QImage grey;
-    const QImage image = images.isGreyscale(i) ? images.at(i, QImage::Format_Grayscale8, &grey)
-                                               : images.at(i);
-    return MarkerFiles::writeSvg(image, path, error);
+    return png.isEmpty() ? MarkerFiles::pngFile(images.at(i)) : png;
 }
 
 SaveReport saveImages(const QString &dir, const MarkerImageList &images,
@@ -109,6 +124,7 @@ SaveReport saveImages(const QString &dir, const MarkerImageList &images,
         return out;
     if (!pool)
         pool = QThreadPool::globalInstance();
+    const StagingArea area(dir);
 
     QVector<MarkerJob> jobs(images.size());
     QVector<QFuture<void>> running;
@@ -123,9 +139,16 @@ SaveReport saveImages(const QString &dir, const MarkerImageList &images,
             reserveFile(job.png, reserver, OutputNames::pngPattern, dir, stem);
         if (svg)
             reserveFile(job.svg, reserver, OutputNames::svgPattern, dir, stem);
-        running.append(QtConcurrent::run(pool, [&images, &job, i, progress] {
-            writeFile(job.png, images, i, writePng, progress);
-            writeFile(job.svg, images, i, writeSvg, progress);
+        running.append(QtConcurrent::run(pool, [&, i] {
+            MarkerJob &job = jobs[i];
+            // A cancelled save starts no further file.
+            if (progress && progress->isCancelled())
+                return;
+            const QByteArray bytes = (job.png.reserved || job.svg.reserved) ? pngFile(images, i)
+                                                                            : QByteArray();
+            writeBytes(job.png, dir, area, reserver, bytes);
+            if (job.svg.reserved && !(progress && progress->isCancelled()))
+                writeBytes(job.svg, dir, area, reserver, MarkerFiles::svgDocument(bytes));
             if (progress)
                 progress->step();
         }));
@@ -144,34 +167,40 @@ SaveReport saveImages(const QString &dir, const MarkerImageList &images,
 }
 
 SaveReport savePdf(const QString &dir, const MarkerImageList &images, const QDateTime &when,
-                   OutputPathReserver &reserver, WorkProgress *progress, QThreadPool *pool)
+                   OutputPathReserver &reserver, WorkProgress *progress, QThreadPool *)
 {
     SaveReport out;
     out.cancelled = progress && progress->isCancelled();
     if (images.isEmpty() || out.cancelled)
         return out;
-    const OutputPathReserver::Reservation claim =
-        reserver.reserve(OutputNames::pdfPattern, dir, OutputNames::stamp(when));
-    if (!claim.ok()) {
-        out.addFailure(claim.path, claim.error);
+    FileJob file;
+    reserveFile(file, reserver, OutputNames::pdfPattern, dir, OutputNames::stamp(when));
+    if (!file.reserved) {
+        out.addFailure(file.path, file.error);
         return out;
     }
-    // The pages' images in RGB32, which the PDF engine takes as it is; the
-    // same pixels in RGB888 would first be converted and scanned for alpha.
-    const MarkerPdf::PageSource source = [&images](int i) {
-        thread_local QImage page;
-        return images.entry(i).png.isEmpty() ? images.at(i)
-                                             : images.at(i, QImage::Format_RGB32, &page);
-    };
-    QString error;
-    if (MarkerPdf::writeDocument(source, images.size(), claim.path, &error, progress, pool)) {
-        out.addWritten(claim.path);
-        return out;
-    }
-    OutputPathReserver::discard(claim.path);
+    const StagingArea area(dir);
+    const MarkerPdf::DocumentInfo info{QFileInfo(file.path).completeBaseName(), when};
+    const MarkerPdf::PageSource pages = [&images](int i) { return pngFile(images, i); };
+    writeFile(file, dir, area, reserver, [&](StagedFile &staged, qint64 *bytes, QString *error) {
+        if (!MarkerPdf::write(staged.device(), pages, images.size(), info, error, progress, bytes))
+            return false;
+        // It counts only once it reads back whole.
+        const int pagesRead = MarkerPdf::pageCount(staged.device(), error);
+        if (pagesRead < 0)
+            return false;
+        if (pagesRead != images.size()) {
+            *error = WriteFailure::text(WriteFailure::PdfPageCount, QString::number(pagesRead),
+                                        QString::number(images.size()));
+            return false;
+        }
+        return true;
+    });
     out.cancelled = progress && progress->isCancelled();
-    if (!out.cancelled)
-        out.addFailure(claim.path, error);
+    if (file.written)
+        out.addWritten(file.path);
+    else if (!out.cancelled)
+        out.addFailure(file.path, file.error);
     return out;
 }
 

@@ -1,80 +1,54 @@
 #include "markerfiles.h"
-#include "filechecks.h"
 
 #include "markerpdf.h"
+#include "markerpng.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QPainter>
-#include <QSvgGenerator>
-
-void SaveReport::addWritten(const QString &path)
-{
-    ++written;
-    writtenPaths.append(path);
-}
-
-void SaveReport::addFailure(const QString &path, const QString &reason)
-{
-    if (failed == 0)
-        firstFailure = QStringLiteral("%1: %2").arg(path, reason);
-    ++failed;
-}
-
-void SaveReport::add(const SaveReport &other)
-{
-    if (failed == 0)
-        firstFailure = other.firstFailure;
-    failed += other.failed;
-    cancelled = cancelled || other.cancelled;
-    written += other.written;
-    writtenPaths += other.writtenPaths;
-}
+#include <QBuffer>
 
 namespace MarkerFiles {
 
-bool writePng(const QImage &image, const QString &path, QString *error)
+QByteArray pngFile(const QImage &image)
 {
-    // Format from the suffix, default quality.
-    if (!image.save(path, nullptr, -1))
-        return FileChecks::fail(error, QStringLiteral("PNG could not be written"));
-    if (!FileChecks::nonEmptyFile(path))
-        return FileChecks::fail(error, QStringLiteral("PNG file is missing or empty"));
-    return true;
+    QByteArray png = MarkerPng::encode(image);
+    if (png.isEmpty() && !image.isNull()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            png.clear();
+    }
+    return png;
 }
 
-bool writeSvg(const QImage &image, const QString &path, QString *error)
+QByteArray svgDocument(const QByteArray &png)
 {
-    // The generator reports no write errors; owning the file makes them visible.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return FileChecks::fail(error, file.errorString());
-
-    QSvgGenerator generator;
-    generator.setOutputDevice(&file);
-    generator.setSize(image.size());
-    generator.setViewBox(QRect(0, 0, image.width(), image.height()));
-    generator.setTitle(QStringLiteral("SVG"));
-    generator.setDescription(QStringLiteral("SVG File"));
-
-    QPainter painter;
-    if (!painter.begin(&generator))
-        return FileChecks::fail(error, QStringLiteral("SVG could not be started"));
-    painter.drawImage(QPoint(0, 0), image);
-    if (!painter.end())
-        return FileChecks::fail(error, QStringLiteral("SVG could not be completed"));
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return FileChecks::fail(error, file.errorString());
-    file.close();
-    if (!FileChecks::nonEmptyFile(path))
-        return FileChecks::fail(error, QStringLiteral("SVG file is missing or empty"));
-    return true;
-}
-
-bool writePdf(const QList<QImage> &images, const QString &path, QString *error)
-{
-    return MarkerPdf::writePages([&images](int i) { return images.at(i); }, 0, images.size(),
-                                 path, error);
+    const MarkerPng::Header header = MarkerPng::header(png);
+    if (!header.valid)
+        return QByteArray();
+    const QByteArray size = QByteArray::number(MarkerPdf::pageMm) + "mm";
+    const QByteArray w = QByteArray::number(header.width);
+    const QByteArray h = QByteArray::number(header.height);
+    // The layout Qt's SVG generator gave these files, but for the size.
+    QByteArray svg;
+    svg.reserve(png.size() * 4 / 3 + 800);
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+           "<svg width=\"" + size + "\" height=\"" + size + "\"\n"
+           " viewBox=\"0 0 " + w + ' ' + h + "\"\n"
+           " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+           "  version=\"1.2\" baseProfile=\"tiny\">\n"
+           "<title>SVG</title>\n"
+           "<desc>SVG File</desc>\n"
+           "<defs>\n"
+           "</defs>\n"
+           "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\""
+           " stroke-linecap=\"square\" stroke-linejoin=\"bevel\" >\n"
+           "\n"
+           "<image x=\"0\" y=\"0\" width=\"" + w + "\" height=\"" + h
+        + "\" preserveAspectRatio=\"none\" xlink:href=\"data:image/png;base64,";
+    svg += png.toBase64();
+    svg += "\" />\n"
+           "</g>\n"
+           "</svg>";
+    return svg;
 }
 
 } // namespace MarkerFiles

@@ -1,36 +1,21 @@
 #ifndef MARKERFILES_H
 #define MARKERFILES_H
 
+#include <QByteArray>
 #include <QImage>
-#include <QList>
-#include <QString>
-#include <QStringList>
 
-// What one save achieved. A failure never stops the files after it.
-struct SaveReport
-{
-    int written = 0;
-    int failed = 0;
-    QStringList writtenPaths;  // in set order
-    QString firstFailure;      // "path: reason" of the first failed file
-    bool cancelled = false;    // the operator stopped the save; what is listed stays
-
-    bool ok() const { return failed == 0; }
-    void addWritten(const QString &path);
-    void addFailure(const QString &path, const QString &reason);
-    void add(const SaveReport &other);
-};
-
+// The bytes of a marker's PNG and SVG files.
 namespace MarkerFiles {
 
-// Page edge of the PDF, in millimetres.
-constexpr int pdfPageMm = 60;
+// A PNG file of an image that the set keeps unpacked: the set's own encoder
+// where it applies, else Qt's general writer (alpha images). Empty on failure.
+QByteArray pngFile(const QImage &image);
 
-// Writers for one target path each; false (with a reason) when the file was
-// not completely written. Whole sets are saved by ImageSetSave.
-bool writePng(const QImage &image, const QString &path, QString *error = nullptr);
-bool writeSvg(const QImage &image, const QString &path, QString *error = nullptr);
-bool writePdf(const QList<QImage> &images, const QString &path, QString *error = nullptr);
+// The SVG file around a PNG file: XML header, title "SVG", desc "SVG File",
+// viewBox of the image's pixel size and one image element of that size at
+// 0,0 holding the PNG bytes as they are (base64). It declares the marker's
+// physical size, 60 mm square. Empty when `png` has no readable header.
+QByteArray svgDocument(const QByteArray &png);
 
 } // namespace MarkerFiles
 

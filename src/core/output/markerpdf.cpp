@@ -1,177 +1,248 @@
 #include "markerpdf.h"
-#include "filechecks.h"
 
-#include "markerfiles.h"
+#include "markerpng.h"
 #include "workprogress.h"
+#include "writefailure.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrinter>
-#include <QTemporaryDir>
-#include <QThreadPool>
-#include <QVector>
-#include <QtConcurrent>
+#include <QIODevice>
+#include <QImage>
 
 // We use none of qpdf's legacy PointerHolder API.
 #define POINTERHOLDER_TRANSITION 4
+#include <qpdf/InputSource.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
+#include <cstring>
+#include <stdexcept>
 
 namespace MarkerPdf {
 
 namespace {
 
-// The device's width() and height() are rounded to whole device pixels and
-// can fall short of the page by up to half a pixel (236 for 236.1 at 100 dpi),
-// which leaves a white strip along the right and bottom edges.
-QRectF fullPageInDeviceUnits(const QPrinter &printer)
+bool fail(QString *error, const QString &reason)
 {
-    const QSizeF points = printer.pageLayout().fullRect(QPageLayout::Point).size();
-    return QRectF(QPointF(0, 0), points * (printer.resolution() / 72.0));
+    if (error)
+        *error = reason;
+    return false;
+}
+
+struct Cancelled : std::exception
+{
+};
+
+// qpdf's output into a Qt device; a short write stops the writer.
+class DevicePipeline : public Pipeline
+{
+public:
+    explicit DevicePipeline(QIODevice *device) : Pipeline("device", nullptr), device(device) {}
+
+    void write(unsigned char const *data, size_t len) override
+    {
+        if (failed || device->write(reinterpret_cast<const char *>(data), qint64(len)) != qint64(len)) {
+            failed = true;
+            throw std::runtime_error("write failed");
+        }
+        bytes += qint64(len);
+    }
+    void finish() override {}
+
+    QIODevice *device;
+    qint64 bytes = 0;
+    bool failed = false;
+};
+
+// A Qt device as qpdf's input, for reading a document back.
+class DeviceInputSource : public InputSource
+{
+public:
+    explicit DeviceInputSource(QIODevice *device) : device(device) {}
+
+    qpdf_offset_t findAndSkipNextEOL() override
+    {
+        char buf[256];
+        for (;;) {
+            const qpdf_offset_t start = tell();
+            const size_t len = read(buf, sizeof buf);
+            if (len == 0)
+                return tell();
+            const char *end = buf + len;
+            const char *eol = std::find_if(static_cast<const char *>(buf), end, [](char c) { return c == '\r' || c == '\n'; });
+            if (eol == end)
+                continue;
+            const qpdf_offset_t result = start + (eol - buf);
+            seek(result + 1, SEEK_SET);
+            char c;
+            while (read(&c, 1) == 1) {
+                if (c != '\r' && c != '\n') {
+                    unreadCh(c);
+                    break;
+                }
+            }
+            return result;
+        }
+    }
+    std::string const &getName() const override { return name; }
+    qpdf_offset_t tell() override { return device->pos(); }
+    void seek(qpdf_offset_t offset, int whence) override
+    {
+        const qint64 base = whence == SEEK_END ? device->size() : whence == SEEK_CUR ? device->pos() : 0;
+        if (!device->seek(base + offset))
+            throw std::runtime_error("seek failed");
+    }
+    void rewind() override { seek(0, SEEK_SET); }
+    size_t read(char *buffer, size_t length) override
+    {
+        last_offset = tell();
+        const qint64 n = device->read(buffer, qint64(length));
+        if (n < 0)
+            throw std::runtime_error("read failed");
+        return size_t(n);
+    }
+    void unreadCh(char) override { seek(-1, SEEK_CUR); }
+
+private:
+    QIODevice *device;
+    std::string name = "written document";
+};
+
+// What the PDF image of a page is made from: a PNG whose data a PDF reader
+// takes as it is (8 or 16 bits, grey or RGB, not interlaced). Anything else
+// is decoded and coded again as such a PNG.
+QByteArray embeddable(const QByteArray &png, MarkerPng::Header *header)
+{
+    *header = MarkerPng::header(png);
+    const bool direct = header->valid && header->interlace == 0
+        && (header->colourType == 0 || header->colourType == 2)
+        && (header->bitDepth == 8 || header->bitDepth == 16);
+    if (direct)
+        return png;
+    const QByteArray recoded =
+        MarkerPng::encode(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB888));
+    *header = MarkerPng::header(recoded);
+    return recoded;
+}
+
+QByteArray pdfDate(const QDateTime &when)
+{
+    const int offset = when.offsetFromUtc() / 60;
+    const QString zone = QStringLiteral("%1%2'%3'")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(qAbs(offset) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
+    return (QStringLiteral("D:") + when.toString(QStringLiteral("yyyyMMddHHmmss")) + zone).toLatin1();
 }
 
 } // namespace
 
-bool writePages(const PageSource &source, int first, int count, const QString &path,
-                QString *error, WorkProgress *progress)
+bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
+           QString *error, WorkProgress *progress, qint64 *bytesWritten)
 {
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QSizeF(MarkerFiles::pdfPageMm, MarkerFiles::pdfPageMm),
-                                  QPageSize::Millimeter));
-    printer.setFullPage(true);
-    printer.setOutputFileName(path);
-
-    QPainter painter;
-    if (!painter.begin(&printer) || !painter.isActive())
-        return FileChecks::fail(error, QStringLiteral("PDF could not be opened for writing"));
-    for (int i = first; i < first + count; ++i) {
-        if (progress && progress->isCancelled()) {
-            painter.end();
-            return FileChecks::fail(error, QStringLiteral("cancelled"));
-        }
-        const QImage image = source(i);
-        painter.drawImage(fullPageInDeviceUnits(printer), image,
-                          QRect(0, 0, image.width(), image.height()));
-        if (progress)
-            progress->step();
-        if (i + 1 < first + count && !printer.newPage()) {
-            painter.end();
-            return FileChecks::fail(error, QStringLiteral("PDF page %1 could not be started").arg(i + 2));
-        }
-    }
-    if (!painter.end())
-        return FileChecks::fail(error, QStringLiteral("PDF could not be completed"));
-    if (!FileChecks::nonEmptyFile(path))
-        return FileChecks::fail(error, QStringLiteral("PDF file is missing or empty"));
-    return true;
-}
-
-bool mergeDocuments(const QStringList &parts, const QString &path, int expectedPages,
-                    QString *error)
-{
-    if (parts.isEmpty())
-        return FileChecks::fail(error, QStringLiteral("no pages to join"));
+    DevicePipeline out(device);
     try {
-        // The first part is the base, so the document keeps the catalogue and
-        // information Qt wrote; the others only lend their pages.
-        std::vector<std::unique_ptr<QPDF>> docs;
-        for (const QString &part : parts) {
-            docs.push_back(std::make_unique<QPDF>());
-            docs.back()->setSuppressWarnings(true);
-            docs.back()->processFile(QFile::encodeName(part).constData());
+        QPDF pdf;
+        pdf.emptyPDF();
+        QPDFObjectHandle trailer = pdf.getTrailer();
+        QPDFObjectHandle docInfo = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        docInfo.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(info.title.toStdString()));
+        docInfo.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("qira-dmcode"));
+        docInfo.replaceKey("/CreationDate",
+                           QPDFObjectHandle::newString(pdfDate(info.created).toStdString()));
+        trailer.replaceKey("/Info", docInfo);
+
+        // Every page draws its one image over the whole page: the same content.
+        const std::string side = QByteArray::number(pagePoints, 'f', 3).toStdString();
+        QPDFObjectHandle content = pdf.newStream("q\n" + side + " 0 0 " + side + " 0 0 cm\n/Im0 Do\nQ\n");
+        QPDFObjectHandle mediaBox = QPDFObjectHandle::newArray();
+        for (double v : {0.0, 0.0, pagePoints, pagePoints})
+            mediaBox.appendItem(QPDFObjectHandle::newReal(v, 3));
+        QPDFPageDocumentHelper doc(pdf);
+        for (int i = 0; i < count; ++i) {
+            MarkerPng::Header header;
+            if (embeddable(pages(i), &header).isEmpty() || !header.valid)
+                return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
+            const int colours = header.colourType == 2 ? 3 : 1;
+            QPDFObjectHandle image = pdf.newStream();
+            QPDFObjectHandle dict = image.getDict();
+            dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+            dict.replaceKey("/Width", QPDFObjectHandle::newInteger(header.width));
+            dict.replaceKey("/Height", QPDFObjectHandle::newInteger(header.height));
+            dict.replaceKey("/ColorSpace",
+                            QPDFObjectHandle::newName(colours == 3 ? "/DeviceRGB" : "/DeviceGray"));
+            dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(header.bitDepth));
+            QPDFObjectHandle parms = QPDFObjectHandle::newDictionary();
+            parms.replaceKey("/Predictor", QPDFObjectHandle::newInteger(15));
+            parms.replaceKey("/Colors", QPDFObjectHandle::newInteger(colours));
+            parms.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(header.bitDepth));
+            parms.replaceKey("/Columns", QPDFObjectHandle::newInteger(header.width));
+            // The image data is fetched when the writer reaches this page.
+            image.replaceStreamData(
+                [&pages, i, progress](Pipeline *sink) {
+                    if (progress && progress->isCancelled())
+                        throw Cancelled();
+                    MarkerPng::Header unused;
+                    const QByteArray data = MarkerPng::imageData(embeddable(pages(i), &unused));
+                    sink->write(reinterpret_cast<const unsigned char *>(data.constData()),
+                                size_t(data.size()));
+                    sink->finish();
+                    if (progress)
+                        progress->step();
+                },
+                QPDFObjectHandle::newName("/FlateDecode"), parms);
+
+            QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+            xobjects.replaceKey("/Im0", image);
+            QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+            resources.replaceKey("/XObject", xobjects);
+            QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+            page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+            page.replaceKey("/MediaBox", mediaBox);
+            page.replaceKey("/Resources", resources);
+            page.replaceKey("/Contents", content);
+            doc.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
         }
-        QPDFPageDocumentHelper pages(*docs.front());
-        for (size_t d = 1; d < docs.size(); ++d) {
-            for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(*docs[d]).getAllPages())
-                pages.addPage(page, false);
-        }
-        const int pageCount = int(pages.getAllPages().size());
-        if (pageCount != expectedPages)
-            return FileChecks::fail(error, QStringLiteral("PDF has %1 pages instead of %2")
-                                   .arg(pageCount).arg(expectedPages));
-        QPDFWriter writer(*docs.front(), QFile::encodeName(path).constData());
-        writer.setStreamDataMode(qpdf_s_preserve);   // no stream is decoded or recompressed
+
+        QPDFWriter writer(pdf);
+        writer.setOutputPipeline(&out);
+        // Streams go out exactly as given: nothing decoded or compressed again.
+        writer.setStreamDataMode(qpdf_s_preserve);
         writer.write();
+    } catch (const Cancelled &) {
+        return fail(error, QStringLiteral("cancelled"));
     } catch (const std::exception &e) {
-        return FileChecks::fail(error, QStringLiteral("PDF could not be joined: %1")
-                               .arg(QString::fromLocal8Bit(e.what())));
+        if (progress && progress->isCancelled())
+            return fail(error, QStringLiteral("cancelled"));
+        if (out.failed)
+            return fail(error, WriteFailure::text(WriteFailure::WriteFailed, device->errorString()));
+        return fail(error, WriteFailure::text(WriteFailure::PdfFailed, QString::fromLocal8Bit(e.what())));
     }
-    if (!FileChecks::nonEmptyFile(path))
-        return FileChecks::fail(error, QStringLiteral("PDF file is missing or empty"));
+    if (bytesWritten)
+        *bytesWritten = out.bytes;
     return true;
 }
 
-int chunkPages(int pages, int threads)
+int pageCount(QIODevice *device, QString *error)
 {
-    // Four chunks per thread even out the workers; small chunks would only
-    // add documents to join.
-    const int chunks = std::max(1, threads) * 4;
-    return std::clamp((pages + chunks - 1) / chunks, 16, 512);
-}
-
-bool writeDocument(const PageSource &source, int count, const QString &path, QString *error,
-                   WorkProgress *progress, QThreadPool *pool)
-{
-    if (!pool)
-        pool = QThreadPool::globalInstance();
-    const int perChunk = chunkPages(count, pool->maxThreadCount());
-    if (count <= perChunk)
-        return writePages(source, 0, count, path, error, progress);
-
-    const QString dir = QFileInfo(path).absolutePath();
-    QTemporaryDir parts(dir + QStringLiteral("/.%1-XXXXXX").arg(QFileInfo(path).completeBaseName()));
-    if (!parts.isValid())
-        return FileChecks::fail(error, parts.errorString());
-
-    struct Chunk
-    {
-        int first;
-        int count;
-        QString path;
-        QString error;
-        bool ok = false;
-    };
-    QVector<Chunk> chunks;
-    for (int first = 0; first < count; first += perChunk)
-        chunks.append({first, std::min(perChunk, count - first),
-                       parts.filePath(QStringLiteral("%1.pdf").arg(chunks.size())), QString()});
-
-    std::atomic<bool> failed{false};
-    QVector<QFuture<void>> running;
-    for (Chunk &chunk : chunks) {
-        running.append(QtConcurrent::run(pool, [&source, &chunk, &failed, progress] {
-            if (failed || (progress && progress->isCancelled()))
-                return;
-            chunk.ok = writePages(source, chunk.first, chunk.count, chunk.path, &chunk.error,
-                                  progress);
-            if (!chunk.ok)
-                failed = true;
-        }));
+    try {
+        if (!device->seek(0))
+            throw std::runtime_error("seek failed");
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        // A damaged file must not pass as sound after a silent repair.
+        pdf.setAttemptRecovery(false);
+        pdf.processInputSource(std::make_shared<DeviceInputSource>(device));
+        const int pages = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        if (pdf.anyWarnings())
+            throw std::runtime_error("the document has errors");
+        return pages;
+    } catch (const std::exception &e) {
+        fail(error, WriteFailure::text(WriteFailure::PdfUnreadable, QString::fromLocal8Bit(e.what())));
+        return -1;
     }
-    for (QFuture<void> &f : running)
-        f.waitForFinished();
-
-    if (progress && progress->isCancelled())
-        return FileChecks::fail(error, QStringLiteral("cancelled"));
-    if (failed) {
-        // Chunks after a failure are skipped; report the one that failed.
-        for (const Chunk &chunk : qAsConst(chunks)) {
-            if (!chunk.ok && !chunk.error.isEmpty())
-                return FileChecks::fail(error, chunk.error);
-        }
-    }
-    QStringList files;
-    for (const Chunk &chunk : qAsConst(chunks))
-        files.append(chunk.path);
-    return mergeDocuments(files, path, count, error);
 }
 
 } // namespace MarkerPdf

@@ -1,43 +1,46 @@
 #ifndef MARKERPDF_H
 #define MARKERPDF_H
 
-#include <QImage>
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
-class QThreadPool;
+class QIODevice;
 struct WorkProgress;
 
-// The PDF of a code image set, one 60 mm page per marker. Qt's PDF engine
-// spends several milliseconds on every page image, so a large set is drawn in
-// ordered chunks, each by its own printer on a worker thread, and the chunks
-// are joined into the one document without touching their pages.
+// The PDF of a code image set: one page per marker, 60 mm square, the
+// marker's PNG image data embedded as it is (the way a PNG is embedded
+// losslessly: FlateDecode with the PNG predictor), nothing decoded or
+// compressed again. Built with qpdf's objects and streamed out: a page's
+// image bytes are asked for only while that page is written.
 namespace MarkerPdf {
 
-// Page i's image; called from the worker that draws the page.
-using PageSource = std::function<QImage(int)>;
+// Page edge: the marker's physical size.
+constexpr int pageMm = 60;
+constexpr double pagePoints = pageMm * 72.0 / 25.4;   // 170.079 pt
 
-// Pages first .. first + count - 1 drawn by one printer into `path`: screen
-// resolution, PDF format, 60 x 60 mm, full page, each image scaled over the
-// whole page. Stops with false when `progress` is cancelled (counted per page).
-bool writePages(const PageSource &source, int first, int count, const QString &path,
-                QString *error = nullptr, WorkProgress *progress = nullptr);
+// Page i's PNG file (any PNG; the set's own files go in without decoding).
+// Called twice per page, from the writing thread: once for the image's
+// header, once for its data.
+using PageSource = std::function<QByteArray(int)>;
 
-// The pages of `parts`, in order, into one new document at `path`; page
-// content and images are copied as they are. Checks the page count.
-bool mergeDocuments(const QStringList &parts, const QString &path, int expectedPages,
-                    QString *error = nullptr);
+struct DocumentInfo
+{
+    QString title;
+    QDateTime created;
+};
 
-// How many pages one chunk gets for `pages` pages on `threads` threads.
-int chunkPages(int pages, int threads);
+// Writes the document of `count` pages to `device`. False with a translated
+// reason on a refused write, a page that is not a PNG, or a cancel through
+// `progress` (which counts pages).
+bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
+           QString *error = nullptr, WorkProgress *progress = nullptr,
+           qint64 *bytesWritten = nullptr);
 
-// All `count` pages into `path`: chunks on `pool` (the global pool when
-// null), then joined. The chunk files live in a hidden directory beside
-// `path` and are removed afterwards, whatever happened.
-bool writeDocument(const PageSource &source, int count, const QString &path,
-                   QString *error = nullptr, WorkProgress *progress = nullptr,
-                   QThreadPool *pool = nullptr);
+// Reads a document back from the start of `device` and counts its pages;
+// -1 (with the reason) when it does not parse cleanly.
+int pageCount(QIODevice *device, QString *error = nullptr);
 
 } // namespace MarkerPdf
 

@@ -1,6 +1,8 @@
 #include "outputnames.h"
 
-#include <QFile>
+#include "writefailure.h"
+
+#include <QFileInfo>
 #include <QMutexLocker>
 
 namespace OutputNames {
@@ -48,27 +50,12 @@ OutputPathReserver::reserve(const char *pattern, const QString &dir, const QStri
         const QString candidate = n == 1
             ? result.path
             : OutputNames::fill(pattern, dir, QStringLiteral("%1-%2").arg(stem, QString::number(n)));
-        if (handedOut.contains(candidate) || QFile::exists(candidate))
+        if (handedOut.contains(candidate) || QFileInfo::exists(candidate))
             continue;
-        QFile file(candidate);
-        // NewOnly fails if the file exists, atomically: nothing is truncated.
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            file.close();
-            handedOut.insert(candidate);
-            result.path = candidate;
-            return result;
-        }
-        if (QFile::exists(candidate))
-            continue;  // created by someone else just now
+        handedOut.insert(candidate);
         result.path = candidate;
-        result.error = file.errorString();
         return result;
     }
-    result.error = QStringLiteral("no free file name");
+    result.error = WriteFailure::text(WriteFailure::NoFreeName);
     return result;
-}
-
-void OutputPathReserver::discard(const QString &path)
-{
-    QFile::remove(path);
 }

@@ -37,27 +37,23 @@ inline QString pdfPath(const QString &dir, const QString &stamp) { return fill(p
 } // namespace OutputNames
 
 // Hands out output paths that replace nothing: neither a file already on disk
-// nor a path handed out earlier by the same reserver. A path is claimed by
-// creating the file exclusively (it is left empty for the writer to fill), so
-// a file that appears between the check and the claim is never truncated.
-// Thread-safe; callers that want numbering in set order reserve in that order
-// and may write the files afterwards on any thread.
+// nor a path handed out earlier by the same reserver. Nothing is created: the
+// writers stage their files and move them into place without replacing, so
+// a name is only ever seen on disk with its complete file. Thread-safe;
+// callers that want numbering in set order reserve in that order and may
+// write the files afterwards on any thread.
 class OutputPathReserver
 {
 public:
     struct Reservation
     {
         QString path;   // the claimed path, or the first candidate on failure
-        QString error;  // empty on success
+        QString error;  // empty on success, else translated
         bool ok() const { return error.isEmpty(); }
     };
 
     // Tries pattern(dir, stem), then pattern(dir, stem + "-2"), "-3", ...
     Reservation reserve(const char *pattern, const QString &dir, const QString &stem);
-
-    // Gives up a claim whose file could not be written: removes the empty
-    // file; the path stays reserved so it is not handed out again.
-    static void discard(const QString &path);
 
 private:
     QMutex mutex;

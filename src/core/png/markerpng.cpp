@@ -140,6 +140,41 @@ bool isGreyscale(const QByteArray &png)
     return png.size() > 25 && uchar(png.at(25)) == colourGrey;
 }
 
+Header header(const QByteArray &png)
+{
+    Header h;
+    const auto *data = reinterpret_cast<const uchar *>(png.constData());
+    if (png.size() < 33 || std::memcmp(data, signature, 8) != 0 || getUint32(data + 8) != 13
+        || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return h;
+    h.width = int(getUint32(data + 16));
+    h.height = int(getUint32(data + 20));
+    h.bitDepth = data[24];
+    h.colourType = data[25];
+    h.interlace = data[28];
+    h.valid = h.width > 0 && h.height > 0 && data[26] == 0 && data[27] == 0;
+    return h;
+}
+
+QByteArray imageData(const QByteArray &png)
+{
+    const auto *data = reinterpret_cast<const uchar *>(png.constData());
+    const int size = png.size();
+    QByteArray out;
+    for (int pos = 8; pos + 12 <= size;) {
+        const quint32 length = getUint32(data + pos);
+        if (length > quint32(size - pos - 12))
+            return QByteArray();
+        const uchar *type = data + pos + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            out.append(png.constData() + pos + 8, int(length));
+        else if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        pos += 12 + int(length);
+    }
+    return out;
+}
+
 QImage decode(const QByteArray &png, QImage::Format format, QImage *reuse)
 {
     const auto *data = reinterpret_cast<const uchar *>(png.constData());

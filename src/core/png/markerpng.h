@@ -26,6 +26,24 @@ QImage decode(const QByteArray &png, QImage::Format format, QImage *reuse = null
 // Whether the PNG's header says greyscale.
 bool isGreyscale(const QByteArray &png);
 
+// What the IHDR chunk of any PNG file says; `valid` is false when the bytes
+// do not start with a PNG signature and a well-formed IHDR.
+struct Header
+{
+    bool valid = false;
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    int colourType = 0;   // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
+    int interlace = 0;
+};
+Header header(const QByteArray &png);
+
+// The compressed image data of a PNG file: the contents of all its IDAT
+// chunks in order, which together form one zlib stream of filtered rows.
+// Empty when the chunk structure is damaged.
+QByteArray imageData(const QByteArray &png);
+
 } // namespace MarkerPng
 
 #endif // MARKERPNG_H

@@ -1,0 +1,33 @@
+#ifndef WRITEFAILURE_H
+#define WRITEFAILURE_H
+
+#include <QString>
+
+// Why a file of a save was not written, in the operator's language. The
+// texts belong to the window's translation context, since that is where the
+// operator reads them (the save's warning box); they are made on the worker
+// that failed, with whatever translator is installed.
+namespace WriteFailure {
+
+enum Reason {
+    CannotPrepare,     // the directory could not be set up for the save
+    CannotCreate,      // the temporary file could not be created
+    WriteFailed,       // a write or flush fell short
+    CloseFailed,       // closing the file reported an error
+    SizeMismatch,      // the file on disk is not as long as what was written
+    CannotPlace,       // the complete file could not be given its name
+    NoFreeName,        // every numbered name is taken
+    EncodeFailed,      // the marker's image could not be made into a PNG
+    PdfFailed,         // the PDF library refused the document
+    PdfUnreadable,     // the PDF written cannot be read back
+    PdfPageCount,      // the PDF read back has the wrong number of pages
+    NotWritten,        // the writer never got to it
+};
+
+// The reason's text; `detail` fills its %1 (a system message, a count).
+QString text(Reason reason, const QString &detail = QString(),
+             const QString &detail2 = QString());
+
+} // namespace WriteFailure
+
+#endif // WRITEFAILURE_H
