@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev libqt5svg5-dev qttools5-dev
-          qttools5-dev-tools libdmtx-dev libqpdf-dev zlib1g-dev fonts-wqy-zenhei)
+          qttools5-dev-tools libdmtx-dev libqpdf-dev libzxing-dev zlib1g-dev fonts-wqy-zenhei)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libzxing-dev poppler-utils)
+    packages+=(poppler-utils)
 elif [[ "${1:-}" == "--bench" ]]; then
     packages+=(zint img2pdf)
 fi
