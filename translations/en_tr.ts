@@ -592,5 +592,53 @@ First file not written: %3</translation>
         <source>正在保存 PDF：%1 / %2 页</source>
         <translation>Saving the PDF: page %1 of %2</translation>
     </message>
+    <message>
+        <source>二维码连同一个码块宽的静区超出大圆</source>
+        <translation>the symbol with its quiet zone of one module does not fit inside the big circle</translation>
+    </message>
+    <message>
+        <source>小圆伸进二维码或其静区</source>
+        <translation>a small circle reaches into the symbol or its quiet zone</translation>
+    </message>
+    <message>
+        <source>辅助线伸进二维码或其静区</source>
+        <translation>an assist line reaches into the symbol or its quiet zone</translation>
+    </message>
+    <message>
+        <source>文字伸进二维码或其静区</source>
+        <translation>the caption reaches into the symbol or its quiet zone</translation>
+    </message>
+    <message>
+        <source>文字显示不全</source>
+        <translation>the caption does not show whole</translation>
+    </message>
+    <message>
+        <source>坐标文字（X+、Y+）显示不全</source>
+        <translation>the axis labels (X+, Y+) do not show whole</translation>
+    </message>
+    <message>
+        <source>二维码读不出码值</source>
+        <translation>the marker does not read back as its value</translation>
+    </message>
+    <message>
+        <source>码块尺寸最大可设为 %1 mm</source>
+        <translation>the largest module size that fits is %1 mm</translation>
+    </message>
+    <message>
+        <source>所选编码格式在当前大圆内放不下</source>
+        <translation>the chosen symbol size fits the current circle at no module size</translation>
+    </message>
+    <message>
+        <source>文字大小最大可设为 %1 px</source>
+        <translation>the largest caption size that fits is %1 px</translation>
+    </message>
+    <message>
+        <source>任何文字大小都显示不全</source>
+        <translation>no caption size shows whole</translation>
+    </message>
+    <message>
+        <source>%1；%2</source>
+        <translation>%1; %2</translation>
+    </message>
 </context>
 </TS>

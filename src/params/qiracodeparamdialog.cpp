@@ -1,6 +1,9 @@
 #include "qiracodeparamdialog.h"
 #include "ui_qiracodeparamdialog.h"
 
+#include "markerfit.h"
+#include "markerfitmessage.h"
+
 QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::QIRACodeParamDialog)
 {
@@ -14,6 +17,7 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
 
     // Filling the list ran the slot; start again from the fresh record.
     working = CodeParam();
+    updateFitWarning();
 }
 
 QIRACodeParamDialog::~QIRACodeParamDialog()
@@ -29,6 +33,7 @@ void QIRACodeParamDialog::setCodeParam(const CodeParam &param)
     // record is brought in line with the controls explicitly.
     readBackControls();
     applyInnerCircleEnabling();
+    updateFitWarning();
 }
 
 CodeParam QIRACodeParamDialog::codeParam() const
@@ -70,6 +75,14 @@ void QIRACodeParamDialog::readBackControls()
     working.printAxis = ui->checkBoxPrintAxis->isChecked();
 }
 
+void QIRACodeParamDialog::updateFitWarning()
+{
+    // Only what holds for every value: the caption's width depends on it.
+    const QString text = MarkerFitMessage::reason(checkMarkerFit(QString(), working, MarkerCanvas()));
+    ui->labelFitWarning->setText(text);
+    ui->labelFitWarning->setToolTip(text);
+}
+
 void QIRACodeParamDialog::applyInnerCircleEnabling()
 {
     // label_10 stays enabled on purpose.
@@ -84,6 +97,7 @@ void QIRACodeParamDialog::applyInnerCircleEnabling()
 void QIRACodeParamDialog::on_spinBox_moduleSize_valueChanged(int value)
 {
     working.moduleSize = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_comboBoxEncodeFormat_currentIndexChanged(int index)
@@ -92,16 +106,19 @@ void QIRACodeParamDialog::on_comboBoxEncodeFormat_currentIndexChanged(int index)
     if (index < 0)
         return;
     working.encodeFormat = ui->comboBoxEncodeFormat->itemData(index).toInt();
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxBigCircleDia_valueChanged(int value)
 {
     working.bigCircleDia = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxTextFontSize_valueChanged(int value)
 {
     working.textFontSize = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_comboBoxBackgroundColor_currentIndexChanged(int index)
@@ -109,31 +126,37 @@ void QIRACodeParamDialog::on_comboBoxBackgroundColor_currentIndexChanged(int ind
     if (index < 0)
         return;
     working.backgroundColor = index;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxAssistLineLength_valueChanged(int value)
 {
     working.assistLineLength = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_checkBoxPrintAxis_toggled(bool checked)
 {
     working.printAxis = checked;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_checkBoxUseSmallCircle_toggled(bool checked)
 {
     working.useSmallCircle = checked;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxSmallCircleLocation_valueChanged(int value)
 {
     working.smallCircleLocation = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxSmallCircleDia_valueChanged(int value)
 {
     working.smallCircleDia = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_checkBoxUseInnerCircle_toggled(bool checked)
