@@ -640,5 +640,21 @@ First file not written: %3</translation>
         <source>%1；%2</source>
         <translation>%1; %2</translation>
     </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 个二维码读不出或文字显示不全，未加入二维码集：</source>
+        <translation>%1 markers would not read or would not show their caption whole and were not added to the code set:</translation>
+    </message>
+    <message>
+        <source>……</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>码值 %1 的二维码未加入二维码集：%2</source>
+        <translation>The marker of %1 was not added to the code set: %2</translation>
+    </message>
 </context>
 </TS>

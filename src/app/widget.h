@@ -102,6 +102,10 @@ private:
     MarkerCanvas markerCanvas() const;
     // The renderer's messages and trace for one result; true when it is a marker.
     bool reportMarkerResult(const QString &code, const MarkerResult &result);
+    // Markers that would not read, or whose caption would not show whole:
+    // why, in the operator's words.
+    static bool isLayoutRefusal(const MarkerResult &result);
+    QString layoutRefusalReason(const MarkerResult &result) const;
     // Preview, information line and newest marker.
     void showMarker(const QString &code, const MarkerResult &result, const QImage &image);
 
@@ -171,6 +175,8 @@ private:
 
     // The long run at work, if any; owned by the window.
     GenerationRun *generationRun = nullptr;
+    // Whether currentImage was read back; the set records it per marker.
+    bool currentImageReadBack = false;
     SaveRun *saveRun = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "capacity.h"
+#include "markerfitmessage.h"
 #include "markerrenderer.h"
 
 namespace {
@@ -72,6 +73,11 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result)
         QMessageBox::information(this, tr("信息"),
                                  tr("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小"));
         return false;
+    case MarkerStatus::Unreadable:
+    case MarkerStatus::CaptionNotWhole:
+        QMessageBox::information(this, tr("信息"), tr("码值 %1 的二维码未加入二维码集：%2")
+                                                       .arg(code, layoutRefusalReason(result)));
+        return false;
     case MarkerStatus::EmptyText:
     case MarkerStatus::Ok:
         break;
@@ -89,6 +95,17 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result)
     return true;
 }
 
+bool Widget::isLayoutRefusal(const MarkerResult &result)
+{
+    return result.status == MarkerStatus::Unreadable
+        || result.status == MarkerStatus::CaptionNotWhole;
+}
+
+QString Widget::layoutRefusalReason(const MarkerResult &result) const
+{
+    return MarkerFitMessage::reason(result.fit, result.status == MarkerStatus::Unreadable);
+}
+
 void Widget::showMarker(const QString &code, const MarkerResult &result, const QImage &image)
 {
     ui->label->setPixmap(QPixmap::fromImage(
@@ -99,4 +116,5 @@ void Widget::showMarker(const QString &code, const MarkerResult &result, const Q
                                      QString::number(result.estimate), code.left(8)));
     currentImage = image;
     currentImageName = result.name;
+    currentImageReadBack = result.readBack;
 }
