@@ -35,6 +35,7 @@
 
 #include "codevalues.h"
 #include "fontsetup.h"
+#include "markerbatch.h"
 #include "modaldialoghelper.h"
 #include "operatorclicks.h"
 #include "widget.h"
@@ -232,6 +233,52 @@ bool runChild(const QString &program, const QStringList &args, const QString &wo
     return true;
 }
 
+// The generation alone, as the window runs it (thread pool, packed markers),
+// with or without reading each marker back; the window itself always reads back.
+Phase generateOnly(const QStringList &codes, ReadBackMode readBack, int *kept)
+{
+    const double cpu0 = cpuSeconds(false);
+    QElapsedTimer clock;
+    clock.start();
+    MarkerBatch batch(codes, CodeParam::groundDefaults(), MarkerCanvas(), readBack);
+    batch.start();
+    *kept = 0;
+    for (int i = 0; i < batch.size(); ++i) {
+        while (!batch.isReady(i))
+            QThread::usleep(200);
+        *kept += batch.take(i).result.ok() ? 1 : 0;
+    }
+    return {clock.elapsed() / 1000.0, cpuSeconds(false) - cpu0, 0, 0};
+}
+
+void compareReadBack()
+{
+    const StepGrid grid{0, 100, 1000, 0, 100, 1000};
+    const QStringList codes = gridCodes(stepGridPoints(grid), QStringLiteral("A"), QStringLiteral("B"));
+    int kept = 0;
+    generateOnly(codes.mid(0, 200), ReadBackMode::On, &kept);   // fonts and pool warmed up
+    // Alternating rounds, the best of each kept: the machine may be busy.
+    Phase off{1e9, 1e9, 0, 0};
+    Phase on{1e9, 1e9, 0, 0};
+    int keptOff = 0;
+    for (int round = 0; round < 2; ++round) {
+        const Phase a = generateOnly(codes, ReadBackMode::Off, &keptOff);
+        const Phase b = generateOnly(codes, ReadBackMode::On, &kept);
+        out << QStringLiteral("  round %1: without read-back wall %2 s, CPU %3 s; with wall %4 s, CPU %5 s\n")
+                   .arg(round + 1).arg(a.wall, 0, 'f', 2).arg(a.cpu, 0, 'f', 2)
+                   .arg(b.wall, 0, 'f', 2).arg(b.cpu, 0, 'f', 2);
+        off = {std::min(off.wall, a.wall), std::min(off.cpu, a.cpu), 0, 0};
+        on = {std::min(on.wall, b.wall), std::min(on.cpu, b.cpu), 0, 0};
+    }
+    out << QStringLiteral("generation of %1 markers without read-back: wall %2 s, CPU %3 s (%4 kept)\n")
+               .arg(codes.size()).arg(off.wall, 0, 'f', 2).arg(off.cpu, 0, 'f', 2).arg(keptOff);
+    out << QStringLiteral("generation of %1 markers with read-back:    wall %2 s, CPU %3 s (%4 kept)\n")
+               .arg(codes.size()).arg(on.wall, 0, 'f', 2).arg(on.cpu, 0, 'f', 2).arg(kept);
+    out << QStringLiteral("read-back cost: wall x%1, CPU x%2 (target at most 1.25 each)\n")
+               .arg(on.wall / off.wall, 0, 'f', 3).arg(on.cpu / off.cpu, 0, 'f', 3);
+    out.flush();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -259,6 +306,10 @@ int main(int argc, char *argv[])
         QThreadPool::globalInstance()->setMaxThreadCount(app.arguments().at(threadsAt + 1).toInt());
     out << "cores: " << QThread::idealThreadCount() << ", worker threads: "
         << QThreadPool::globalInstance()->maxThreadCount() << "\n";
+    compareReadBack();
+    if (app.arguments().contains(QStringLiteral("--generation-only")))
+        return 0;
+
     Widget w;
     w.show();
     Watcher op;

@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev qttools5-dev
-          qttools5-dev-tools qttranslations5-l10n libdmtx-dev libqpdf-dev zlib1g-dev fonts-wqy-zenhei)
+          qttools5-dev-tools qttranslations5-l10n libdmtx-dev libqpdf-dev libzxing-dev zlib1g-dev fonts-wqy-zenhei)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libzxing-dev poppler-utils qpdf)
+    packages+=(poppler-utils qpdf)
 elif [[ "${1:-}" == "--bench" ]]; then
     packages+=(zint img2pdf)
 fi

@@ -80,7 +80,9 @@ private slots:
         const int over = int(MarkerStatus::OverCapacity);
         QTest::newRow("14x14 16 digits") << 2 << QString(16, QLatin1Char('7')) << ok;
         QTest::newRow("14x14 17 digits") << 2 << QString(17, QLatin1Char('7')) << over;
-        QTest::newRow("24x24 72 digits") << 7 << QString(72, QLatin1Char('3')) << ok;
+        // Passes the estimate and encodes; only its caption is too long to show.
+        QTest::newRow("24x24 72 digits") << 7 << QString(72, QLatin1Char('3'))
+                                         << int(MarkerStatus::CaptionNotWhole);
         QTest::newRow("24x24 73 digits") << 7 << QString(73, QLatin1Char('3')) << over;
         // The estimate lets one CJK char into 10x10, but its three UTF-8 bytes
         // take six codewords of the three there are.

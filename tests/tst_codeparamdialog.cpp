@@ -526,6 +526,45 @@ private slots:
         QCOMPARE(enabledAtOpen, 5);
     }
 
+    // The live line says why markers in the edited style would be refused
+    // and which size fits; it clears once all fits, and OK stays possible.
+    void liveFitLine()
+    {
+        Widget w;
+        ModalDialogHelper helper;
+        QStringList lines;
+        bool okAlwaysEnabled = true;
+        runDialog(helper, w, "pushButtonSetGCodeParam", [&](QIRACodeParamDialog *d) {
+            QLabel *line = child<QLabel>(d, "labelFitWarning");
+            QPushButton *ok = child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Ok);
+            auto note = [&] {
+                lines << line->text();
+                okAlwaysEnabled &= ok->isEnabled();
+            };
+            note();
+            QComboBox *formats = combo(d, "comboBoxEncodeFormat");
+            formats->setCurrentIndex(formats->findData(13));   // 48x48
+            note();
+            spin(d, "spinBox_moduleSize")->setValue(22);
+            note();
+            spin(d, "spinBoxTextFontSize")->setValue(80);
+            note();
+            spin(d, "spinBoxTextFontSize")->setValue(46);
+            note();
+        }, PressOk);
+
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QString());
+        QVERIFY2(lines[1].contains(QStringLiteral("超出大圆")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(QStringLiteral("22 mm")), qPrintable(lines[1]));
+        QCOMPARE(lines[2], QString());
+        QVERIFY2(lines[3].contains(QStringLiteral("显示不全")), qPrintable(lines[3]));
+        QCOMPARE(lines[4], QString());
+        QVERIFY(okAlwaysEnabled);
+        QCOMPARE(access(w).groundParam.encodeFormat, 13);   // accepted as edited
+        QCOMPARE(access(w).groundParam.moduleSize, 22);
+    }
+
     void groundButtonsShareOneRecord()
     {
         Widget w;

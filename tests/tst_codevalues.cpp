@@ -8,6 +8,7 @@
 #include "markerimagelist.h"
 #include "markerrenderer.h"
 #include "runsize.h"
+#include "symbolencoder.h"
 #include "testmain.h"
 #include "wideint.h"
 
@@ -564,10 +565,13 @@ void TestCodeValues::markerCostMatchesComposedImage()
         CodeParam param = CodeParam::groundDefaults();
         param.encodeFormat = encodeFormat;
         const QString code = QString(symbolCapacityLimit(encodeFormat), QLatin1Char('7'));
-        const MarkerResult marker = renderMarker(code, param);
-        QVERIFY(marker.ok());
+        // Composed directly: the renderer refuses a caption this long, but
+        // the busiest symbol is what costs.
+        const EncodedSymbol symbol = encodeSymbol(code.toUtf8(), encodeFormat,
+                                                  symbolPixelsPerModule(param.moduleSize, encodeFormat, 22));
+        QVERIFY(!symbol.isNull());
         MarkerImageList set;
-        set.append(marker.image);
+        set.append(composeMarker(code, symbol.image, param, MarkerCanvas()));
         QVERIFY2(set.storedBytes() < markerImageBytes * 3 / 4, qPrintable(QString::number(set.storedBytes())));
     }
     QVERIFY(maxImageSetMarkers > confirmRunMarkers);

@@ -177,6 +177,102 @@ private slots:
         QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
     }
 
+    // A marker that would not read, or whose caption would be cut, is not
+    // kept; the box names the value, the reason and the size that fits.
+    void singleModeUnreadable_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("encodeFormat");
+        QTest::addColumn<int>("textFontSize");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("48x48 leaves the circle")
+            << QStringLiteral("12") << 13 << 46
+            << QStringList{QStringLiteral("超出大圆"), QStringLiteral("码块尺寸最大可设为 22 mm")};
+        QTest::newRow("caption too large")
+            << QStringLiteral("12000AB3000") << 2 << 100
+            << QStringList{QStringLiteral("文字显示不全"), QStringLiteral("坐标文字（X+、Y+）显示不全"),
+                           QStringLiteral("文字大小最大可设为")};
+    }
+    void singleModeUnreadable()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, encodeFormat);
+        QFETCH(int, textFontSize);
+        QFETCH(QStringList, says);
+        access(w).groundParam.encodeFormat = encodeFormat;
+        access(w).groundParam.textFontSize = textFontSize;
+        access(w).ui->lineEditSingleGCode->setText(code);
+        generate();
+        QCOMPARE(dialogs->seen.size(), 1);
+        const ModalDialogHelper::Seen &box = dialogs->seen.at(0);
+        QCOMPARE(box.title, QStringLiteral("信息"));
+        QCOMPARE(box.icon, int(QMessageBox::Information));
+        QVERIFY2(box.text.startsWith(QStringLiteral("码值 %1 的二维码未加入二维码集：").arg(code)),
+                 qPrintable(box.text));
+        for (const QString &part : says)
+            QVERIFY2(box.text.contains(part), qPrintable(box.text));
+        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(access(w).currentImage.isNull());
+        QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
+    }
+
+    void keptMarkersRecordReadBack()
+    {
+        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        generate();
+        loadCsv(fixture("groundbatch.csv"));
+        generate();
+        QCOMPARE(access(w).codeImages.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(access(w).codeImages.wasReadBack(i));
+        dialogs->seen.clear();
+    }
+
+    // The run goes on past values whose markers are refused; one summary at
+    // the end, while the empty line keeps its own box.
+    void csvRunSummarisesRefusedMarkers()
+    {
+        access(w).groundParam.encodeFormat = 7;   // 24x24 holds 30 digits, the caption does not
+        loadCsv(fixture("longcaptions.csv"));
+        generate();
+        QCOMPARE(dialogs->seen.size(), 3);
+        expectBox(1, QStringLiteral("信息"), QStringLiteral("没有输入文本\n码值：（第 3 行）"), QMessageBox::Information);
+        const ModalDialogHelper::Seen &summary = dialogs->seen.at(2);
+        QCOMPARE(summary.title, QStringLiteral("警告"));
+        QCOMPARE(summary.icon, int(QMessageBox::Warning));
+        const QStringList lines = summary.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("2 个二维码读不出或文字显示不全，未加入二维码集："));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("123456789012345678901234567890：文字显示不全")),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("22222222222222222222222222222222：")),
+                 qPrintable(lines[2]));
+        QCOMPARE(access(w).codeImageNames, (QStringList{"D1-W504-L504", "D2-W504-L504", "D3-W504-L504"}));
+        QCOMPARE(decodeWithZxing(access(w).codeImages.at(1)).bytes, QByteArray("2"));
+    }
+
+    // Thousands of refused markers are one box, not thousands.
+    void manyRefusedMarkersOneBox()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("many.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Text));
+        for (int i = 0; i < 300; ++i)
+            file.write(QByteArray::number(i * 1000) + "AB0\n");
+        file.close();
+        access(w).groundParam.encodeFormat = 13;   // 48x48 leaves the 42 mm circle
+        loadCsv(path);
+        generate();
+        QCOMPARE(dialogs->seen.size(), 2);
+        const QString text = dialogs->seen.at(1).text;
+        QVERIFY2(text.startsWith(QStringLiteral("300 个二维码")), qPrintable(text));
+        QCOMPARE(text.split(QLatin1Char('\n')).size(), 1 + 5 + 1);
+        QVERIFY(text.contains(QStringLiteral("0AB0：二维码连同一个码块宽的静区超出大圆；码块尺寸最大可设为 22 mm")));
+        QVERIFY(text.endsWith(QStringLiteral("……")));
+        QVERIFY(access(w).codeImages.isEmpty());
+    }
+
     void csvBatchAddsInOrder()
     {
         loadCsv(fixture("groundbatch.csv"));

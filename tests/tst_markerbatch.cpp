@@ -65,12 +65,40 @@ private slots:
             QVERIFY(got.result.image.isNull());   // only the packed copy is kept
             MarkerImageList set;
             set.append(got.marker);
+            QCOMPARE(set.wasReadBack(0), expected.ok());   // kept only once read back
             if (expected.ok())
                 QVERIFY2(set.at(0) == expected.image, qPrintable(codes.at(i)));
             else
                 QVERIFY(set.at(0).isNull());
         }
         QCOMPARE(int(batch.take(3).result.status), int(MarkerStatus::EmptyText));
+    }
+
+    // Values whose caption would be cut come back refused in their place;
+    // the others are kept in run order.
+    void refusedCaptionsKeepTheRunInOrder()
+    {
+        CodeParam param = CodeParam::groundDefaults();
+        param.textFontSize = 70;
+        param.printAxis = false;
+        const QStringList codes = {QStringLiteral("12"), QStringLiteral("1234567890123456"),
+                                   QStringLiteral("34"), QStringLiteral("5678901234567890"),
+                                   QStringLiteral("56")};
+        MarkerBatch batch(codes, param, MarkerCanvas());
+        batch.start();
+        QVERIFY(waitAll(batch, 60000));
+        QStringList kept;
+        for (int i = 0; i < codes.size(); ++i) {
+            const MarkerBatch::Outcome got = batch.take(i);
+            if (got.result.ok()) {
+                QVERIFY(got.marker.readBack);
+                kept << got.result.name;
+            } else {
+                QCOMPARE(int(got.result.status), int(MarkerStatus::CaptionNotWhole));
+                QVERIFY(got.result.fit.has(MarkerFit::CaptionCut));
+            }
+        }
+        QCOMPARE(kept, QStringList({"D12-W504-L504", "D34-W504-L504", "D56-W504-L504"}));
     }
 
     void cancelStopsHandingOutValues()

@@ -123,17 +123,21 @@ private slots:
         const QString code = valueFilling(symbolCapacityLimit(encodeFormat));
         QVERIFY(!code.isEmpty());
 
-        const MarkerResult result = renderMarker(code, param);
-        QCOMPARE(int(result.status), int(MarkerStatus::Ok));
-        QCOMPARE(result.image.size(), QSize(1334, 1334));
+        // Composed without the renderer's checks: a full symbol's caption is
+        // far too long to show, but the symbol itself must read.
+        const int ppm = symbolPixelsPerModule(param.moduleSize, encodeFormat, 22);
+        const EncodedSymbol symbol = encodeSymbol(code.toUtf8(), encodeFormat, ppm);
+        QVERIFY(!symbol.isNull());
+        const QImage image = composeMarker(code, symbol.image, param, MarkerCanvas());
+        QCOMPARE(image.size(), QSize(1334, 1334));
         const QSize modules = symbolModules(encodeFormat);
-        QCOMPARE(QSize(result.symbolWidth, result.symbolHeight), modules * result.pixelsPerModule);
+        QCOMPARE(symbol.image.size(), modules * ppm);
 
         // ZXing-C++ 1.4 gives up on 144x144 at 4 px per module; libdmtx reads it.
-        const DecodedMarker decoded = encodeFormat == 23 ? decodeMarker(result.image)
-                                                         : decodeWithZxing(result.image);
+        const DecodedMarker decoded = encodeFormat == 23 ? decodeMarker(image)
+                                                         : decodeWithZxing(image);
         QVERIFY2(decoded.found, qPrintable(QStringLiteral("moduleSize %1, %2 px per module")
-                                               .arg(param.moduleSize).arg(result.pixelsPerModule)));
+                                               .arg(param.moduleSize).arg(ppm)));
         QCOMPARE(decoded.bytes, code.toUtf8());
     }
 
@@ -374,22 +378,28 @@ private slots:
         QCOMPARE(result.symbolWidth, 0);
     }
 
-    // A symbol bigger than the canvas is drawn centred and cut off.
+    // A symbol bigger than the canvas is drawn centred and cut off; the
+    // renderer encodes it and then refuses it, as nothing can read it.
     void symbolLargerThanCanvas()
     {
         CodeParam param = CodeParam::groundDefaults();
         param.encodeFormat = 0;
         param.moduleSize = 182;   // 400 px per module, 4000 px: the largest accepted
         const MarkerResult result = renderMarker(QStringLiteral("1"), param);
-        QCOMPARE(int(result.status), int(MarkerStatus::Ok));
+        QCOMPARE(int(result.status), int(MarkerStatus::Unreadable));
+        QVERIFY(result.fit.has(MarkerFit::SymbolOutsideCircle));
+        QVERIFY(result.image.isNull());
         QCOMPARE(result.symbolWidth, 4000);
         QCOMPARE(maxSymbolSide(MarkerCanvas()), 4002);
-        QCOMPARE(result.image.size(), QSize(1334, 1334));
+
+        const EncodedSymbol symbol = encodeSymbol("1", 0, 400);
+        const QImage image = composeMarker(QStringLiteral("1"), symbol.image, param, MarkerCanvas());
+        QCOMPARE(image.size(), QSize(1334, 1334));
         // Symbol top-left at 667 - 2000; module edges fall at -1333 + 400k,
         // so the canvas shows columns 3..6 of modules cut at 267, 667, 1067.
-        QVERIFY(isLight(result.image, 266, 700) != isLight(result.image, 268, 700)
-                || isLight(result.image, 666, 700) != isLight(result.image, 668, 700)
-                || isLight(result.image, 1066, 700) != isLight(result.image, 1068, 700));
+        QVERIFY(isLight(image, 266, 700) != isLight(image, 268, 700)
+                || isLight(image, 666, 700) != isLight(image, 668, 700)
+                || isLight(image, 1066, 700) != isLight(image, 1068, 700));
     }
 
     // The encoder asks libdmtx for one pixel per module and enlarges the

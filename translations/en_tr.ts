@@ -589,52 +589,68 @@ First file not written: %3</translation>
         <translation>Saving the PDF: page %1 of %2</translation>
     </message>
     <message>
-        <source>无法在目录中创建保存用的临时文件</source>
-        <translation>cannot create the save&apos;s temporary files in the directory</translation>
+        <source>二维码连同一个码块宽的静区超出大圆</source>
+        <translation>the symbol with its quiet zone of one module does not fit inside the big circle</translation>
     </message>
     <message>
-        <source>无法创建临时文件：%1</source>
-        <translation>cannot create a temporary file: %1</translation>
+        <source>小圆伸进二维码或其静区</source>
+        <translation>a small circle reaches into the symbol or its quiet zone</translation>
     </message>
     <message>
-        <source>写入文件失败：%1</source>
-        <translation>writing the file failed: %1</translation>
+        <source>辅助线伸进二维码或其静区</source>
+        <translation>an assist line reaches into the symbol or its quiet zone</translation>
     </message>
     <message>
-        <source>关闭文件失败：%1</source>
-        <translation>closing the file failed: %1</translation>
+        <source>文字伸进二维码或其静区</source>
+        <translation>the caption reaches into the symbol or its quiet zone</translation>
     </message>
     <message>
-        <source>文件不完整：应为 %1 字节，实际 %2 字节</source>
-        <translation>the file is incomplete: %2 bytes instead of %1</translation>
+        <source>文字显示不全</source>
+        <translation>the caption does not show whole</translation>
     </message>
     <message>
-        <source>无法将完成的文件改为正式文件名：%1</source>
-        <translation>the finished file could not be given its name: %1</translation>
+        <source>坐标文字（X+、Y+）显示不全</source>
+        <translation>the axis labels (X+, Y+) do not show whole</translation>
     </message>
     <message>
-        <source>没有可用的文件名</source>
-        <translation>no free file name</translation>
+        <source>二维码读不出码值</source>
+        <translation>the marker does not read back as its value</translation>
     </message>
     <message>
-        <source>二维码图像无法编码为 PNG</source>
-        <translation>the marker image could not be encoded as PNG</translation>
+        <source>码块尺寸最大可设为 %1 mm</source>
+        <translation>the largest module size that fits is %1 mm</translation>
     </message>
     <message>
-        <source>PDF 无法生成：%1</source>
-        <translation>the PDF could not be made: %1</translation>
+        <source>所选编码格式在当前大圆内放不下</source>
+        <translation>the chosen symbol size fits the current circle at no module size</translation>
     </message>
     <message>
-        <source>写入的 PDF 无法读回：%1</source>
-        <translation>the PDF written cannot be read back: %1</translation>
+        <source>文字大小最大可设为 %1 px</source>
+        <translation>the largest caption size that fits is %1 px</translation>
     </message>
     <message>
-        <source>写入的 PDF 有 %1 页，应为 %2 页</source>
-        <translation>the PDF written has %1 pages instead of %2</translation>
+        <source>任何文字大小都显示不全</source>
+        <translation>no caption size shows whole</translation>
     </message>
     <message>
-        <source>文件未写入</source>
-        <translation>the file was not written</translation>
+        <source>%1；%2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 个二维码读不出或文字显示不全，未加入二维码集：</source>
+        <translation>%1 markers would not read or would not show their caption whole and were not added to the code set:</translation>
+    </message>
+    <message>
+        <source>……</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>码值 %1 的二维码未加入二维码集：%2</source>
+        <translation>The marker of %1 was not added to the code set: %2</translation>
     </message>
     <message>
         <source>二维码集：0 个</source>
@@ -681,16 +697,60 @@ First file not written: %3</translation>
         <translation>%1 values of this run were not generated.</translation>
     </message>
     <message>
-        <source>……</source>
-        <translation>…</translation>
-    </message>
-    <message>
         <source>请先选择一种生成方式</source>
         <translation>Choose a way of generating first</translation>
     </message>
     <message>
         <source>数量为 0，没有生成任何二维码</source>
         <translation>A count of 0 generates no marker</translation>
+    </message>
+    <message>
+        <source>无法在目录中创建保存用的临时文件</source>
+        <translation>cannot create the save&apos;s temporary files in the directory</translation>
+    </message>
+    <message>
+        <source>无法创建临时文件：%1</source>
+        <translation>cannot create a temporary file: %1</translation>
+    </message>
+    <message>
+        <source>写入文件失败：%1</source>
+        <translation>writing the file failed: %1</translation>
+    </message>
+    <message>
+        <source>关闭文件失败：%1</source>
+        <translation>closing the file failed: %1</translation>
+    </message>
+    <message>
+        <source>文件不完整：应为 %1 字节，实际 %2 字节</source>
+        <translation>the file is incomplete: %2 bytes instead of %1</translation>
+    </message>
+    <message>
+        <source>无法将完成的文件改为正式文件名：%1</source>
+        <translation>the finished file could not be given its name: %1</translation>
+    </message>
+    <message>
+        <source>没有可用的文件名</source>
+        <translation>no free file name</translation>
+    </message>
+    <message>
+        <source>二维码图像无法编码为 PNG</source>
+        <translation>the marker image could not be encoded as PNG</translation>
+    </message>
+    <message>
+        <source>PDF 无法生成：%1</source>
+        <translation>the PDF could not be made: %1</translation>
+    </message>
+    <message>
+        <source>写入的 PDF 无法读回：%1</source>
+        <translation>the PDF written cannot be read back: %1</translation>
+    </message>
+    <message>
+        <source>写入的 PDF 有 %1 页，应为 %2 页</source>
+        <translation>the PDF written has %1 pages instead of %2</translation>
+    </message>
+    <message>
+        <source>文件未写入</source>
+        <translation>the file was not written</translation>
     </message>
 </context>
 </TS>

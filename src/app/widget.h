@@ -117,6 +117,10 @@ private:
     void showRefusal(const QString &text, const QString &code, RunRefusals *refusals, int index);
     void showRunSummary(const RunRefusals &refusals);
     void updateSetCount();
+    // Markers that would not read, or whose caption would not show whole:
+    // why, in the operator's words.
+    static bool isLayoutRefusal(const MarkerResult &result);
+    QString layoutRefusalReason(const MarkerResult &result) const;
     // Preview, information line and newest marker.
     void showMarker(const QString &code, const MarkerResult &result, const QImage &image);
 
@@ -191,6 +195,8 @@ private:
 
     // The long run at work, if any; owned by the window.
     GenerationRun *generationRun = nullptr;
+    // Whether currentImage was read back; the set records it per marker.
+    bool currentImageReadBack = false;
     SaveRun *saveRun = nullptr;
 };
 

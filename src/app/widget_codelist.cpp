@@ -57,10 +57,27 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
         preview->since.restart();
     };
 
+    // Markers that would not read are not boxed one by one: a run of
+    // thousands would open thousands of boxes. One summary at the end.
+    struct NotKept
+    {
+        int count = 0;
+        QStringList examples;
+    };
+    auto notKept = std::make_shared<NotKept>();
+
     connect(progress, &RunProgress::cancelRequested, run, &GenerationRun::cancel);
     connect(run, &GenerationRun::outcomeReady, this,
-            [this, run, preview, refusals](int index, const QString &code,
-                                           const MarkerBatch::Outcome &outcome) {
+            [this, run, preview, refusals, notKept](int index, const QString &code,
+                                                    const MarkerBatch::Outcome &outcome) {
+                if (isLayoutRefusal(outcome.result)) {
+                    constexpr int shownExamples = 5;
+                    if (++notKept->count <= shownExamples) {
+                        notKept->examples << tr("%1：%2").arg(code,
+                                                             layoutRefusalReason(outcome.result));
+                    }
+                    return;
+                }
                 // A refusal box turns the event loop; the run waits meanwhile.
                 run->pause();
                 const bool ok = reportMarkerResult(code, outcome.result, refusals.get(), index);
@@ -82,12 +99,20 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
                 progress->setDone(done);
             });
     connect(run, &GenerationRun::finished, this,
-            [this, run, showPreview, afterwards, refusals](bool) {
+            [this, run, showPreview, afterwards, refusals, notKept](bool) {
                 showPreview();
                 updateSetCount();
                 generationRun = nullptr;
                 run->deleteLater();
                 showRunSummary(*refusals);
+                if (notKept->count > 0) {
+                    QString text = tr("%1 个二维码读不出或文字显示不全，未加入二维码集：")
+                                       .arg(notKept->count);
+                    text += QLatin1Char('\n') + notKept->examples.join(QLatin1Char('\n'));
+                    if (notKept->count > notKept->examples.size())
+                        text += QLatin1Char('\n') + tr("……");
+                    QMessageBox::warning(this, tr("警告"), text);
+                }
                 if (afterwards)
                     afterwards();
             });
@@ -102,7 +127,9 @@ bool Widget::runInProgress() const
 void Widget::generateSingleCode(const QString &code)
 {
     if (createDMCodeImage(code, currentImage, currentImageName)) {
-        codeImages.append(currentImage);
+        MarkerImageList::Entry marker = MarkerImageList::pack(currentImage);
+        marker.readBack = currentImageReadBack;
+        codeImages.append(marker);
         codeImageNames.append(currentImageName);
         updateSetCount();
     }

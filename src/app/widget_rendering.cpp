@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include "capacity.h"
+#include "markerfitmessage.h"
 #include "markerrenderer.h"
 
 namespace {
@@ -73,6 +74,11 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result,
         showRefusal(tr("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小"), code, refusals,
                     index);
         return false;
+    case MarkerStatus::Unreadable:
+    case MarkerStatus::CaptionNotWhole:
+        QMessageBox::information(this, tr("信息"), tr("码值 %1 的二维码未加入二维码集：%2")
+                                                       .arg(code, layoutRefusalReason(result)));
+        return false;
     case MarkerStatus::EmptyText:
     case MarkerStatus::Ok:
         break;
@@ -130,6 +136,17 @@ void Widget::showRunSummary(const RunRefusals &refusals)
     QMessageBox::warning(this, tr("警告"), text);
 }
 
+bool Widget::isLayoutRefusal(const MarkerResult &result)
+{
+    return result.status == MarkerStatus::Unreadable
+        || result.status == MarkerStatus::CaptionNotWhole;
+}
+
+QString Widget::layoutRefusalReason(const MarkerResult &result) const
+{
+    return MarkerFitMessage::reason(result.fit, result.status == MarkerStatus::Unreadable);
+}
+
 void Widget::showMarker(const QString &code, const MarkerResult &result, const QImage &image)
 {
     ui->label->setPixmap(QPixmap::fromImage(
@@ -140,4 +157,5 @@ void Widget::showMarker(const QString &code, const MarkerResult &result, const Q
                                      QString::number(result.estimate), code.left(8)));
     currentImage = image;
     currentImageName = result.name;
+    currentImageReadBack = result.readBack;
 }

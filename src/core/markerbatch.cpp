@@ -4,8 +4,8 @@
 #include <QtConcurrent>
 
 MarkerBatch::MarkerBatch(const QStringList &codes, const CodeParam &param,
-                         const MarkerCanvas &canvas)
-    : codes(codes), param(param), canvas(canvas), outcomes(size_t(codes.size())),
+                         const MarkerCanvas &canvas, ReadBackMode readBack)
+    : codes(codes), param(param), canvas(canvas), readBack(readBack), outcomes(size_t(codes.size())),
       ready(new std::atomic<bool>[size_t(codes.size())])
 {
     for (int i = 0; i < codes.size(); ++i)
@@ -42,9 +42,11 @@ void MarkerBatch::work()
         if (i >= size())
             return;
         Outcome &out = outcomes[size_t(i)];
-        out.result = renderMarker(codes.at(i), param, canvas);
-        if (out.result.ok())
+        out.result = renderMarker(codes.at(i), param, canvas, readBack);
+        if (out.result.ok()) {
             out.marker = MarkerImageList::pack(out.result.image);
+            out.marker.readBack = out.result.readBack;
+        }
         out.result.image = QImage();   // the canvas is 5.3 MB; the set keeps the packed copy
         ready[size_t(i)].store(true, std::memory_order_release);
         QMutexLocker lock(&notifierMutex);

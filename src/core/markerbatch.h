@@ -28,10 +28,11 @@ public:
     struct Outcome
     {
         MarkerResult result;             // the renderer's verdict and details; image left null
-        MarkerImageList::Entry marker;   // the packed marker when result.ok()
+        MarkerImageList::Entry marker;   // the packed marker when result.ok(), read back on the worker
     };
 
-    MarkerBatch(const QStringList &codes, const CodeParam &param, const MarkerCanvas &canvas);
+    MarkerBatch(const QStringList &codes, const CodeParam &param, const MarkerCanvas &canvas,
+                ReadBackMode readBack = ReadBackMode::On);
     ~MarkerBatch();   // cancels and waits for the workers
 
     MarkerBatch(const MarkerBatch &) = delete;
@@ -59,6 +60,7 @@ private:
     const QStringList codes;
     const CodeParam param;
     const MarkerCanvas canvas;
+    const ReadBackMode readBack;
     std::vector<Outcome> outcomes;
     std::unique_ptr<std::atomic<bool>[]> ready;
     std::atomic<int> next{0};

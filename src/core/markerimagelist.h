@@ -19,6 +19,7 @@ public:
     struct Entry
     {
         QByteArray png;
+        bool readBack = false;   // decoded from its finished image before it was kept
     };
 
     // Packs an image the way append() does; callable from any thread, so
@@ -44,6 +45,7 @@ public:
     QByteArray pngData(int i) const { return entries.at(i).png; }
     bool isGreyscale(int i) const;
     const Entry &entry(int i) const { return entries.at(i); }
+    bool wasReadBack(int i) const { return entries.at(i).readBack; }
 
     void append(const QImage &image) { entries.append(pack(image)); }
     void append(const Entry &entry) { entries.append(entry); }

@@ -19,7 +19,8 @@ QString markerFileName(const QString &code, int symbolWidth, int symbolHeight)
         .arg(code.left(8), QString::number(symbolWidth), QString::number(symbolHeight));
 }
 
-MarkerResult renderMarker(const QString &code, const CodeParam &param, const MarkerCanvas &canvas)
+MarkerResult renderMarker(const QString &code, const CodeParam &param, const MarkerCanvas &canvas,
+                          ReadBackMode readBack)
 {
     MarkerResult result;
     if (code.isEmpty()) {
@@ -59,7 +60,29 @@ MarkerResult renderMarker(const QString &code, const CodeParam &param, const Mar
     result.symbolRowSizeBytes = symbol.rowSizeBytes;
     result.symbolBytesPerLine = symbol.image.bytesPerLine();
 
-    result.image = composeMarker(code, symbol.image, param, canvas);
+    // A layout that breaks the quiet zone or hides part of a caption is
+    // refused without drawing: no such marker is worth printing, even where a
+    // lenient reader still manages it.
+    result.fit = checkMarkerFit(code, param, canvas);
+    if (!result.fit.fits()) {
+        result.status = (result.fit.findings & MarkerFit::symbolFindings)
+            ? MarkerStatus::Unreadable
+            : MarkerStatus::CaptionNotWhole;
+        return result;
+    }
+
+    QImage image = composeMarker(code, symbol.image, param, canvas);
+    if (readBack == ReadBackMode::On) {
+        const MarkerReadBack decoded = readBackMarker(image, result.pixelsPerModule,
+                                                      param.backgroundColor == 0);
+        result.reader = decoded.reader;
+        if (!decoded.found || decoded.bytes != code.toUtf8()) {
+            result.status = MarkerStatus::Unreadable;
+            return result;
+        }
+        result.readBack = true;
+    }
+    result.image = image;
     result.name = markerFileName(code, result.symbolWidth, result.symbolHeight);
     result.status = MarkerStatus::Ok;
     return result;

@@ -6,6 +6,8 @@
 
 #include "codeparam.h"
 #include "markercomposer.h"
+#include "markerfit.h"
+#include "markerreadback.h"
 
 enum class MarkerStatus
 {
@@ -14,7 +16,13 @@ enum class MarkerStatus
     OverCapacity,     // estimate above the limit of the requested size
     SymbolTooLarge,   // symbol image would be absurdly large; refused before encoding
     EncodingFailed,   // libdmtx could not build the symbol in the requested size
+    Unreadable,       // the finished marker does not read back as the code (fit says why)
+    CaptionNotWhole,  // reads back, but caption or axis label would not show whole
 };
+
+// Whether the finished marker is decoded before it is accepted. Only the
+// benchmark turns it off, to measure what the read-back costs.
+enum class ReadBackMode { On, Off };
 
 // Everything one code value turned into; the details are filled as far as
 // the render got (the estimate always, the symbol figures once encoded).
@@ -31,6 +39,9 @@ struct MarkerResult
     int symbolBytesPerPixel = 0;  // as libdmtx reported them
     int symbolRowSizeBytes = 0;
     int symbolBytesPerLine = 0;   // of the symbol QImage
+    MarkerFit fit;                // layout findings, once encoded
+    bool readBack = false;        // decoded from the finished image as exactly the code's bytes
+    MarkerReadBack::Reader reader = MarkerReadBack::None;
 
     bool ok() const { return status == MarkerStatus::Ok; }
 };
@@ -47,8 +58,12 @@ int maxSymbolSide(const MarkerCanvas &canvas);
 QString markerFileName(const QString &code, int symbolWidth, int symbolHeight);
 
 // Code value and style in, marker out. Pure: touches no widget and no shared
-// state, so batches may call it from worker threads.
+// state, so batches may call it from worker threads. A marker is Ok only when
+// its layout fits (symbol clear inside the big circle, caption and axis
+// labels whole) and it reads back as the code's UTF-8 bytes; otherwise the
+// image stays null.
 MarkerResult renderMarker(const QString &code, const CodeParam &param,
-                          const MarkerCanvas &canvas = MarkerCanvas());
+                          const MarkerCanvas &canvas = MarkerCanvas(),
+                          ReadBackMode readBack = ReadBackMode::On);
 
 #endif // MARKERRENDERER_H

@@ -2,6 +2,8 @@
 #include "ui_qiracodeparamdialog.h"
 
 #include "wheelguard.h"
+#include "markerfit.h"
+#include "markerfitmessage.h"
 
 QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::QIRACodeParamDialog)
@@ -18,6 +20,7 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
     working = CodeParam();
 
     WheelGuard::install(this);
+    updateFitWarning();
 }
 
 QIRACodeParamDialog::~QIRACodeParamDialog()
@@ -33,6 +36,7 @@ void QIRACodeParamDialog::setCodeParam(const CodeParam &param)
     // record is brought in line with the controls explicitly.
     readBackControls();
     applyInnerCircleEnabling();
+    updateFitWarning();
 }
 
 CodeParam QIRACodeParamDialog::codeParam() const
@@ -74,6 +78,14 @@ void QIRACodeParamDialog::readBackControls()
     working.printAxis = ui->checkBoxPrintAxis->isChecked();
 }
 
+void QIRACodeParamDialog::updateFitWarning()
+{
+    // Only what holds for every value: the caption's width depends on it.
+    const QString text = MarkerFitMessage::reason(checkMarkerFit(QString(), working, MarkerCanvas()));
+    ui->labelFitWarning->setText(text);
+    ui->labelFitWarning->setToolTip(text);
+}
+
 void QIRACodeParamDialog::applyInnerCircleEnabling()
 {
     // label_10 stays enabled on purpose.
@@ -88,6 +100,7 @@ void QIRACodeParamDialog::applyInnerCircleEnabling()
 void QIRACodeParamDialog::on_spinBox_moduleSize_valueChanged(int value)
 {
     working.moduleSize = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_comboBoxEncodeFormat_currentIndexChanged(int index)
@@ -96,16 +109,19 @@ void QIRACodeParamDialog::on_comboBoxEncodeFormat_currentIndexChanged(int index)
     if (index < 0)
         return;
     working.encodeFormat = ui->comboBoxEncodeFormat->itemData(index).toInt();
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxBigCircleDia_valueChanged(int value)
 {
     working.bigCircleDia = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxTextFontSize_valueChanged(int value)
 {
     working.textFontSize = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_comboBoxBackgroundColor_currentIndexChanged(int index)
@@ -113,31 +129,37 @@ void QIRACodeParamDialog::on_comboBoxBackgroundColor_currentIndexChanged(int ind
     if (index < 0)
         return;
     working.backgroundColor = index;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxAssistLineLength_valueChanged(int value)
 {
     working.assistLineLength = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_checkBoxPrintAxis_toggled(bool checked)
 {
     working.printAxis = checked;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_checkBoxUseSmallCircle_toggled(bool checked)
 {
     working.useSmallCircle = checked;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxSmallCircleLocation_valueChanged(int value)
 {
     working.smallCircleLocation = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_spinBoxSmallCircleDia_valueChanged(int value)
 {
     working.smallCircleDia = value;
+    updateFitWarning();
 }
 
 void QIRACodeParamDialog::on_checkBoxUseInnerCircle_toggled(bool checked)

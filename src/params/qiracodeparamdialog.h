@@ -40,6 +40,8 @@ private:
     void showWorkingRecord();
     void readBackControls();
     void applyInnerCircleEnabling();
+    // The live line: why markers in this style would be refused, and what fits.
+    void updateFitWarning();
 
     Ui::QIRACodeParamDialog *ui;
     CodeParam working;

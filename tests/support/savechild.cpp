@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "fontsetup.h"
 #include "imagesetsave.h"
 #include "markerrenderer.h"
 #include "outputnames.h"
@@ -19,6 +20,7 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    registerFontSubstitutes();   // the caption font, as in the window
     const QStringList args = app.arguments();
     if (args.size() != 4)
         return 2;
@@ -31,6 +33,10 @@ int main(int argc, char *argv[])
     QStringList distinct;
     for (int i = 0; i < 50; ++i) {
         const MarkerResult r = renderMarker(QStringLiteral("%1AB0").arg(i * 1000), CodeParam::groundDefaults());
+        if (!r.ok()) {
+            std::printf("marker %d refused: %d\n", i, int(r.status));
+            return 3;
+        }
         packed << MarkerImageList::pack(r.image);
         distinct << r.name;
     }
@@ -55,7 +61,8 @@ int main(int argc, char *argv[])
         ? ImageSetSave::savePdf(dir, set, when, reserver, &progress, &pool)
         : ImageSetSave::saveImages(dir, set, names, true, true, reserver, [when] { return when; },
                                    &progress, &pool);
+    std::printf("finished %d %s\n", report.written, qPrintable(report.firstFailure));
+    std::fflush(stdout);
     watcher.waitForFinished();
-    std::printf("finished %d\n", report.written);
     return report.ok() ? 0 : 1;
 }
