@@ -14,7 +14,7 @@
 
 bool Widget::readCsvCodes(const QString &path, QStringList &codes)
 {
-    return readCsvCodeValues(path, codes);
+    return CsvCodeReader::read(path, codes).status != CsvCodeReader::Status::CannotOpen;
 }
 
 void Widget::renderCodeList()
