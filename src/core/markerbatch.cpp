@@ -3,6 +3,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <new>
+
 MarkerBatch::MarkerBatch(const QStringList &codes, const CodeParam &param,
                          const MarkerCanvas &canvas)
     : codes(codes), param(param), canvas(canvas), outcomes(size_t(codes.size())),
@@ -36,9 +38,23 @@ void MarkerBatch::work()
         if (i >= size())
             return;
         Outcome &out = outcomes[size_t(i)];
-        out.result = renderMarker(codes.at(i), param, canvas);
-        if (out.result.ok())
-            out.marker = MarkerImageList::pack(out.result.image);
+        try {
+            out.result = renderMarker(codes.at(i), param, canvas);
+            if (out.result.ok()) {
+                out.marker = MarkerImageList::pack(out.result.image);
+                // Packing only fails for want of memory; the canvas must not
+                // take the packed copy's place in the set then.
+                if (out.marker.png.isEmpty()
+                    && out.result.image.format() == QImage::Format_RGB888) {
+                    out.marker = MarkerImageList::Entry();
+                    out.result.status = MarkerStatus::OutOfMemory;
+                }
+            }
+        } catch (const std::bad_alloc &) {
+            out.marker = MarkerImageList::Entry();
+            out.result = MarkerResult();
+            out.result.status = MarkerStatus::OutOfMemory;
+        }
         out.result.image = QImage();   // the canvas is 5.3 MB; the set keeps the packed copy
         ready[size_t(i)].store(true, std::memory_order_release);
     }

@@ -50,7 +50,8 @@ MarkerResult renderMarker(const QString &code, const CodeParam &param, const Mar
     const EncodedSymbol symbol = encodeSymbol(code.toUtf8(), param.encodeFormat,
                                               result.pixelsPerModule);
     if (symbol.isNull()) {
-        result.status = MarkerStatus::EncodingFailed;
+        result.status = symbol.outOfMemory ? MarkerStatus::OutOfMemory
+                                           : MarkerStatus::EncodingFailed;
         return result;
     }
     result.symbolWidth = symbol.image.width();
@@ -60,6 +61,10 @@ MarkerResult renderMarker(const QString &code, const CodeParam &param, const Mar
     result.symbolBytesPerLine = symbol.image.bytesPerLine();
 
     result.image = composeMarker(code, symbol.image, param, canvas);
+    if (result.image.isNull()) {   // the canvas could not be allocated
+        result.status = MarkerStatus::OutOfMemory;
+        return result;
+    }
     result.name = markerFileName(code, result.symbolWidth, result.symbolHeight);
     result.status = MarkerStatus::Ok;
     return result;

@@ -14,6 +14,7 @@ enum class MarkerStatus
     OverCapacity,     // estimate above the limit of the requested size
     SymbolTooLarge,   // symbol image would be absurdly large; refused before encoding
     EncodingFailed,   // libdmtx could not build the symbol in the requested size
+    OutOfMemory,      // an image could not be allocated
 };
 
 // Everything one code value turned into; the details are filled as far as
