@@ -11,15 +11,12 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -36,7 +33,10 @@
 
 #include "codevalues.h"
 #include "fontsetup.h"
+#include "modaldialoghelper.h"
+#include "operatorclicks.h"
 #include "widget.h"
+#include "widgettestaccess.h"
 
 namespace {
 
@@ -68,30 +68,28 @@ QString peakRss()
     return QStringLiteral("n/a");
 }
 
-// Answers the window's modal dialogs as an operator would; progress dialogs
-// are left alone. Also measures the longest gap between its timer's ticks,
-// i.e. the longest the event loop went without turning.
-struct Operator : QObject
+// Watches the window as the run goes: the longest gap between its timer's
+// ticks (the longest the event loop went without turning) and when each
+// progress dialog reached its total. The dialogs are answered by the tests'
+// modal-dialog helper.
+struct Watcher : QObject
 {
-    QString directory;
-    QStringList messages;
     int progressDialogs = 0;
     // When the progress dialog of the current phase first showed and when it
-    // reached its total (for the PDF: all pages drawn, the join follows).
+    // reached its total (for the PDF: all pages drawn, the file is completed after).
     QElapsedTimer phaseClock;
     QPointer<QProgressDialog> progress;
+    QPointer<QProgressDialog> counted;
     QStringList progressLog;
     qint64 longestStallMs = 0;
     double longestStallAt = 0;   // seconds into the phase when it ended
     QElapsedTimer sinceTick;
-    QElapsedTimer lastMessageAt;
     QTimer timer;
-    QPointer<QWidget> handled;
 
-    Operator()
+    Watcher()
     {
         timer.setInterval(5);
-        connect(&timer, &QTimer::timeout, this, &Operator::tick);
+        connect(&timer, &QTimer::timeout, this, &Watcher::tick);
         timer.start();
         sinceTick.start();
     }
@@ -118,23 +116,11 @@ struct Operator : QObject
                                .arg(phaseClock.elapsed() / 1000.0, 0, 'f', 2);
             progress = nullptr;
         }
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled || !modal->isVisible())
-            return;
-        handled = modal;
-        if (auto *dialog = qobject_cast<QProgressDialog *>(modal)) {
+        auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog != counted && dialog->isVisible()) {
             ++progressDialogs;
+            counted = dialog;
             progress = dialog;
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            messages << box->text();
-            lastMessageAt.start();
-            QAbstractButton *button = box->button(QMessageBox::Yes);
-            if (!button)
-                button = box->button(QMessageBox::Ok);
-            QTimer::singleShot(0, button, &QAbstractButton::click);
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            dialog->setDirectory(directory);
-            QTimer::singleShot(0, dialog, [dialog] { QMetaObject::invokeMethod(dialog, "accept"); });
         }
     }
 };
@@ -150,23 +136,13 @@ T *child(QWidget &w, const char *name)
     return found;
 }
 
-// A click on a group box's title check, where an operator would click.
-void clickGroupBoxCheck(QGroupBox *box)
+QString lastMessage(const ModalDialogHelper &helper)
 {
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel;
-    option.features = box->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-    const QPoint at = box->style()
-                          ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box)
-                          .center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &press);
-    QApplication::sendEvent(box, &release);
+    for (int i = helper.seen.size() - 1; i >= 0; --i) {
+        if (helper.seen.at(i).className == QLatin1String("QMessageBox"))
+            return helper.seen.at(i).text;
+    }
+    return QString();
 }
 
 struct Phase
@@ -177,17 +153,22 @@ struct Phase
     double stallAt = 0;
 };
 
-Phase timed(Operator &op, const std::function<void()> &action)
+// Presses the button and lets the event loop turn until the window is idle.
+Phase timed(Watcher &op, Widget &w, QAbstractButton *button)
 {
     op.resetStall();
     const double cpu0 = cpuSeconds(false);
     QElapsedTimer clock;
     clock.start();
-    action();
+    button->click();
+    if (!access(w).settle(3600 * 1000)) {
+        std::fprintf(stderr, "the window did not finish\n");
+        std::exit(1);
+    }
     return {clock.elapsed() / 1000.0, cpuSeconds(false) - cpu0, op.longestStallMs, op.longestStallAt};
 }
 
-void print(const char *what, const Phase &p, const Operator &op)
+void print(const char *what, const Phase &p, const Watcher &op)
 {
     out << QStringLiteral("%1 wall %2 s, CPU %3 s, longest event-loop stall %4 ms (ending at %5 s)\n")
                .arg(QLatin1String(what), -28)
@@ -247,10 +228,12 @@ int main(int argc, char *argv[])
         << QThreadPool::globalInstance()->maxThreadCount() << "\n";
     Widget w;
     w.show();
-    Operator op;
+    Watcher op;
+    ModalDialogHelper helper;
+    helper.leaveProgressDialogsAlone();
 
     child<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-    clickGroupBoxCheck(child<QGroupBox>(w, "gBoxStepWayBatchGCode"));
+    clickGroupBoxTitle(child<QGroupBox>(w, "gBoxStepWayBatchGCode"));
     child<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(0);
     child<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(100);
     child<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
@@ -265,28 +248,30 @@ int main(int argc, char *argv[])
     auto *pdf = child<QAbstractButton>(w, "checkBoxSavePDFImg");
     auto *svg = child<QAbstractButton>(w, "checkBoxSaveSVGImg");
 
-    const Phase gen = timed(op, [&] { generate->click(); });
+    helper.pressMessageBoxButton(QMessageBox::Yes);   // the large-run question
+    const Phase gen = timed(op, w, generate);
     print("generate 10,000 markers:", gen, op);
     const QString afterGen = peakRss();
 
     png->setChecked(true);
     pdf->setChecked(true);
     svg->setChecked(false);
-    op.directory = saveA;
-    const Phase first = timed(op, [&] { save->click(); });
+    helper.chooseDirectory(saveA);
+    helper.acceptMessageBox();
+    const Phase first = timed(op, w, save);
     print("save PNG + PDF:", first, op);
-    const QString lastMessage = op.messages.value(op.messages.size() - 1);
     out << "  " << fileCount(saveA, "*.png") << " PNG files, " << fileCount(saveA, "*.pdf")
-        << " PDF; message: " << lastMessage << "\n";
+        << " PDF; message: " << lastMessage(helper) << "\n";
     const QString afterFirst = peakRss();
 
     svg->setChecked(true);
-    op.directory = saveB;
-    const Phase second = timed(op, [&] { save->click(); });
+    helper.chooseDirectory(saveB);
+    helper.acceptMessageBox();
+    const Phase second = timed(op, w, save);
     print("save PNG + PDF + SVG:", second, op);
     out << "  " << fileCount(saveB, "*.png") << " PNG files, " << fileCount(saveB, "*.svg")
         << " SVG files, " << fileCount(saveB, "*.pdf") << " PDF; message: "
-        << op.messages.value(op.messages.size() - 1) << "\n";
+        << lastMessage(helper) << "\n";
     out << "progress dialogs shown: " << op.progressDialogs << "\n";
     out << "peak resident memory (VmHWM): after generation " << afterGen << ", after PNG + PDF "
         << afterFirst << ", after the SVG save " << peakRss() << "\n";

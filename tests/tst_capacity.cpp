@@ -32,6 +32,20 @@ private slots:
         QCOMPARE(capacityEstimate(code), estimate);
     }
 
+    // The trace lists what the estimate counted above a digit, in order.
+    void extras()
+    {
+        QVector<CapacityExtra> extras;
+        QCOMPARE(capacityEstimate(QStringLiteral("1A码2 "), &extras), 1 + 2 + 6 + 1 + 2);
+        QCOMPARE(extras.size(), 3);
+        QCOMPARE(extras.at(0).character, QChar('A'));
+        QVERIFY(!extras.at(0).cjk);
+        QCOMPARE(extras.at(1).character, QChar(0x7801));
+        QVERIFY(extras.at(1).cjk);
+        QCOMPARE(extras.at(2).character, QChar(' '));
+        QVERIFY(!extras.at(2).cjk);
+    }
+
     void limit_data()
     {
         QTest::addColumn<int>("encodeFormat");

@@ -1,5 +1,5 @@
 #include "testmain.h"
-#include "widgetstate.h"
+#include "widgettestaccess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -347,9 +347,9 @@ private slots:
         QCOMPARE(edited.printAxis, false);
         QCOMPARE(edited.useInnerCircle, true);
 
-        QCOMPARE(w.groundParam, groundStart);
-        QCOMPARE(w.rackParam, rackStart);
-        QCOMPARE(w.activeParam, groundStart);
+        QCOMPARE(access(w).groundParam, groundStart);
+        QCOMPARE(access(w).rackParam, rackStart);
+        QCOMPARE(access(w).activeParam, groundStart);
         QVERIFY(showsRecord(helper, w, button, before));
     }
 
@@ -391,8 +391,8 @@ private slots:
 
         Widget w;
         ModalDialogHelper helper;
-        (rack ? w.rackParam : w.groundParam) = record;
-        const CodeParam other = rack ? w.groundParam : w.rackParam;
+        (rack ? access(w).rackParam : access(w).groundParam) = record;
+        const CodeParam other = rack ? access(w).groundParam : access(w).rackParam;
         CodeParam shown;
         const Outcome out = runDialog(helper, w, button, [&](QIRACodeParamDialog *d) {
             shown = readControls(d);
@@ -401,8 +401,8 @@ private slots:
         QVERIFY(out.shown);
         QCOMPARE(out.result, int(QDialog::Accepted));
         QCOMPARE(shown, expected);
-        QCOMPARE(rack ? w.rackParam : w.groundParam, expected);
-        QCOMPARE(rack ? w.groundParam : w.rackParam, other);
+        QCOMPARE(rack ? access(w).rackParam : access(w).groundParam, expected);
+        QCOMPARE(rack ? access(w).groundParam : access(w).rackParam, other);
     }
 
     void okStoresSymbolSize_data()
@@ -438,8 +438,8 @@ private slots:
 
         CodeParam expected = rack ? rackStart : groundStart;
         expected.encodeFormat = sizeNumber;
-        QCOMPARE(rack ? w.rackParam : w.groundParam, expected);
-        QCOMPARE(rack ? w.groundParam : w.rackParam, rack ? groundStart : rackStart);
+        QCOMPARE(rack ? access(w).rackParam : access(w).groundParam, expected);
+        QCOMPARE(rack ? access(w).groundParam : access(w).rackParam, rack ? groundStart : rackStart);
 
         QString reopened;
         runDialog(helper, w, button, [&](QIRACodeParamDialog *d) {
@@ -475,10 +475,10 @@ private slots:
         QCOMPARE(out.result, int(QDialog::Accepted));
         QVERIFY(out.deleted);
         const CodeParam expected = makeRecord(0, 2, 45, 40, false, 10, 25, true, 5, 31, 1, 9, false);
-        QCOMPARE(w.groundParam, expected);
-        QCOMPARE(w.rackParam, rackStart);
+        QCOMPARE(access(w).groundParam, expected);
+        QCOMPARE(access(w).rackParam, rackStart);
         // The active record waits for the next generation run or tab change.
-        QCOMPARE(w.activeParam, groundStart);
+        QCOMPARE(access(w).activeParam, groundStart);
         QVERIFY(showsRecord(helper, w, "pushButtonSetGCodeParam_2", expected));
     }
 
@@ -515,10 +515,10 @@ private slots:
         // The numbered boxes store nothing.
         QCOMPARE(held[2], held[1]);
         QCOMPARE(held[3], groundStart);
-        QCOMPARE(w.groundParam, groundStart);
+        QCOMPARE(access(w).groundParam, groundStart);
 
         // A record with inner circles on opens with the controls enabled.
-        w.groundParam.useInnerCircle = true;
+        access(w).groundParam.useInnerCircle = true;
         int enabledAtOpen = -1;
         runDialog(helper, w, "pushButtonSetCrossGCodeParam", [&](QIRACodeParamDialog *d) {
             enabledAtOpen = enabledCount(innerCircleControls(d));
@@ -541,10 +541,10 @@ private slots:
                 big->setValue(50 + i);
             }, PressOk);
             QCOMPARE(shown, previous);
-            QCOMPARE(w.groundParam.bigCircleDia, 50 + i);
+            QCOMPARE(access(w).groundParam.bigCircleDia, 50 + i);
             previous = 50 + i;
         }
-        QCOMPARE(w.rackParam, rackStart);
+        QCOMPARE(access(w).rackParam, rackStart);
         QVERIFY(showsRecord(helper, w, "pushButtonSetRCodeParam", rackStart));
     }
 
@@ -576,21 +576,22 @@ private slots:
 
         Widget w;
         ModalDialogHelper helper;
-        w.ui->tabWidget->setCurrentIndex(tab);
+        access(w).ui->tabWidget->setCurrentIndex(tab);
         if (!codeEdit.isEmpty())
             child<QLineEdit>(&w, qPrintable(codeEdit))->setText(QStringLiteral("12"));
         auto *generate = w.findChild<QPushButton *>(generateButton);
         QVERIFY(generate);
         auto generated = [&] {
-            const int before = w.codeImages.size();
+            const int before = access(w).codeImages.size();
             generate->click();
-            return w.codeImages.size() > before;
+            access(w).settle();
+            return access(w).codeImages.size() > before;
         };
-        auto corner = [&] { return w.codeImages.last().pixelColor(0, 0); };
+        auto corner = [&] { return access(w).codeImages.last().pixelColor(0, 0); };
 
         QVERIFY(generated());
         QCOMPARE(corner(), QColor(Qt::white));
-        const QSize startSymbol = symbolSizeInName(w.codeImageNames.last());
+        const QSize startSymbol = symbolSizeInName(access(w).codeImageNames.last());
         QVERIFY(startSymbol.isValid());
 
         runDialog(helper, w, paramButton, [](QIRACodeParamDialog *d) {
@@ -598,14 +599,14 @@ private slots:
         }, PressOk);
         QVERIFY(generated());
         QCOMPARE(corner(), QColor(Qt::black));
-        QCOMPARE(symbolSizeInName(w.codeImageNames.last()), startSymbol);
+        QCOMPARE(symbolSizeInName(access(w).codeImageNames.last()), startSymbol);
 
         runDialog(helper, w, paramButton, [](QIRACodeParamDialog *d) {
             QComboBox *formats = combo(d, "comboBoxEncodeFormat");
             formats->setCurrentIndex(formats->findText(QStringLiteral("DmtxSymbol16x48")));
         }, PressOk);
         QVERIFY(generated());
-        const QSize wide = symbolSizeInName(w.codeImageNames.last());
+        const QSize wide = symbolSizeInName(access(w).codeImageNames.last());
         QVERIFY(wide != startSymbol);
         QCOMPARE(wide.width(), 3 * wide.height()); // 48 by 16 modules
         QCOMPARE(corner(), QColor(Qt::black));

@@ -2,7 +2,8 @@
 // markers each generate button adds to the set, in which order, and what the
 // window asks before runs too large to finish.
 #include "testmain.h"
-#include "widgetstate.h"
+#include "widgettestaccess.h"
+#include "windowtestcase.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -40,73 +41,60 @@ QString dataFile(const char *name)
 
 } // namespace
 
-class TestGenerationModes : public QObject
+class TestGenerationModes : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    Widget *w = nullptr;
 
     // A marker already in the set, so that a run is seen to append after it.
     void seedSet()
     {
-        w->codeImages.append(QImage());
-        w->codeImageNames.append(QStringLiteral("earlier"));
+        access(w).codeImages.append(QImage());
+        access(w).codeImageNames.append(QStringLiteral("earlier"));
     }
 
     void setGrid(int xStart, int xCount, int xStep, int yStart, int yCount, int yStep)
     {
-        w->ui->tabWidget->setCurrentIndex(0);
-        w->on_gBoxStepWayBatchGCode_clicked(true);
-        w->ui->spinBox_Down_X_Start->setValue(xStart);
-        w->ui->spinBox_Down_X_Count->setValue(xCount);
-        w->ui->spinBox_Down_X_Step->setValue(xStep);
-        w->ui->spinBox_Down_Y_Start->setValue(yStart);
-        w->ui->spinBox_Down_Y_Count->setValue(yCount);
-        w->ui->spinBox_Down_Y_Step->setValue(yStep);
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).on_gBoxStepWayBatchGCode_clicked(true);
+        access(w).ui->spinBox_Down_X_Start->setValue(xStart);
+        access(w).ui->spinBox_Down_X_Count->setValue(xCount);
+        access(w).ui->spinBox_Down_X_Step->setValue(xStep);
+        access(w).ui->spinBox_Down_Y_Start->setValue(yStart);
+        access(w).ui->spinBox_Down_Y_Count->setValue(yCount);
+        access(w).ui->spinBox_Down_Y_Step->setValue(yStep);
     }
 
     void setRackRow(int start, int count, int step)
     {
-        w->ui->tabWidget->setCurrentIndex(1);
-        w->on_gBoxStepWayBatchRCode_clicked(true);
-        w->ui->spinBox_Up_X_Start->setValue(start);
-        w->ui->spinBox_Up_X_Count->setValue(count);
-        w->ui->spinBox_Up_X_Step->setValue(step);
+        access(w).ui->tabWidget->setCurrentIndex(1);
+        access(w).on_gBoxStepWayBatchRCode_clicked(true);
+        access(w).ui->spinBox_Up_X_Start->setValue(start);
+        access(w).ui->spinBox_Up_X_Count->setValue(count);
+        access(w).ui->spinBox_Up_X_Step->setValue(step);
     }
 
     void setObliqueLine(int sx, int sy, int ex, int ey, int distance)
     {
-        w->ui->tabWidget->setCurrentIndex(3);
-        w->ui->spinBoxspinBoxObliqueStartX->setValue(sx);
-        w->ui->spinBoxspinBoxObliqueStartY->setValue(sy);
-        w->ui->spinBoxspinBoxObliqueEndX->setValue(ex);
-        w->ui->spinBoxspinBoxObliqueEndY->setValue(ey);
-        w->ui->spinBoxObliqueCodeDistance->setValue(distance);
+        access(w).ui->tabWidget->setCurrentIndex(3);
+        access(w).ui->spinBoxspinBoxObliqueStartX->setValue(sx);
+        access(w).ui->spinBoxspinBoxObliqueStartY->setValue(sy);
+        access(w).ui->spinBoxspinBoxObliqueEndX->setValue(ex);
+        access(w).ui->spinBoxspinBoxObliqueEndY->setValue(ey);
+        access(w).ui->spinBoxObliqueCodeDistance->setValue(distance);
     }
 
     QPushButton *generateButton(const QString &mode)
     {
         if (mode == QLatin1String("grid"))
-            return w->ui->pButtonGenGCode;
+            return access(w).ui->pButtonGenGCode;
         if (mode == QLatin1String("rack"))
-            return w->ui->pButtonGenRCode;
-        return w->ui->pButtonGenObliqueGCode;
+            return access(w).ui->pButtonGenRCode;
+        return access(w).ui->pButtonGenObliqueGCode;
     }
 
 private slots:
-    void init()
-    {
-        w = new Widget;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-    }
-
-    void cleanup()
-    {
-        delete w;
-        w = nullptr;
-    }
 
     void groundGrid_data()
     {
@@ -146,168 +134,179 @@ private slots:
         QFETCH(QStringList, codes);
 
         seedSet();
-        w->csvCodeList = QStringList{"left over"};
+        access(w).csvCodeList = QStringList{"left over"};
         setGrid(grid[0], grid[1], grid[2], grid[3], grid[4], grid[5]);
-        chooseLetters(w->ui->comboBoxLChar, w->ui->comboBoxRChar, first, second);
+        chooseLetters(access(w).ui->comboBoxLChar, access(w).ui->comboBoxRChar, first, second);
         if (!pivot.isEmpty()) {
-            w->ui->groupBox_7->setChecked(true);
-            w->ui->doubleSpinBox_angle->setValue(angle);
+            access(w).ui->groupBox_7->setChecked(true);
+            access(w).ui->doubleSpinBox_angle->setValue(angle);
             w->findChild<QRadioButton *>(pivot)->setChecked(true);
         }
 
-        w->ui->pButtonGenGCode->click();
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
 
-        QCOMPARE(w->csvCodeList, codes);
-        QCOMPARE(w->codeImageNames, QStringList{"earlier"} + markerNames(codes, groundSize));
-        QCOMPARE(w->codeImages.size(), codes.size() + 1);
+        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).codeImageNames, QStringList{"earlier"} + markerNames(codes, groundSize));
+        QCOMPARE(access(w).codeImages.size(), codes.size() + 1);
     }
 
     void customPivotReadAtPress()
     {
         setGrid(0, 3, 100, 0, 2, 100);
-        chooseLetters(w->ui->comboBoxLChar, w->ui->comboBoxRChar, "A", "B");
-        w->ui->groupBox_7->setChecked(true);
-        w->ui->doubleSpinBox_angle->setValue(10.0);
-        w->ui->spinBoxCustomX->setValue(100);
-        w->ui->spinBoxCustomY->setValue(50);
-        w->ui->radioButtonCustomPoint->setChecked(true);
+        chooseLetters(access(w).ui->comboBoxLChar, access(w).ui->comboBoxRChar, "A", "B");
+        access(w).ui->groupBox_7->setChecked(true);
+        access(w).ui->doubleSpinBox_angle->setValue(10.0);
+        access(w).ui->spinBoxCustomX->setValue(100);
+        access(w).ui->spinBoxCustomY->setValue(50);
+        access(w).ui->radioButtonCustomPoint->setChecked(true);
         // Changed after the pivot was chosen: the press reads these.
-        w->ui->spinBoxCustomX->setValue(-50);
-        w->ui->spinBoxCustomY->setValue(99);
+        access(w).ui->spinBoxCustomX->setValue(-50);
+        access(w).ui->spinBoxCustomY->setValue(99);
 
-        w->ui->pButtonGenGCode->click();
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
 
         const QStringList codes{"16AB11", "1MB108", "114AB28", "97AB126", "213AB45", "196AB143"};
-        QCOMPARE(w->csvCodeList, codes);
-        QCOMPARE(w->codeImageNames, markerNames(codes, groundSize));
+        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).codeImageNames, markerNames(codes, groundSize));
     }
 
     void crossTwice()
     {
-        w->ui->tabWidget->setCurrentIndex(2);
-        w->ui->spinBoxspinBoxCrossCenterX->setValue(1000);
-        w->ui->spinBoxspinBoxCrossCenterY->setValue(2000);
-        w->ui->spinBoxCrossCodeDistance->setValue(100);
-        w->ui->doubleSpinBoxCrossCodeAngle->setValue(30.0);
-        chooseLetters(w->ui->comboBoxLCharCross, w->ui->comboBoxRCharCross, "a", "b");
+        access(w).ui->tabWidget->setCurrentIndex(2);
+        access(w).ui->spinBoxspinBoxCrossCenterX->setValue(1000);
+        access(w).ui->spinBoxspinBoxCrossCenterY->setValue(2000);
+        access(w).ui->spinBoxCrossCodeDistance->setValue(100);
+        access(w).ui->doubleSpinBoxCrossCodeAngle->setValue(30.0);
+        chooseLetters(access(w).ui->comboBoxLCharCross, access(w).ui->comboBoxRCharCross, "a", "b");
 
-        w->ui->pButtonGenCrossGCode->click();
-        w->ui->pButtonGenCrossGCode->click();
+        access(w).ui->pButtonGenCrossGCode->click();
+        access(w).settle();
+        access(w).ui->pButtonGenCrossGCode->click();
+        access(w).settle();
 
         const QStringList codes{"1000ab2000", "1050ab1913", "950ab2087", "913ab1950",
                                 "1087ab2050"};
-        QCOMPARE(w->csvCodeList, codes);
-        QCOMPARE(w->codeImageNames, markerNames(codes + codes, groundSize));
+        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).codeImageNames, markerNames(codes + codes, groundSize));
     }
 
     void obliqueInfoTextAndClipboard()
     {
         seedSet();
         setObliqueLine(1000, 0, 0, 0, 300);
-        chooseLetters(w->ui->comboBoxLCharOblique, w->ui->comboBoxRCharOblique, "Q", "r");
-        w->ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("old text"));
+        chooseLetters(access(w).ui->comboBoxLCharOblique, access(w).ui->comboBoxRCharOblique, "Q", "r");
+        access(w).ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("old text"));
 
-        w->ui->pButtonGenObliqueGCode->click();
+        access(w).ui->pButtonGenObliqueGCode->click();
+        access(w).settle();
 
         const QStringList codes{"1000Qr0", "700Qr0", "400Qr0", "100Qr0", "0Qr0"};
-        QCOMPARE(w->codeImageNames, QStringList{"earlier"} + markerNames(codes, groundSize));
+        QCOMPARE(access(w).codeImageNames, QStringList{"earlier"} + markerNames(codes, groundSize));
         const QString info = QStringLiteral("1000Qr0\n700Qr0\n400Qr0\n100Qr0\n0Qr0");
-        QCOMPARE(w->ui->textEditObliqueCodeInfo->toPlainText(), info);
+        QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), info);
 
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-        w->ui->pushButtonCopyObliqueCodeInfo->click();
+        access(w).ui->pushButtonCopyObliqueCodeInfo->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), info);
 
-        w->ui->pushButtonClearObliqueCodeInfo->click();
-        QCOMPARE(w->ui->textEditObliqueCodeInfo->toPlainText(), QString());
-        QCOMPARE(w->codeImageNames.size(), 6);    // clearing the box leaves the set
-        QCOMPARE(w->csvCodeList, codes);
+        access(w).ui->pushButtonClearObliqueCodeInfo->click();
+        QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), QString());
+        QCOMPARE(access(w).codeImageNames.size(), 6);    // clearing the box leaves the set
+        QCOMPARE(access(w).csvCodeList, codes);
 
-        w->ui->pushButtonCopyObliqueCodeInfo->click();
+        access(w).ui->pushButtonCopyObliqueCodeInfo->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     }
 
     void rackModes()
     {
-        w->ui->tabWidget->setCurrentIndex(1);
+        access(w).ui->tabWidget->setCurrentIndex(1);
 
         // Single, drawn with the rack record.
-        w->on_gBoxSingleRCode_clicked(true);
-        w->ui->lineEditSingleRCode->setText(QStringLiteral("R7"));
-        w->ui->pButtonGenRCode->click();
-        QCOMPARE(w->codeImageNames, QStringList{"DR7" + rackSize});
-        QCOMPARE(w->currentImageName, QStringLiteral("DR7") + rackSize);
+        access(w).on_gBoxSingleRCode_clicked(true);
+        access(w).ui->lineEditSingleRCode->setText(QStringLiteral("R7"));
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).codeImageNames, QStringList{"DR7" + rackSize});
+        QCOMPARE(access(w).currentImageName, QStringLiteral("DR7") + rackSize);
 
         // Step row of plain numbers, walking down.
         setRackRow(10, 3, -10);
-        w->ui->pButtonGenRCode->click();
-        QCOMPARE(w->csvCodeList, (QStringList{"10", "0", "-10"}));
-        QCOMPARE(w->codeImageNames,
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).csvCodeList, (QStringList{"10", "0", "-10"}));
+        QCOMPARE(access(w).codeImageNames,
                  QStringList{"DR7" + rackSize} + markerNames({"10", "0", "-10"}, rackSize));
 
         // Count 0 renders nothing, not the earlier row again.
-        w->ui->spinBox_Up_X_Count->setValue(0);
-        w->ui->pButtonGenRCode->click();
-        QCOMPARE(w->codeImageNames.size(), 4);
-        QVERIFY(w->csvCodeList.isEmpty());
+        access(w).ui->spinBox_Up_X_Count->setValue(0);
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).codeImageNames.size(), 4);
+        QVERIFY(access(w).csvCodeList.isEmpty());
 
         // No mode checked: nothing.
-        w->on_gBoxStepWayBatchRCode_clicked(false);
-        w->ui->spinBox_Up_X_Count->setValue(2);
-        w->ui->pButtonGenRCode->click();
-        QCOMPARE(w->codeImageNames.size(), 4);
+        access(w).on_gBoxStepWayBatchRCode_clicked(false);
+        access(w).ui->spinBox_Up_X_Count->setValue(2);
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).codeImageNames.size(), 4);
     }
 
     void csvPathsIndependent()
     {
         ModalDialogHelper helper;
         // The load buttons work only inside their checked mode box.
-        w->on_gBoxFileWayBatchGCode_clicked(true);
-        w->on_gBoxFileWayBatchRCode_clicked(true);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).on_gBoxFileWayBatchRCode_clicked(true);
 
         helper.chooseFile(dataFile("ground.csv"));
-        w->ui->pushButtonBulkPrint->click();
-        QCOMPARE(w->csvPath, dataFile("ground.csv"));
-        QCOMPARE(w->ui->lineEditCSVPath->text(), dataFile("ground.csv"));
-        QVERIFY(w->csvPathRack.isEmpty());
-        QVERIFY(w->ui->lineEditCSVPathRack->text().isEmpty());
+        access(w).ui->pushButtonBulkPrint->click();
+        QCOMPARE(access(w).csvPath, dataFile("ground.csv"));
+        QCOMPARE(access(w).ui->lineEditCSVPath->text(), dataFile("ground.csv"));
+        QVERIFY(access(w).csvPathRack.isEmpty());
+        QVERIFY(access(w).ui->lineEditCSVPathRack->text().isEmpty());
 
         helper.chooseFile(dataFile("rack.csv"));
-        w->ui->pushButtonBulkPrintRack->click();
-        QCOMPARE(w->csvPathRack, dataFile("rack.csv"));
-        QCOMPARE(w->ui->lineEditCSVPathRack->text(), dataFile("rack.csv"));
-        QCOMPARE(w->csvPath, dataFile("ground.csv"));
+        access(w).ui->pushButtonBulkPrintRack->click();
+        QCOMPARE(access(w).csvPathRack, dataFile("rack.csv"));
+        QCOMPARE(access(w).ui->lineEditCSVPathRack->text(), dataFile("rack.csv"));
+        QCOMPARE(access(w).csvPath, dataFile("ground.csv"));
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QFileDialog"));
 
-        w->ui->tabWidget->setCurrentIndex(1);
-        w->ui->pButtonGenRCode->click();
-        QCOMPARE(w->codeImageNames, markerNames({"R1", "R2", "R3"}, rackSize));
+        access(w).ui->tabWidget->setCurrentIndex(1);
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).codeImageNames, markerNames({"R1", "R2", "R3"}, rackSize));
 
-        w->ui->tabWidget->setCurrentIndex(0);
-        w->ui->pButtonGenGCode->click();
-        QCOMPARE(w->codeImageNames,
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).codeImageNames,
                  markerNames({"R1", "R2", "R3"}, rackSize) + markerNames({"G1", "G2"}, groundSize));
 
         // Cancelling the rack dialog empties only the rack path.
         helper.cancel();
-        w->ui->pushButtonBulkPrintRack->click();
+        access(w).ui->pushButtonBulkPrintRack->click();
         QVERIFY(helper.waitForSeen(4));
-        QVERIFY(w->csvPathRack.isEmpty());
-        QCOMPARE(w->csvPath, dataFile("ground.csv"));
+        QVERIFY(access(w).csvPathRack.isEmpty());
+        QCOMPARE(access(w).csvPath, dataFile("ground.csv"));
         QCOMPARE(helper.seen.at(3).text, w->tr("打开csv文件失败!"));
     }
 
     void confirmAnswers()
     {
         ModalDialogHelper helper;
-        QVERIFY(w->confirmRunSize(confirmRunMarkers));
+        QVERIFY(access(w).confirmRunSize(confirmRunMarkers));
         QVERIFY(helper.seen.isEmpty());
 
         helper.pressMessageBoxButton(QMessageBox::Yes);
-        QVERIFY(w->confirmRunSize(confirmRunMarkers + 1));
+        QVERIFY(access(w).confirmRunSize(confirmRunMarkers + 1));
         helper.pressMessageBoxButton(QMessageBox::No);
-        QVERIFY(!w->confirmRunSize(confirmRunMarkers + 1));
+        QVERIFY(!access(w).confirmRunSize(confirmRunMarkers + 1));
 
         QCOMPARE(helper.seen.size(), 2);
         const ModalDialogHelper::Seen asked = helper.seen.at(0);
@@ -339,20 +338,21 @@ private slots:
         else
             setObliqueLine(0, 0, 1000, 0, 1);
         seedSet();
-        w->csvCodeList = QStringList{"left over"};
-        w->ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("old text"));
+        access(w).csvCodeList = QStringList{"left over"};
+        access(w).ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("old text"));
 
         ModalDialogHelper helper;
         helper.pressMessageBoxButton(QMessageBox::No);
         generateButton(mode)->click();
+        access(w).settle();
 
         QCOMPARE(helper.seen.size(), 1);
         QVERIFY2(helper.seen.at(0).text.contains(QLocale().toString(count)),
                  qPrintable(helper.seen.at(0).text));
-        QCOMPARE(w->codeImageNames, QStringList{"earlier"});
-        QCOMPARE(w->codeImages.size(), 1);
-        QCOMPARE(w->csvCodeList, QStringList{"left over"});
-        QCOMPARE(w->ui->textEditObliqueCodeInfo->toPlainText(), QStringLiteral("old text"));
+        QCOMPARE(access(w).codeImageNames, QStringList{"earlier"});
+        QCOMPARE(access(w).codeImages.size(), 1);
+        QCOMPARE(access(w).csvCodeList, QStringList{"left over"});
+        QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), QStringLiteral("old text"));
     }
 
     void impossibleRunRefused_data()
@@ -381,6 +381,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         generateButton(mode)->click();
+        access(w).settle();
 
         // At once: nothing was generated before the refusal.
         QVERIFY(clock.elapsed() < 5000);
@@ -391,8 +392,8 @@ private slots:
         QVERIFY2(refusal.text.contains(QLocale().toString(count)), qPrintable(refusal.text));
         QVERIFY2(refusal.text.contains(QLocale().toString(maxImageSetMarkers)),
                  qPrintable(refusal.text));
-        QVERIFY(w->codeImageNames.isEmpty());
-        QVERIFY(w->csvCodeList.isEmpty());
+        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(access(w).csvCodeList.isEmpty());
     }
 
     void smallRunRefusedOnFullSet()
@@ -400,24 +401,26 @@ private slots:
         // Null images stand in for markers already held.
         const int held = int(maxImageSetMarkers) - 2;
         for (int i = 0; i < held; ++i) {
-            w->codeImages.append(QImage());
-            w->codeImageNames.append(QStringLiteral("held"));
+            access(w).codeImages.append(QImage());
+            access(w).codeImageNames.append(QStringLiteral("held"));
         }
         setRackRow(1, 3, 1);
 
         ModalDialogHelper helper;
-        w->ui->pButtonGenRCode->click();
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
 
         QCOMPARE(helper.seen.size(), 1);
         QVERIFY2(helper.seen.at(0).text.contains(QLocale().toString(qint64(held))),
                  qPrintable(helper.seen.at(0).text));
-        QCOMPARE(w->codeImageNames.size(), held);
+        QCOMPARE(access(w).codeImageNames.size(), held);
 
         // Two more still fit.
-        w->ui->spinBox_Up_X_Count->setValue(2);
-        w->ui->pButtonGenRCode->click();
+        access(w).ui->spinBox_Up_X_Count->setValue(2);
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
         QCOMPARE(helper.seen.size(), 1);
-        QCOMPARE(w->codeImageNames.mid(held), markerNames({"1", "2"}, rackSize));
+        QCOMPARE(access(w).codeImageNames.mid(held), markerNames({"1", "2"}, rackSize));
     }
 };
 

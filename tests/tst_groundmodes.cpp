@@ -1,7 +1,7 @@
 // The ground tab's single and CSV modes, the template buttons and the clear
 // button, driven through the window as an operator would.
 #include "testmain.h"
-#include "widgetstate.h"
+#include "widgettestaccess.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -58,14 +58,18 @@ private:
     Widget *w = nullptr;
     ModalDialogHelper *dialogs = nullptr;
 
-    void generate() { w->ui->pButtonGenGCode->click(); }
+    void generate()
+    {
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
+    }
 
     // The load button sits in the CSV mode's box, usable only while it is checked.
     void loadCsv(const QString &path)
     {
-        w->on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
         dialogs->enqueue(typeFileName(path));
-        w->ui->pushButtonBulkPrint->click();
+        access(w).ui->pushButtonBulkPrint->click();
     }
 
     void expectBox(int index, const QString &title, const QString &text, int icon)
@@ -83,8 +87,8 @@ private slots:
     {
         w = new Widget;
         dialogs = new ModalDialogHelper;
-        QVERIFY2(w->translator.isEmpty(), "these tests read the Chinese interface");
-        w->ui->tabWidget->setCurrentIndex(0);
+        QVERIFY2(access(w).translator.isEmpty(), "these tests read the Chinese interface");
+        access(w).ui->tabWidget->setCurrentIndex(0);
         w->show();
     }
     void cleanup()
@@ -96,41 +100,41 @@ private slots:
 
     void singleModeAddsMarker()
     {
-        QVERIFY(w->ui->gBoxSingleGCode->isChecked());
-        w->ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        QVERIFY(access(w).ui->gBoxSingleGCode->isChecked());
+        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
         generate();
         QVERIFY(dialogs->seen.isEmpty());
-        QCOMPARE(w->codeImageNames, QStringList{QStringLiteral("D12-W504-L504")});
-        QCOMPARE(w->codeImages.size(), 1);
-        QCOMPARE(w->codeImages.first(), w->currentImage);
-        QCOMPARE(w->currentImageName, QStringLiteral("D12-W504-L504"));
-        QCOMPARE(w->currentImage.size(), QSize(1334, 1334));
-        QCOMPARE(decodeWithZxing(w->currentImage).bytes, QByteArray("12"));
-        QVERIFY(w->csvCodeList.isEmpty());
+        QCOMPARE(access(w).codeImageNames, QStringList{QStringLiteral("D12-W504-L504")});
+        QCOMPARE(access(w).codeImages.size(), 1);
+        QCOMPARE(access(w).codeImages.first(), access(w).currentImage);
+        QCOMPARE(access(w).currentImageName, QStringLiteral("D12-W504-L504"));
+        QCOMPARE(access(w).currentImage.size(), QSize(1334, 1334));
+        QCOMPARE(decodeWithZxing(access(w).currentImage).bytes, QByteArray("12"));
+        QVERIFY(access(w).csvCodeList.isEmpty());
 
-        const QPixmap preview = w->ui->label->pixmap(Qt::ReturnByValue);
+        const QPixmap preview = access(w).ui->label->pixmap(Qt::ReturnByValue);
         QVERIFY(!preview.isNull());
-        const QSize scaled = QSize(1334, 1334).scaled(w->ui->label->size(), Qt::KeepAspectRatio);
+        const QSize scaled = QSize(1334, 1334).scaled(access(w).ui->label->size(), Qt::KeepAspectRatio);
         QCOMPARE(preview.size(), scaled);
-        QCOMPARE(w->ui->label_base->text(),
+        QCOMPARE(access(w).ui->label_base->text(),
                  QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
 
         // Same value again: a second, equal entry.
         generate();
-        QCOMPARE(w->codeImageNames, groundNames({"12", "12"}));
+        QCOMPARE(access(w).codeImageNames, groundNames({"12", "12"}));
     }
 
     void singleModeDrawsWithGroundRecord()
     {
-        w->ui->tabWidget->setCurrentIndex(1);   // active record: rack
-        w->ui->tabWidget->setCurrentIndex(0);
-        w->groundParam.encodeFormat = 0;         // changed behind the refresh
-        w->ui->lineEditSingleGCode->setText(QStringLiteral("1234567890"));
-        w->groundParam.encodeFormat = 8;
+        access(w).ui->tabWidget->setCurrentIndex(1);   // active record: rack
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).groundParam.encodeFormat = 0;         // changed behind the refresh
+        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("1234567890"));
+        access(w).groundParam.encodeFormat = 8;
         generate();
-        QCOMPARE(w->activeParam, w->groundParam);
-        QCOMPARE(w->codeImageNames, QStringList{QStringLiteral("D12345678-W494-L494")});
-        QCOMPARE(w->ui->label_base->text(),
+        QCOMPARE(access(w).activeParam, access(w).groundParam);
+        QCOMPARE(access(w).codeImageNames, QStringList{QStringLiteral("D12345678-W494-L494")});
+        QCOMPARE(access(w).ui->label_base->text(),
                  QStringLiteral("基本信息：宽度 494 高度 494 字节 10 内容 12345678.."));
     }
 
@@ -159,33 +163,33 @@ private slots:
         QFETCH(int, encodeFormat);
         QFETCH(int, moduleSize);
         QFETCH(QString, text);
-        w->groundParam.encodeFormat = encodeFormat;
-        w->groundParam.moduleSize = moduleSize;
-        w->ui->lineEditSingleGCode->setText(code);
+        access(w).groundParam.encodeFormat = encodeFormat;
+        access(w).groundParam.moduleSize = moduleSize;
+        access(w).ui->lineEditSingleGCode->setText(code);
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
         expectBox(0, QStringLiteral("信息"), text, QMessageBox::Information);
-        QVERIFY(w->codeImages.isEmpty());
-        QVERIFY(w->codeImageNames.isEmpty());
-        QVERIFY(w->currentImage.isNull());
-        QVERIFY(w->currentImageName.isEmpty());
-        QCOMPARE(w->ui->label->text(), QStringLiteral("QIRA二维码"));
-        QCOMPARE(w->ui->label_base->text(), QStringLiteral("基本信息："));
+        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(access(w).currentImage.isNull());
+        QVERIFY(access(w).currentImageName.isEmpty());
+        QCOMPARE(access(w).ui->label->text(), QStringLiteral("QIRA二维码"));
+        QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
     }
 
     void csvBatchAddsInOrder()
     {
         loadCsv(fixture("groundbatch.csv"));
-        QCOMPARE(w->csvPath, fixture("groundbatch.csv"));
-        QCOMPARE(w->ui->lineEditCSVPath->text(), fixture("groundbatch.csv"));
+        QCOMPARE(access(w).csvPath, fixture("groundbatch.csv"));
+        QCOMPARE(access(w).ui->lineEditCSVPath->text(), fixture("groundbatch.csv"));
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
         QCOMPARE(dialogs->seen.first().title, QStringLiteral("Open CSV File"));
 
         // Only the stored path counts, not what is typed into the line edit.
-        w->ui->lineEditCSVPath->setText(fixture("header.csv"));
-        w->codeImages.append(QImage());
-        w->codeImageNames.append(QStringLiteral("earlier"));
+        access(w).ui->lineEditCSVPath->setText(fixture("header.csv"));
+        access(w).codeImages.append(QImage());
+        access(w).codeImageNames.append(QStringLiteral("earlier"));
         generate();
 
         // The empty line is refused with its message; the lines after it still come.
@@ -193,50 +197,50 @@ private slots:
         expectBox(1, QStringLiteral("信息"), QStringLiteral("没有输入文本"),
                   QMessageBox::Information);
         const QStringList values{"0AB0", "1000AB0", "", "2000AB0"};
-        QCOMPARE(w->csvCodeList, values);
+        QCOMPARE(access(w).csvCodeList, values);
         const QStringList run = groundNames({"0AB0", "1000AB0", "2000AB0"});
-        QCOMPARE(w->codeImageNames, QStringList{QStringLiteral("earlier")} + run);
-        QCOMPARE(w->codeImages.size(), 4);
-        QCOMPARE(decodeWithZxing(w->codeImages.at(2)).bytes, QByteArray("1000AB0"));
-        QCOMPARE(w->currentImageName, run.last());
+        QCOMPARE(access(w).codeImageNames, QStringList{QStringLiteral("earlier")} + run);
+        QCOMPARE(access(w).codeImages.size(), 4);
+        QCOMPARE(decodeWithZxing(access(w).codeImages.at(2)).bytes, QByteArray("1000AB0"));
+        QCOMPARE(access(w).currentImageName, run.last());
 
         // Read afresh and appended again.
         generate();
-        QCOMPARE(w->codeImageNames, QStringList{QStringLiteral("earlier")} + run + run);
-        QCOMPARE(w->codeImages.size(), 7);
-        QCOMPARE(w->csvCodeList, values);
+        QCOMPARE(access(w).codeImageNames, QStringList{QStringLiteral("earlier")} + run + run);
+        QCOMPARE(access(w).codeImages.size(), 7);
+        QCOMPARE(access(w).csvCodeList, values);
     }
 
     void generateWithoutPathWarns()
     {
-        w->on_gBoxFileWayBatchGCode_clicked(true);
-        w->ui->lineEditCSVPath->setText(fixture("header.csv"));
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).ui->lineEditCSVPath->setText(fixture("header.csv"));
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
         expectBox(0, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(w->ui->lineEditCSVPath->text().isEmpty());
-        QVERIFY(w->codeImages.isEmpty());
+        QVERIFY(access(w).ui->lineEditCSVPath->text().isEmpty());
+        QVERIFY(access(w).codeImages.isEmpty());
     }
 
     void cancelledLoadForgetsPath()
     {
         loadCsv(fixture("header.csv"));
-        QCOMPARE(w->csvPath, fixture("header.csv"));
+        QCOMPARE(access(w).csvPath, fixture("header.csv"));
         dialogs->cancel();
-        w->ui->pushButtonBulkPrint->click();
+        access(w).ui->pushButtonBulkPrint->click();
         QCOMPARE(dialogs->seen.size(), 3);
         QCOMPARE(dialogs->seen.at(1).className, QStringLiteral("QFileDialog"));
         expectBox(2, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(w->csvPath.isEmpty());
-        QVERIFY(w->ui->lineEditCSVPath->text().isEmpty());
+        QVERIFY(access(w).csvPath.isEmpty());
+        QVERIFY(access(w).ui->lineEditCSVPath->text().isEmpty());
 
         generate();
         QCOMPARE(dialogs->seen.size(), 4);
         expectBox(3, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(w->codeImages.isEmpty());
+        QVERIFY(access(w).codeImages.isEmpty());
     }
 
     void unreadableStoredPathWarns()
@@ -246,21 +250,21 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("codes.csv"));
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         loadCsv(path);
-        QCOMPARE(w->csvPath, path);
-        w->csvCodeList = QStringList{QStringLiteral("from an earlier run")};
+        QCOMPARE(access(w).csvPath, path);
+        access(w).csvCodeList = QStringList{QStringLiteral("from an earlier run")};
         QVERIFY(QFile::remove(path));
 
         generate();
         QCOMPARE(dialogs->seen.size(), 2);
         expectBox(1, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(w->codeImages.isEmpty());
-        QVERIFY(w->csvCodeList.isEmpty());
+        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(access(w).csvCodeList.isEmpty());
         // The path stays, so putting the file back and pressing again works.
-        QCOMPARE(w->ui->lineEditCSVPath->text(), path);
+        QCOMPARE(access(w).ui->lineEditCSVPath->text(), path);
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         generate();
-        QCOMPARE(w->codeImageNames, groundNames({"code", "0AB0", "1000AB0"}));
+        QCOMPARE(access(w).codeImageNames, groundNames({"code", "0AB0", "1000AB0"}));
     }
 
     void largeCsvAsksFirst()
@@ -274,7 +278,7 @@ private slots:
             file.write(QByteArray::number(i) + '\n');
         file.close();
         loadCsv(path);
-        w->csvCodeList = QStringList{QStringLiteral("from an earlier run")};
+        access(w).csvCodeList = QStringList{QStringLiteral("from an earlier run")};
 
         dialogs->pressMessageBoxButton(QMessageBox::No);
         generate();
@@ -283,35 +287,35 @@ private slots:
         QCOMPARE(dialogs->seen.at(1).icon, int(QMessageBox::Warning));
         QVERIFY(dialogs->seen.at(1).text.contains(QLocale().toString(1001)));
         // Declined: nothing rendered, the former working list kept.
-        QVERIFY(w->codeImages.isEmpty());
-        QCOMPARE(w->csvCodeList, QStringList{QStringLiteral("from an earlier run")});
+        QVERIFY(access(w).codeImages.isEmpty());
+        QCOMPARE(access(w).csvCodeList, QStringList{QStringLiteral("from an earlier run")});
     }
 
     void noModeCheckedOnlyRefreshes()
     {
-        w->on_gBoxSingleGCode_clicked(false);
-        w->ui->lineEditSingleGCode->setText(QStringLiteral("12"));
-        w->groundParam.encodeFormat = 5;
+        access(w).on_gBoxSingleGCode_clicked(false);
+        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        access(w).groundParam.encodeFormat = 5;
         generate();
-        QCOMPARE(w->activeParam, w->groundParam);
+        QCOMPARE(access(w).activeParam, access(w).groundParam);
         QVERIFY(dialogs->seen.isEmpty());
-        QVERIFY(w->codeImages.isEmpty());
+        QVERIFY(access(w).codeImages.isEmpty());
     }
 
     void clearEmptiesSetAndPreview()
     {
-        w->ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
         generate();
-        w->csvCodeList = QStringList{QStringLiteral("12")};
-        const QImage newest = w->currentImage;
-        w->ui->pushButtonClearDMCodeImages->click();
-        QVERIFY(w->codeImages.isEmpty());
-        QVERIFY(w->codeImageNames.isEmpty());
-        QVERIFY(w->csvCodeList.isEmpty());
-        QVERIFY(w->ui->label->pixmap(Qt::ReturnByValue).isNull());
-        QVERIFY(w->ui->label->text().isEmpty());
-        QCOMPARE(w->currentImage, newest);
-        QVERIFY(w->ui->label_base->text().startsWith(QStringLiteral("基本信息：宽度 504")));
+        access(w).csvCodeList = QStringList{QStringLiteral("12")};
+        const QImage newest = access(w).currentImage;
+        access(w).ui->pushButtonClearDMCodeImages->click();
+        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(access(w).csvCodeList.isEmpty());
+        QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(access(w).ui->label->text().isEmpty());
+        QCOMPARE(access(w).currentImage, newest);
+        QVERIFY(access(w).ui->label_base->text().startsWith(QStringLiteral("基本信息：宽度 504")));
     }
 
     void templateSaveReadsBack_data()
@@ -333,9 +337,9 @@ private slots:
         QFETCH(QStringList, codes);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        w->ui->tabWidget->setCurrentIndex(tab);
-        w->on_gBoxFileWayBatchGCode_clicked(true);
-        w->on_gBoxFileWayBatchRCode_clicked(true);
+        access(w).ui->tabWidget->setCurrentIndex(tab);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).on_gBoxFileWayBatchRCode_clicked(true);
         dialogs->enqueue(typeFileName(dir.filePath(fileName)));
         auto *link = w->findChild<QAbstractButton *>(button);
         QVERIFY(link);
@@ -351,17 +355,17 @@ private slots:
         QCOMPARE(read, codes);
 
         // And the CSV mode turns the template into markers of those values.
-        w->ui->tabWidget->setCurrentIndex(0);
+        access(w).ui->tabWidget->setCurrentIndex(0);
         loadCsv(written);
         generate();
-        QCOMPARE(w->codeImageNames, groundNames(codes));
+        QCOMPARE(access(w).codeImageNames, groundNames(codes));
     }
 
     void templateSaveCancelledWritesNothing()
     {
-        w->on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
         dialogs->cancel();
-        w->ui->cLinkButDownTemplateCSV->click();
+        access(w).ui->cLinkButDownTemplateCSV->click();
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
     }

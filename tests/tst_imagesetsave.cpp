@@ -13,6 +13,7 @@
 #include <QThreadPool>
 
 #include "imagesetsave.h"
+#include "markerset.h"
 #include "markerrenderer.h"
 #include "outputnames.h"
 #include "workprogress.h"
@@ -89,7 +90,7 @@ private slots:
         OutputPathReserver r1, r2;
         QThreadPool one;
         one.setMaxThreadCount(1);
-        const SaveReport seq = ImageSetSave::saveImages(seqDir.path(), f.markers, f.names, true, true,
+        const SaveReport seq = ImageSetSave::saveImages(seqDir.path(), markerSet(f.markers), f.names, true, true,
                                                         r1, clockA, nullptr, &one);
         QThreadPool pool;
         pool.setMaxThreadCount(6);

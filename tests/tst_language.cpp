@@ -16,7 +16,7 @@
 
 #include "modaldialoghelper.h"
 #include "testmain.h"
-#include "widgetstate.h"
+#include "widgettestaccess.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ bool placeWindowQm()
 
 void switchLanguage(Widget &w)
 {
-    w.ui->pushButtonTransformLanuage->click();
+    access(w).ui->pushButtonTransformLanuage->click();
 }
 
 QPixmap markerPicture()
@@ -100,27 +100,27 @@ QStringList operatorState(Widget &w)
         if (auto *tabs = qobject_cast<QTabWidget *>(child))
             state << QStringLiteral("%1 index=%2").arg(name).arg(tabs->currentIndex());
     }
-    state << QStringLiteral("codeImages=%1").arg(w.codeImages.size());
-    for (int i = 0; i < w.codeImages.size(); ++i)
-        state << QStringLiteral("codeImages[%1] key=%2").arg(i).arg(w.codeImages.at(i).cacheKey());
-    state << QStringLiteral("codeImageNames=") + w.codeImageNames.join(QLatin1Char(','));
-    state << QStringLiteral("currentImage key=%1").arg(w.currentImage.cacheKey());
-    state << QStringLiteral("currentImageName=") + w.currentImageName;
-    state << QStringLiteral("csvCodeList=") + w.csvCodeList.join(QLatin1Char(','));
-    state << QStringLiteral("csvPath=") + w.csvPath << QStringLiteral("csvPathRack=") + w.csvPathRack;
-    state << QStringLiteral("groundParam same=%1").arg(w.groundParam == CodeParam::groundDefaults());
-    state << QStringLiteral("groundParam moduleSize=%1").arg(w.groundParam.moduleSize);
-    state << QStringLiteral("rackParam same=%1").arg(w.rackParam == CodeParam::rackDefaults());
-    state << QStringLiteral("rackParam bigCircleDia=%1").arg(w.rackParam.bigCircleDia);
-    state << QStringLiteral("activeParam is rack=%1").arg(w.activeParam == w.rackParam);
+    state << QStringLiteral("codeImages=%1").arg(access(w).codeImages.size());
+    for (int i = 0; i < access(w).codeImages.size(); ++i)
+        state << QStringLiteral("codeImages[%1] bytes=%2").arg(i).arg(qHash(access(w).codeImages.pngData(i)));
+    state << QStringLiteral("codeImageNames=") + access(w).codeImageNames.join(QLatin1Char(','));
+    state << QStringLiteral("currentImage key=%1").arg(access(w).currentImage.cacheKey());
+    state << QStringLiteral("currentImageName=") + access(w).currentImageName;
+    state << QStringLiteral("csvCodeList=") + access(w).csvCodeList.join(QLatin1Char(','));
+    state << QStringLiteral("csvPath=") + access(w).csvPath << QStringLiteral("csvPathRack=") + access(w).csvPathRack;
+    state << QStringLiteral("groundParam same=%1").arg(access(w).groundParam == CodeParam::groundDefaults());
+    state << QStringLiteral("groundParam moduleSize=%1").arg(access(w).groundParam.moduleSize);
+    state << QStringLiteral("rackParam same=%1").arg(access(w).rackParam == CodeParam::rackDefaults());
+    state << QStringLiteral("rackParam bigCircleDia=%1").arg(access(w).rackParam.bigCircleDia);
+    state << QStringLiteral("activeParam is rack=%1").arg(access(w).activeParam == access(w).rackParam);
     state << QStringLiteral("mirrors %1 %2 %3 %4 %5 %6 %7 %8 %9")
-                 .arg(w.downXStart).arg(w.downXCount).arg(w.downXStep)
-                 .arg(w.downYStart).arg(w.downYCount).arg(w.downYStep)
-                 .arg(w.upXStart).arg(w.upXCount).arg(w.upXStep);
+                 .arg(access(w).downXStart).arg(access(w).downXCount).arg(access(w).downXStep)
+                 .arg(access(w).downYStart).arg(access(w).downYCount).arg(access(w).downYStep)
+                 .arg(access(w).upXStart).arg(access(w).upXCount).arg(access(w).upXStep);
     state << QStringLiteral("oblique %1 %2 %3 %4 %5")
-                 .arg(w.obliqueStartX).arg(w.obliqueStartY).arg(w.obliqueEndX)
-                 .arg(w.obliqueEndY).arg(w.obliqueCodeDistance);
-    state << QStringLiteral("rotate %1 %2 %3").arg(w.rotateEnabled).arg(w.rotateAngle).arg(w.rotatePoint);
+                 .arg(access(w).obliqueStartX).arg(access(w).obliqueStartY).arg(access(w).obliqueEndX)
+                 .arg(access(w).obliqueEndY).arg(access(w).obliqueCodeDistance);
+    state << QStringLiteral("rotate %1 %2 %3").arg(access(w).rotateEnabled).arg(access(w).rotateAngle).arg(access(w).rotatePoint);
     return state;
 }
 
@@ -133,39 +133,39 @@ void enterOperatorState(Widget &w)
         spin->setValue(wanted >= spin->minimum() && wanted <= spin->maximum()
                            ? wanted : spin->minimum() + 1);
     }
-    w.ui->groupBox_7->setChecked(true);
+    access(w).ui->groupBox_7->setChecked(true);
     const QList<QDoubleSpinBox *> doubles = w.findChildren<QDoubleSpinBox *>();
     for (QDoubleSpinBox *spin : doubles)
         spin->setValue(12.5);
     const QList<QComboBox *> combos = w.findChildren<QComboBox *>();
     for (QComboBox *combo : combos)
         combo->setCurrentIndex(combo->count() - 1);
-    w.ui->radioButtonCustomPoint->setChecked(true);
-    w.ui->checkBoxSavePNGImg->setChecked(true);
-    w.ui->checkBoxSavePDFImg->setChecked(false);
-    w.ui->checkBoxSaveSVGImg->setChecked(true);
-    w.on_gBoxStepWayBatchGCode_clicked(true);
-    w.on_gBoxFileWayBatchRCode_clicked(true);
-    w.ui->lineEditSingleGCode->setText(QStringLiteral("10AB20"));
-    w.ui->lineEditSingleRCode->setText(QStringLiteral("3001"));
-    w.ui->lineEditCSVPath->setText(QStringLiteral("/data/ground.csv"));
-    w.ui->lineEditCSVPathRack->setText(QStringLiteral("/data/rack.csv"));
-    w.csvPath = w.ui->lineEditCSVPath->text();
-    w.csvPathRack = w.ui->lineEditCSVPathRack->text();
-    w.ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("0AA0\n100AA50\n200AA100"));
+    access(w).ui->radioButtonCustomPoint->setChecked(true);
+    access(w).ui->checkBoxSavePNGImg->setChecked(true);
+    access(w).ui->checkBoxSavePDFImg->setChecked(false);
+    access(w).ui->checkBoxSaveSVGImg->setChecked(true);
+    access(w).on_gBoxStepWayBatchGCode_clicked(true);
+    access(w).on_gBoxFileWayBatchRCode_clicked(true);
+    access(w).ui->lineEditSingleGCode->setText(QStringLiteral("10AB20"));
+    access(w).ui->lineEditSingleRCode->setText(QStringLiteral("3001"));
+    access(w).ui->lineEditCSVPath->setText(QStringLiteral("/data/ground.csv"));
+    access(w).ui->lineEditCSVPathRack->setText(QStringLiteral("/data/rack.csv"));
+    access(w).csvPath = access(w).ui->lineEditCSVPath->text();
+    access(w).csvPathRack = access(w).ui->lineEditCSVPathRack->text();
+    access(w).ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("0AA0\n100AA50\n200AA100"));
 
     QImage first(40, 40, QImage::Format_RGB32);
     first.fill(Qt::white);
     QImage second(40, 40, QImage::Format_RGB32);
     second.fill(Qt::black);
-    w.codeImages << first << second;
-    w.codeImageNames << QStringLiteral("D1-W40-L40") << QStringLiteral("D2-W40-L40");
-    w.currentImage = second;
-    w.currentImageName = w.codeImageNames.last();
-    w.csvCodeList << QStringLiteral("1") << QStringLiteral("2");
-    w.groundParam.moduleSize = 30;
-    w.rackParam.bigCircleDia = 40;
-    w.ui->tabWidget->setCurrentIndex(1);
+    access(w).codeImages << first << second;
+    access(w).codeImageNames << QStringLiteral("D1-W40-L40") << QStringLiteral("D2-W40-L40");
+    access(w).currentImage = second;
+    access(w).currentImageName = access(w).codeImageNames.last();
+    access(w).csvCodeList << QStringLiteral("1") << QStringLiteral("2");
+    access(w).groundParam.moduleSize = 30;
+    access(w).rackParam.bigCircleDia = 40;
+    access(w).ui->tabWidget->setCurrentIndex(1);
 }
 
 } // namespace
@@ -193,16 +193,16 @@ private:
         };
         const QList<Sample> samples{
             {"QIRA二维码生成器", w.windowTitle()},
-            {"QIRA二维码", w.ui->label->text()},
-            {"基本信息：", w.ui->label_base->text()},
-            {"保存二维码集", w.ui->pushButtonSaveDMCodeImages->text()},
-            {"地码", w.ui->tabWidget->tabText(0)},
-            {"货架码", w.ui->tabWidget->tabText(1)},
-            {"十字码", w.ui->tabWidget->tabText(2)},
-            {"斜边地码", w.ui->tabWidget->tabText(3)},
-            {" 方式一：单个码生成", w.ui->gBoxSingleGCode->title()},
-            {"CSV文件", w.ui->lineEditCSVPath->placeholderText()},
-            {"生成", w.ui->pButtonGenObliqueGCode->text()},
+            {"QIRA二维码", access(w).ui->label->text()},
+            {"基本信息：", access(w).ui->label_base->text()},
+            {"保存二维码集", access(w).ui->pushButtonSaveDMCodeImages->text()},
+            {"地码", access(w).ui->tabWidget->tabText(0)},
+            {"货架码", access(w).ui->tabWidget->tabText(1)},
+            {"十字码", access(w).ui->tabWidget->tabText(2)},
+            {"斜边地码", access(w).ui->tabWidget->tabText(3)},
+            {" 方式一：单个码生成", access(w).ui->gBoxSingleGCode->title()},
+            {"CSV文件", access(w).ui->lineEditCSVPath->placeholderText()},
+            {"生成", access(w).ui->pButtonGenObliqueGCode->text()},
         };
         QStringList chinese, englishTexts, neither;
         for (const Sample &sample : samples) {
@@ -277,7 +277,7 @@ private slots:
             if (step > 0)
                 switchLanguage(w);
             QCOMPARE(language(w), languages.at(step));
-            QCOMPARE(w.englishSelected, englishSelected.at(step));
+            QCOMPARE(access(w).englishSelected, englishSelected.at(step));
         }
         QVERIFY(helper.seen.isEmpty());
     }
@@ -290,31 +290,31 @@ private slots:
         ModalDialogHelper helper;
         Widget w;
         QCOMPARE(language(w), QStringLiteral("Chinese"));
-        QVERIFY(w.englishSelected);
+        QVERIFY(access(w).englishSelected);
 
-        w.ui->label->setPixmap(markerPicture());
-        w.ui->label_base->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
+        access(w).ui->label->setPixmap(markerPicture());
+        access(w).ui->label_base->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
         switchLanguage(w);
-        QVERIFY(!w.englishSelected);
-        QVERIFY(w.ui->label->pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(w.ui->label->text(), QStringLiteral("QIRA二维码"));
-        QCOMPARE(w.ui->label_base->text(), QStringLiteral("基本信息："));
+        QVERIFY(!access(w).englishSelected);
+        QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(access(w).ui->label->text(), QStringLiteral("QIRA二维码"));
+        QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
 
-        w.ui->label->setPixmap(markerPicture());
-        w.ui->label_base->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
+        access(w).ui->label->setPixmap(markerPicture());
+        access(w).ui->label_base->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
         switchLanguage(w);
-        QVERIFY(w.englishSelected);
-        QVERIFY(!w.ui->label->pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(w.ui->label_base->text(),
+        QVERIFY(access(w).englishSelected);
+        QVERIFY(!access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(access(w).ui->label_base->text(),
                  QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
 
         QVERIFY(placeWindowQm());
         switchLanguage(w);
         QCOMPARE(language(w), QStringLiteral("Chinese"));
-        QVERIFY(!w.englishSelected);
+        QVERIFY(!access(w).englishSelected);
         switchLanguage(w);
         QCOMPARE(language(w), QStringLiteral("English"));
-        QVERIFY(w.englishSelected);
+        QVERIFY(access(w).englishSelected);
         QVERIFY(helper.seen.isEmpty());
     }
 
@@ -332,7 +332,7 @@ private slots:
         QVERIFY(writeWindowQm(QByteArrayLiteral("not a translation file")));
         switchLanguage(w);
         QCOMPARE(language(w), QStringLiteral("Chinese"));
-        QVERIFY(w.englishSelected);
+        QVERIFY(access(w).englishSelected);
 
         QVERIFY(placeWindowQm());
         switchLanguage(w);
@@ -366,9 +366,10 @@ private slots:
         Widget w;
         for (int i = 0; i < clicks; ++i)
             switchLanguage(w);
-        QVERIFY(w.ui->gBoxSingleGCode->isChecked());
-        w.ui->lineEditSingleGCode->clear();
-        w.ui->pButtonGenGCode->click();
+        QVERIFY(access(w).ui->gBoxSingleGCode->isChecked());
+        access(w).ui->lineEditSingleGCode->clear();
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
 
         QVERIFY(helper.waitForSeen(1));
         QCOMPARE(helper.seen.size(), 1);
@@ -432,25 +433,26 @@ private slots:
         // A marker made in the language selected before the last click.
         for (int i = 0; i < clicks - 1; ++i)
             switchLanguage(w);
-        w.ui->tabWidget->setCurrentIndex(0);
-        w.ui->lineEditSingleGCode->setText(QStringLiteral("12"));
-        w.ui->pButtonGenGCode->click();
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
         QVERIFY2(helper.seen.isEmpty(), qPrintable(helper.seen.value(0).text));
-        QCOMPARE(w.codeImages.size(), 1);
-        QVERIFY(!w.ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(access(w).codeImages.size(), 1);
+        QVERIFY(!access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
         const QString madeIn = (clicks - 1) % 2 == 0 && filePresent ? QStringLiteral("English")
                                                                     : QStringLiteral("Chinese");
         const QString details = expected(madeIn, "基本信息：宽度 %1 高度 %2 字节 %3 内容 %4..");
-        QVERIFY2(w.ui->label_base->text().startsWith(details.section(QStringLiteral("%1"), 0, 0)),
-                 qPrintable(w.ui->label_base->text()));
+        QVERIFY2(access(w).ui->label_base->text().startsWith(details.section(QStringLiteral("%1"), 0, 0)),
+                 qPrintable(access(w).ui->label_base->text()));
 
         switchLanguage(w);
-        QVERIFY(w.ui->label->pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(w.ui->label->text(), expected(lang, "QIRA二维码"));
-        QCOMPARE(w.ui->label_base->text(), expected(lang, "基本信息："));
-        QCOMPARE(w.codeImages.size(), 1);
-        QCOMPARE(w.codeImageNames.size(), 1);
-        QVERIFY(!w.currentImage.isNull());
+        QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(access(w).ui->label->text(), expected(lang, "QIRA二维码"));
+        QCOMPARE(access(w).ui->label_base->text(), expected(lang, "基本信息："));
+        QCOMPARE(access(w).codeImages.size(), 1);
+        QCOMPARE(access(w).codeImageNames.size(), 1);
+        QVERIFY(!access(w).currentImage.isNull());
     }
 };
 

@@ -2,7 +2,8 @@
 // out as one by one, long runs and long saves show their progress and stop
 // on Cancel, keeping what was finished.
 #include "testmain.h"
-#include "widgetstate.h"
+#include "widgettestaccess.h"
+#include "windowtestcase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -81,25 +82,24 @@ QStringList gridCodes(int xCount, int yCount)
 
 } // namespace
 
-class TestLargeRuns : public QObject
+class TestLargeRuns : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    Widget *w = nullptr;
 
     void setGrid(int xCount, int yCount)
     {
-        w->ui->tabWidget->setCurrentIndex(0);
-        w->on_gBoxStepWayBatchGCode_clicked(true);
-        w->ui->spinBox_Down_X_Start->setValue(0);
-        w->ui->spinBox_Down_X_Count->setValue(xCount);
-        w->ui->spinBox_Down_X_Step->setValue(1000);
-        w->ui->spinBox_Down_Y_Start->setValue(0);
-        w->ui->spinBox_Down_Y_Count->setValue(yCount);
-        w->ui->spinBox_Down_Y_Step->setValue(1000);
-        w->ui->comboBoxLChar->setCurrentText(QStringLiteral("A"));
-        w->ui->comboBoxRChar->setCurrentText(QStringLiteral("B"));
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).on_gBoxStepWayBatchGCode_clicked(true);
+        access(w).ui->spinBox_Down_X_Start->setValue(0);
+        access(w).ui->spinBox_Down_X_Count->setValue(xCount);
+        access(w).ui->spinBox_Down_X_Step->setValue(1000);
+        access(w).ui->spinBox_Down_Y_Start->setValue(0);
+        access(w).ui->spinBox_Down_Y_Count->setValue(yCount);
+        access(w).ui->spinBox_Down_Y_Step->setValue(1000);
+        access(w).ui->comboBoxLChar->setCurrentText(QStringLiteral("A"));
+        access(w).ui->comboBoxRChar->setCurrentText(QStringLiteral("B"));
     }
 
     // A set of `count` markers, packed once and repeated, without a run.
@@ -114,10 +114,10 @@ private:
             names << r.name;
         }
         for (int i = 0; i < count; ++i) {
-            w->codeImages.append(packed.at(i % 3));
-            w->codeImageNames.append(names.at(i % 3));
+            access(w).codeImages.append(packed.at(i % 3));
+            access(w).codeImageNames.append(names.at(i % 3));
         }
-        w->currentImage = w->codeImages.last();
+        access(w).currentImage = access(w).codeImages.last();
     }
 
 private slots:
@@ -125,13 +125,11 @@ private slots:
     {
         // A known pace: the dialogs below must have time to show.
         QThreadPool::globalInstance()->setMaxThreadCount(4);
-        w = new Widget;
-        w->show();
+        openWindow();
     }
     void cleanup()
     {
-        delete w;
-        w = nullptr;
+        closeWindow();
         QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
     }
 
@@ -140,12 +138,13 @@ private slots:
     void batchComesOutAsOneByOne()
     {
         ModalDialogHelper helper;
-        w->on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
         helper.chooseFile(fixture("mixed.csv"));
-        w->ui->pushButtonBulkPrint->click();
-        w->ui->pButtonGenGCode->click();
+        access(w).ui->pushButtonBulkPrint->click();
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
 
-        const QStringList codes = w->csvCodeList;
+        const QStringList codes = access(w).csvCodeList;
         QCOMPARE(codes.size(), 36);
         QStringList refusals;
         QStringList names;
@@ -170,16 +169,16 @@ private slots:
             QCOMPARE(helper.seen.at(1 + i).title, info);
             QCOMPARE(helper.seen.at(1 + i).text, refusals.at(i));
         }
-        QCOMPARE(w->codeImageNames, names);
-        QCOMPARE(w->codeImages.size(), markers.size());
+        QCOMPARE(access(w).codeImageNames, names);
+        QCOMPARE(access(w).codeImages.size(), markers.size());
         for (int i = 0; i < markers.size(); ++i)
-            QVERIFY2(w->codeImages.at(i) == markers.at(i), qPrintable(names.at(i)));
-        QCOMPARE(w->currentImageName, last.name);
-        QCOMPARE(w->currentImage, last.image);
-        QCOMPARE(w->ui->label_base->text(),
+            QVERIFY2(access(w).codeImages.at(i) == markers.at(i), qPrintable(names.at(i)));
+        QCOMPARE(access(w).currentImageName, last.name);
+        QCOMPARE(access(w).currentImage, last.image);
+        QCOMPARE(access(w).ui->label_base->text(),
                  QStringLiteral("基本信息：宽度 504 高度 504 字节 %1 内容 %2..")
                      .arg(last.estimate).arg(codes.last().left(8)));
-        QVERIFY(!w->ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
     }
 
     void cancelledGenerationKeepsTheMarkersMade()
@@ -189,29 +188,31 @@ private slots:
         helper.pressMessageBoxButton(QMessageBox::Yes);
         QString label;
         helper.enqueue(cancelProgressAfter(40, &label));
-        w->ui->pButtonGenGCode->click();
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
 
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
         QVERIFY2(label.startsWith(QStringLiteral("正在生成二维码：")) && label.endsWith(QStringLiteral(" / 3000")),
                  qPrintable(label));
-        const int kept = w->codeImages.size();
+        const int kept = access(w).codeImages.size();
         QVERIFY2(kept >= 40 && kept < 3000, qPrintable(QString::number(kept)));
         // The first values of the run, in order, and nothing after them.
         const QStringList codes = gridCodes(50, 60);
-        QCOMPARE(w->csvCodeList, codes);
-        QCOMPARE(w->codeImageNames.size(), kept);
-        QCOMPARE(w->codeImageNames.last(), markerFileName(codes.at(kept - 1), 504, 504));
-        QCOMPARE(w->currentImageName, w->codeImageNames.last());
+        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).codeImageNames.size(), kept);
+        QCOMPARE(access(w).codeImageNames.last(), markerFileName(codes.at(kept - 1), 504, 504));
+        QCOMPARE(access(w).currentImageName, access(w).codeImageNames.last());
         const MarkerResult newest = renderMarker(codes.at(kept - 1), CodeParam::groundDefaults());
-        QCOMPARE(w->codeImages.last(), newest.image);
-        QCOMPARE(w->currentImage, newest.image);
-        QVERIFY(w->ui->label_base->text().contains(codes.at(kept - 1).left(8)));
+        QCOMPARE(access(w).codeImages.last(), newest.image);
+        QCOMPARE(access(w).currentImage, newest.image);
+        QVERIFY(access(w).ui->label_base->text().contains(codes.at(kept - 1).left(8)));
 
         // The set goes on growing from there.
         setGrid(1, 2);
-        w->ui->pButtonGenGCode->click();
-        QCOMPARE(w->codeImages.size(), kept + 2);
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).codeImages.size(), kept + 2);
     }
 
     void cancelledSaveKeepsTheFilesWritten_data()
@@ -227,16 +228,17 @@ private slots:
         QFETCH(QString, during);
         const int count = perMarker ? 600 : 1200;
         fillSet(count);
-        w->ui->checkBoxSavePNGImg->setChecked(perMarker);
-        w->ui->checkBoxSaveSVGImg->setChecked(perMarker);
-        w->ui->checkBoxSavePDFImg->setChecked(true);
+        access(w).ui->checkBoxSavePNGImg->setChecked(perMarker);
+        access(w).ui->checkBoxSaveSVGImg->setChecked(perMarker);
+        access(w).ui->checkBoxSavePDFImg->setChecked(true);
         QTemporaryDir tmp;
         ModalDialogHelper helper;
         chooseDirectory(helper, tmp.path());
         QString label;
         helper.enqueue(cancelProgressAfter(30, &label));
         helper.acceptMessageBox();
-        w->ui->pushButtonSaveDMCodeImages->click();
+        access(w).ui->pushButtonSaveDMCodeImages->click();
+        access(w).settle();
 
         QCOMPARE(helper.seen.size(), 3);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
@@ -253,10 +255,10 @@ private slots:
         QVERIFY(files.filter(QStringLiteral(".pdf")).isEmpty());
         for (const QString &file : files) {
             QVERIFY2(QFileInfo(tmp.filePath(file)).size() > 0, qPrintable(file));
-            if (file.endsWith(QStringLiteral(".png")) && file.startsWith(w->codeImageNames.at(1) + "-"))
-                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_RGB888) == w->codeImages.at(1));
+            if (file.endsWith(QStringLiteral(".png")) && file.startsWith(access(w).codeImageNames.at(1) + "-"))
+                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_RGB888) == access(w).codeImages.at(1));
         }
-        QCOMPARE(w->codeImages.size(), count);   // saving leaves the set alone
+        QCOMPARE(access(w).codeImages.size(), count);   // saving leaves the set alone
     }
 
     // Saved files show the marker a fresh render gives; PNGs of grey markers
@@ -265,13 +267,15 @@ private slots:
     {
         setGrid(2, 3);
         ModalDialogHelper helper;
-        w->ui->pButtonGenGCode->click();
-        w->ui->checkBoxSavePNGImg->setChecked(true);
-        w->ui->checkBoxSavePDFImg->setChecked(true);
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
+        access(w).ui->checkBoxSavePNGImg->setChecked(true);
+        access(w).ui->checkBoxSavePDFImg->setChecked(true);
         QTemporaryDir tmp;
         chooseDirectory(helper, tmp.path());
         helper.acceptMessageBox();
-        w->ui->pushButtonSaveDMCodeImages->click();
+        access(w).ui->pushButtonSaveDMCodeImages->click();
+        access(w).settle();
         QCOMPARE(helper.seen.last().text, QStringLiteral("保存成功"));
 
         const QStringList codes = gridCodes(2, 3);
@@ -300,6 +304,49 @@ private slots:
         for (int i = 0; i < pages.size(); ++i) {
             QVERIFY(pages.at(i).images == expected.at(i).images);
             QCOMPARE(pages.at(i).content, expected.at(i).content);
+        }
+    }
+
+    // Closing the window ends the event loop and destroys the window; a run
+    // at work then stops, its workers are waited for and nothing crashes.
+    void closingDuringAGenerationRunStopsIt()
+    {
+        setGrid(100, 30);
+        ModalDialogHelper helper;
+        helper.pressMessageBoxButton(QMessageBox::Yes);   // the large-run question
+        helper.enqueue([](QWidget *) {});                 // the progress dialog stays up
+        access(w).ui->pButtonGenGCode->click();
+        QVERIFY(access(w).runInProgress());
+        QTRY_VERIFY(access(w).codeImages.size() >= 20);
+        delete w;
+        w = nullptr;
+        QTest::qWait(50);   // anything still posted by the run would land now
+    }
+
+    void closingDuringASaveLeavesOnlyCompleteFiles()
+    {
+        fillSet(600);
+        access(w).ui->checkBoxSavePNGImg->setChecked(true);
+        access(w).ui->checkBoxSaveSVGImg->setChecked(true);
+        access(w).ui->checkBoxSavePDFImg->setChecked(true);
+        QTemporaryDir tmp;
+        ModalDialogHelper helper;
+        chooseDirectory(helper, tmp.path());
+        helper.enqueue([](QWidget *) {});
+        access(w).ui->pushButtonSaveDMCodeImages->click();
+        QVERIFY(access(w).runInProgress());
+        QTRY_VERIFY(entries(tmp.path()).filter(QStringLiteral(".png")).size() >= 20);
+        const QImage marker = access(w).codeImages.at(0);
+        const QString stem = access(w).codeImageNames.at(0) + QLatin1Char('-');
+        delete w;
+        w = nullptr;
+
+        const QStringList files = entries(tmp.path());
+        QVERIFY(files.size() < 2 * 600);
+        for (const QString &file : files) {
+            QVERIFY2(QFileInfo(tmp.filePath(file)).size() > 0, qPrintable(file));
+            if (file.endsWith(QStringLiteral(".png")) && file.startsWith(stem))
+                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_RGB888) == marker);
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "imagesetsave.h"
+#include "markerset.h"
 #include "markerfiles.h"
 #include "outputnames.h"
 
@@ -241,7 +242,7 @@ private slots:
         // The clock moves on one second per reading.
         const auto clock = [&now] { now = now.addSecs(1); return now; };
         OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markers, {"A", "B"},
+        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markerSet(markers), {"A", "B"},
                                                           true, true, reserver, clock);
         QVERIFY(report.ok());
         QCOMPARE(report.written, 4);
@@ -263,7 +264,7 @@ private slots:
 
         const QList<QImage> markers{testMarker(50, Qt::red), testMarker(50, Qt::green)};
         OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markers, {"A", "A"},
+        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markerSet(markers), {"A", "A"},
                                                           true, false, reserver, clock);
         QCOMPARE(report.written, 2);
         const QString d = tmp.path() + "//";
@@ -273,8 +274,8 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
 
-        const SaveReport pdf1 = ImageSetSave::savePdf(tmp.path(), markers, fixed, reserver);
-        const SaveReport pdf2 = ImageSetSave::savePdf(tmp.path(), markers, fixed, reserver);
+        const SaveReport pdf1 = ImageSetSave::savePdf(tmp.path(), markerSet(markers), fixed, reserver);
+        const SaveReport pdf2 = ImageSetSave::savePdf(tmp.path(), markerSet(markers), fixed, reserver);
         QCOMPARE(pdf1.writtenPaths, QStringList{d + "m_2021-03-05-143210.pdf"});
         QCOMPARE(pdf2.writtenPaths, QStringList{d + "m_2021-03-05-143210-2.pdf"});
         QCOMPARE(pdfPageCount(pdf1.writtenPaths.first()), 2);
@@ -288,7 +289,7 @@ private slots:
         const QString tooLong(300, QLatin1Char('x'));
         const QList<QImage> markers{testMarker(50, Qt::red), testMarker(50, Qt::green), testMarker(50, Qt::blue)};
         OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markers, {"A", tooLong, "B"},
+        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markerSet(markers), {"A", tooLong, "B"},
                                                           true, true, reserver, clock);
         QCOMPARE(report.written, 4);
         QCOMPARE(report.failed, 2);
@@ -304,8 +305,8 @@ private slots:
         const auto clock = [] { return QDateTime::currentDateTime(); };
         const QList<QImage> markers{testMarker(50, Qt::red), testMarker(50, Qt::green)};
         OutputPathReserver reserver;
-        SaveReport report = ImageSetSave::saveImages(dir, markers, {"A", "B"}, true, true, reserver, clock);
-        report.add(ImageSetSave::savePdf(dir, markers, QDateTime::currentDateTime(), reserver));
+        SaveReport report = ImageSetSave::saveImages(dir, markerSet(markers), {"A", "B"}, true, true, reserver, clock);
+        report.add(ImageSetSave::savePdf(dir, markerSet(markers), QDateTime::currentDateTime(), reserver));
         QCOMPARE(report.written, 0);
         QCOMPARE(report.failed, 5);
         QVERIFY2(report.firstFailure.startsWith(dir + "//A-"), qPrintable(report.firstFailure));
@@ -316,7 +317,7 @@ private slots:
         QTemporaryDir tmp;
         OutputPathReserver reserver;
         const auto clock = [] { return QDateTime::currentDateTime(); };
-        const SaveReport none = ImageSetSave::saveImages(tmp.path(), {testMarker(50, Qt::red)}, {"A"},
+        const SaveReport none = ImageSetSave::saveImages(tmp.path(), markerSet({testMarker(50, Qt::red)}), {"A"},
                                                         false, false, reserver, clock);
         const SaveReport empty = ImageSetSave::savePdf(tmp.path(), {}, QDateTime::currentDateTime(), reserver);
         QCOMPARE(none.written + none.failed + empty.written + empty.failed, 0);

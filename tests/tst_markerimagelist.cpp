@@ -136,29 +136,29 @@ private slots:
         QVERIFY2(set.storedBytes() < 64 * 1024, qPrintable(QString::number(set.storedBytes())));
     }
 
-    void otherImagesAreKeptAsTheyAre()
+    // Other opaque images keep their pixels (handed out as RGB888); a null
+    // image stays null.
+    void otherImagesKeepTheirPixels()
     {
         QImage standIn(40, 40, QImage::Format_RGB32);
         standIn.fill(Qt::red);
         MarkerImageList set;
         set << standIn << QImage();
         QCOMPARE(set.count(), 2);
-        QCOMPARE(set.at(0).cacheKey(), standIn.cacheKey());
+        QCOMPARE(set.at(0).format(), QImage::Format_RGB888);
+        QVERIFY(samePixels(set.at(0), standIn));
         QVERIFY(set.at(1).isNull());
-        QVERIFY(set.pngData(0).isEmpty());
+        QVERIFY(set.pngData(1).isEmpty());
         QVERIFY(!set.isGreyscale(0));
 
         // An entry holding another writer's PNG still reads back right.
         const QImage colour = colourful(50, 30);
-        set.append(MarkerImageList::Entry{qtPng(colour), QImage()});
+        set.append(MarkerImageList::Entry{qtPng(colour)});
         QVERIFY(samePixels(set.at(2), colour));
         QCOMPARE(set.at(2).format(), QImage::Format_RGB888);
 
         set.clear();
         QVERIFY(set.isEmpty());
-        const MarkerImageList fromList(QList<QImage>{standIn, colour});
-        QCOMPARE(fromList.size(), 2);
-        QCOMPARE(fromList.at(1), colour);
     }
 
     void concurrentReadersSeeTheSameMarkers()

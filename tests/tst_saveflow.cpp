@@ -1,5 +1,5 @@
 #include "testmain.h"
-#include "widgetstate.h"
+#include "widgettestaccess.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -44,17 +44,17 @@ QImage standIn(int index)
 void addToSet(Widget &w, const QString &name, int index)
 {
     const QImage image = standIn(index);
-    w.currentImage = image;
-    w.currentImageName = name;
-    w.codeImages.append(image);
-    w.codeImageNames.append(name);
+    access(w).currentImage = image;
+    access(w).currentImageName = name;
+    access(w).codeImages.append(image);
+    access(w).codeImageNames.append(name);
 }
 
 void tick(Widget &w, bool png, bool pdf, bool svg)
 {
-    w.ui->checkBoxSavePNGImg->setChecked(png);
-    w.ui->checkBoxSavePDFImg->setChecked(pdf);
-    w.ui->checkBoxSaveSVGImg->setChecked(svg);
+    access(w).ui->checkBoxSavePNGImg->setChecked(png);
+    access(w).ui->checkBoxSavePDFImg->setChecked(pdf);
+    access(w).ui->checkBoxSaveSVGImg->setChecked(svg);
 }
 
 QStringList files(const QString &dir, const QString &pattern)
@@ -128,7 +128,8 @@ private:
     // Presses the save button; the queued answers run the dialogs.
     void save(Widget &w, ModalDialogHelper &helper)
     {
-        w.ui->pushButtonSaveDMCodeImages->click();
+        access(w).ui->pushButtonSaveDMCodeImages->click();
+        access(w).settle();
         QVERIFY2(helper.pending() == 0, qPrintable(describe(helper.seen)));
     }
 
@@ -165,7 +166,7 @@ private slots:
         QTemporaryDir tmp;
         Widget w;
         addToSet(w, "A", 0);
-        w.ui->pushButtonClearDMCodeImages->click();
+        access(w).ui->pushButtonClearDMCodeImages->click();
         ModalDialogHelper helper;
         chooseDirectory(helper, tmp.path());
         helper.acceptMessageBox();
@@ -235,14 +236,14 @@ private slots:
         for (int i = 0; i < pngs.size(); ++i) {
             QVERIFY2(stem.match(QFileInfo(pngs.at(i)).completeBaseName()).hasMatch(), qPrintable(pngs.at(i)));
             QVERIFY(pngs.at(i).startsWith(names.at(i)));
-            QVERIFY(samePixels(QImage(tmp.filePath(pngs.at(i))), w.codeImages.at(i)));
+            QVERIFY(samePixels(QImage(tmp.filePath(pngs.at(i))), access(w).codeImages.at(i)));
         }
         if (pdf) {
             QVERIFY2(QRegularExpression(R"(^m_\d{4}-\d\d-\d\d-\d{6}\.pdf$)").match(pdfs.first()).hasMatch(),
                      qPrintable(pdfs.first()));
             QCOMPARE(pdfPageCount(tmp.filePath(pdfs.first())), 3);
         }
-        QCOMPARE(w.codeImages.size(), 3);  // saving leaves the set as it was
+        QCOMPARE(access(w).codeImages.size(), 3);  // saving leaves the set as it was
     }
 
     // Real markers from the ground tab's single mode. The ten codes share
@@ -252,16 +253,17 @@ private slots:
     {
         QTemporaryDir tmp;
         Widget w;
-        w.ui->tabWidget->setCurrentIndex(0);
-        QVERIFY(w.ui->gBoxSingleGCode->isChecked());
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        QVERIFY(access(w).ui->gBoxSingleGCode->isChecked());
         QStringList codes;
         for (int i = 0; i < 10; ++i) {
             codes << QString("1000AB20%1").arg(i, 2, 10, QLatin1Char('0'));
-            w.ui->lineEditSingleGCode->setText(codes.last());
-            w.ui->pButtonGenGCode->click();
+            access(w).ui->lineEditSingleGCode->setText(codes.last());
+            access(w).ui->pButtonGenGCode->click();
+            access(w).settle();
         }
-        QCOMPARE(w.codeImages.size(), 10);
-        QCOMPARE(QSet<QString>(w.codeImageNames.begin(), w.codeImageNames.end()),
+        QCOMPARE(access(w).codeImages.size(), 10);
+        QCOMPARE(QSet<QString>(access(w).codeImageNames.begin(), access(w).codeImageNames.end()),
                  QSet<QString>{"D1000AB20-W504-L504"});
         tick(w, true, true, true);
 
@@ -289,7 +291,7 @@ private slots:
             const QString code = QString::fromUtf8(decodeMarker(image).bytes);
             const int index = codes.indexOf(code);
             QVERIFY2(index >= 0, qPrintable(png + ": " + code));
-            QVERIFY2(samePixels(image, w.codeImages.at(index)), qPrintable(png));
+            QVERIFY2(samePixels(image, access(w).codeImages.at(index)), qPrintable(png));
             decoded << code;
         }
         decoded.sort();
@@ -301,7 +303,7 @@ private slots:
         const QImage page = renderPdfPage(pdf, 4, tmp.path());
         QVERIFY(!page.isNull());
         QCOMPARE(QString::fromUtf8(decodeMarker(page).bytes), codes.at(3));
-        const QImage marker = w.codeImages.at(3).scaled(page.size(), Qt::IgnoreAspectRatio,
+        const QImage marker = access(w).codeImages.at(3).scaled(page.size(), Qt::IgnoreAspectRatio,
                                                        Qt::SmoothTransformation);
         QVERIFY2(similar(page, marker), "the page does not show the whole marker");
     }
@@ -314,13 +316,14 @@ private slots:
         QVERIFY(QDir(tmp.path()).mkdir("out"));
         const QString dir = tmp.filePath("out");
         Widget w;
-        w.ui->tabWidget->setCurrentIndex(0);
-        w.ui->gBoxFileWayBatchGCode->setChecked(true);
-        w.on_gBoxFileWayBatchGCode_clicked(true);
-        w.csvPath = QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv");
-        w.ui->pButtonGenGCode->click();
-        QCOMPARE(w.codeImageNames.size(), 4);
-        QVERIFY2(w.codeImageNames.first().startsWith("D../../AB-"), qPrintable(w.codeImageNames.first()));
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).ui->gBoxFileWayBatchGCode->setChecked(true);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).csvPath = QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv");
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).codeImageNames.size(), 4);
+        QVERIFY2(access(w).codeImageNames.first().startsWith("D../../AB-"), qPrintable(access(w).codeImageNames.first()));
         tick(w, true, true, true);
 
         ModalDialogHelper helper;
@@ -338,7 +341,7 @@ private slots:
         for (int i = 0; i < safeNames.size(); ++i) {
             const QStringList matching = pngs.filter(QRegularExpression("^" + QRegularExpression::escape(safeNames.at(i))));
             QVERIFY2(matching.size() == 1, qPrintable(safeNames.at(i) + " in " + pngs.join(' ')));
-            QVERIFY(samePixels(QImage(dir + "/" + matching.first()), w.codeImages.at(i)));
+            QVERIFY(samePixels(QImage(dir + "/" + matching.first()), access(w).codeImages.at(i)));
         }
     }
 

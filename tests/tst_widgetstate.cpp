@@ -2,7 +2,9 @@
 // the form: the tab rule, the mirrored spin boxes, the exclusive mode boxes,
 // the rotation group and its pivot choice, and the spin box limits.
 #include "testmain.h"
-#include "widgetstate.h"
+#include "widgettestaccess.h"
+#include "windowtestcase.h"
+#include "operatorclicks.h"
 
 #include <QCheckBox>
 #include <QStyle>
@@ -35,53 +37,27 @@ const Mirror mirroredBoxes[] = {
     {"spinBoxObliqueCodeDistance", "obliqueCodeDistance"},
 };
 
-double memberValue(const Widget &w, const QString &member)
+double memberValue(Widget &w, const QString &member)
 {
-    static const QHash<QString, int Widget::*> ints = {
-        {"downXStart", &Widget::downXStart},   {"downXCount", &Widget::downXCount},
-        {"downXStep", &Widget::downXStep},     {"downYStart", &Widget::downYStart},
-        {"downYCount", &Widget::downYCount},   {"downYStep", &Widget::downYStep},
-        {"upXStart", &Widget::upXStart},       {"upXCount", &Widget::upXCount},
-        {"upXStep", &Widget::upXStep},         {"obliqueStartX", &Widget::obliqueStartX},
-        {"obliqueStartY", &Widget::obliqueStartY}, {"obliqueEndX", &Widget::obliqueEndX},
-        {"obliqueEndY", &Widget::obliqueEndY}, {"obliqueCodeDistance", &Widget::obliqueCodeDistance},
+    WidgetTestAccess a = access(w);
+    const QHash<QString, const int *> ints = {
+        {"downXStart", &a.downXStart},   {"downXCount", &a.downXCount},
+        {"downXStep", &a.downXStep},     {"downYStart", &a.downYStart},
+        {"downYCount", &a.downYCount},   {"downYStep", &a.downYStep},
+        {"upXStart", &a.upXStart},       {"upXCount", &a.upXCount},
+        {"upXStep", &a.upXStep},         {"obliqueStartX", &a.obliqueStartX},
+        {"obliqueStartY", &a.obliqueStartY}, {"obliqueEndX", &a.obliqueEndX},
+        {"obliqueEndY", &a.obliqueEndY}, {"obliqueCodeDistance", &a.obliqueCodeDistance},
     };
     if (member == QLatin1String("rotateAngle"))
-        return w.rotateAngle;
+        return a.rotateAngle;
     Q_ASSERT(ints.contains(member));
-    return w.*ints.value(member);
+    return *ints.value(member);
 }
 
 double spinValue(const QAbstractSpinBox *box)
 {
     return box->property("value").toDouble();
-}
-
-// Where an operator clicks to tick a group box's title check.
-QPoint titleCheck(const QGroupBox *box)
-{
-    QStyleOptionGroupBox opt;
-    opt.initFrom(box);
-    opt.text = box->title();
-    opt.lineWidth = 1;
-    opt.textAlignment = box->alignment();
-    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel;
-    const QRect r = box->style()->subControlRect(QStyle::CC_GroupBox, &opt,
-                                                 QStyle::SC_GroupBoxCheckBox, box);
-    return r.center();
-}
-
-void clickTitle(QGroupBox *box)
-{
-    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, titleCheck(box));
-}
-
-void clickRadio(QRadioButton *button)
-{
-    QStyleOptionButton opt;
-    opt.initFrom(button);
-    const QRect r = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, button);
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, r.center());
 }
 
 // A record unlike both program defaults, to see whether the tab rule replaced it.
@@ -96,28 +72,27 @@ CodeParam sentinel()
 
 } // namespace
 
-class TestWidgetState : public QObject
+class TestWidgetState : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    Widget *w = nullptr;
 
     template <typename T> T *find(const QString &name) { return w->findChild<T *>(name); }
 
     QList<QGroupBox *> modeBoxes(const QString &tab)
     {
         if (tab == QLatin1String("ground"))
-            return {w->ui->gBoxSingleGCode, w->ui->gBoxFileWayBatchGCode, w->ui->gBoxStepWayBatchGCode};
-        return {w->ui->gBoxSingleRCode, w->ui->gBoxFileWayBatchRCode, w->ui->gBoxStepWayBatchRCode};
+            return {access(w).ui->gBoxSingleGCode, access(w).ui->gBoxFileWayBatchGCode, access(w).ui->gBoxStepWayBatchGCode};
+        return {access(w).ui->gBoxSingleRCode, access(w).ui->gBoxFileWayBatchRCode, access(w).ui->gBoxStepWayBatchRCode};
     }
 
     // One input inside each mode box, in the order of modeBoxes().
     QList<QWidget *> modeInputs(const QString &tab)
     {
         if (tab == QLatin1String("ground"))
-            return {w->ui->lineEditSingleGCode, w->ui->lineEditCSVPath, w->ui->spinBox_Down_X_Start};
-        return {w->ui->lineEditSingleRCode, w->ui->lineEditCSVPathRack, w->ui->spinBox_Up_X_Start};
+            return {access(w).ui->lineEditSingleGCode, access(w).ui->lineEditCSVPath, access(w).ui->spinBox_Down_X_Start};
+        return {access(w).ui->lineEditSingleRCode, access(w).ui->lineEditCSVPathRack, access(w).ui->spinBox_Up_X_Start};
     }
 
     static QString checkPattern(const QList<QGroupBox *> &boxes)
@@ -130,65 +105,53 @@ private:
 
     void switchOnRotation()
     {
-        w->ui->tabWidget->setCurrentIndex(0);
-        clickTitle(w->ui->gBoxStepWayBatchGCode);
-        clickTitle(w->ui->groupBox_7);
-        QVERIFY(w->ui->groupBox_7->isChecked());
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        clickGroupBoxTitle(access(w).ui->gBoxStepWayBatchGCode);
+        clickGroupBoxTitle(access(w).ui->groupBox_7);
+        QVERIFY(access(w).ui->groupBox_7->isChecked());
     }
 
 private slots:
-    void init()
-    {
-        w = new Widget;
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-    }
-
-    void cleanup()
-    {
-        delete w;
-        w = nullptr;
-    }
 
     void startState()
     {
         QVERIFY(!QApplication::activeModalWidget());
 
-        QCOMPARE(w->ui->tabWidget->currentIndex(), 3);
-        QCOMPARE(w->groundParam, CodeParam::groundDefaults());
-        QCOMPARE(w->rackParam, CodeParam::rackDefaults());
+        QCOMPARE(access(w).ui->tabWidget->currentIndex(), 3);
+        QCOMPARE(access(w).groundParam, CodeParam::groundDefaults());
+        QCOMPARE(access(w).rackParam, CodeParam::rackDefaults());
         // The constructor refreshed activeParam after setting the defaults.
         QVERIFY(CodeParam::groundDefaults() != CodeParam());
-        QCOMPARE(w->activeParam, w->groundParam);
+        QCOMPARE(access(w).activeParam, access(w).groundParam);
 
         QCOMPARE(checkPattern(modeBoxes(QStringLiteral("ground"))), QStringLiteral("100"));
         QCOMPARE(checkPattern(modeBoxes(QStringLiteral("rack"))), QStringLiteral("100"));
 
-        QCOMPARE(w->rotatePoint, 1);
-        QCOMPARE(w->rotateEnabled, false);
-        QCOMPARE(w->rotateAngle, 0.0);
-        QVERIFY(!w->ui->groupBox_7->isChecked());
-        QVERIFY(!w->ui->radioButtonStartPoint->isChecked());
-        QVERIFY(!w->ui->radioButtonCenterPoint->isChecked());
-        QVERIFY(!w->ui->radioButtonCustomPoint->isChecked());
-        QVERIFY(!w->ui->groupBox_customXY->isEnabled());
+        QCOMPARE(access(w).rotatePoint, 1);
+        QCOMPARE(access(w).rotateEnabled, false);
+        QCOMPARE(access(w).rotateAngle, 0.0);
+        QVERIFY(!access(w).ui->groupBox_7->isChecked());
+        QVERIFY(!access(w).ui->radioButtonStartPoint->isChecked());
+        QVERIFY(!access(w).ui->radioButtonCenterPoint->isChecked());
+        QVERIFY(!access(w).ui->radioButtonCustomPoint->isChecked());
+        QVERIFY(!access(w).ui->groupBox_customXY->isEnabled());
 
-        QVERIFY(w->codeImages.isEmpty());
-        QVERIFY(w->codeImageNames.isEmpty());
-        QVERIFY(w->csvCodeList.isEmpty());
-        QVERIFY(w->currentImage.isNull());
-        QVERIFY(w->currentImageName.isEmpty());
-        QVERIFY(w->csvPath.isEmpty());
-        QVERIFY(w->csvPathRack.isEmpty());
+        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(access(w).csvCodeList.isEmpty());
+        QVERIFY(access(w).currentImage.isNull());
+        QVERIFY(access(w).currentImageName.isEmpty());
+        QVERIFY(access(w).csvPath.isEmpty());
+        QVERIFY(access(w).csvPathRack.isEmpty());
 
-        QCOMPARE(w->canvasWidth, 1334);
-        QCOMPARE(w->canvasHeight, 1334);
-        QCOMPARE(w->canvasCenterX, 667);
-        QCOMPARE(w->canvasCenterY, 667);
-        QCOMPARE(w->pixelsPerMm, 22);
+        QCOMPARE(access(w).canvasWidth, 1334);
+        QCOMPARE(access(w).canvasHeight, 1334);
+        QCOMPARE(access(w).canvasCenterX, 667);
+        QCOMPARE(access(w).canvasCenterY, 667);
+        QCOMPARE(access(w).pixelsPerMm, 22);
 
         // Whether or not a translation was found.
-        QCOMPARE(w->englishSelected, true);
+        QCOMPARE(access(w).englishSelected, true);
 
         for (const Mirror &m : mirroredBoxes) {
             auto *box = find<QAbstractSpinBox>(QLatin1String(m.box));
@@ -216,39 +179,39 @@ private slots:
         QFETCH(QString, expected);
 
         // An edited ground record, to see that the current one is copied.
-        w->groundParam.bigCircleDia = 61;
-        w->groundParam.useInnerCircle = !w->groundParam.useInnerCircle;
-        w->activeParam = sentinel();
+        access(w).groundParam.bigCircleDia = 61;
+        access(w).groundParam.useInnerCircle = !access(w).groundParam.useInnerCircle;
+        access(w).activeParam = sentinel();
 
-        w->on_tabWidget_currentChanged(index);
+        access(w).on_tabWidget_currentChanged(index);
 
         if (expected == QLatin1String("ground"))
-            QCOMPARE(w->activeParam, w->groundParam);
+            QCOMPARE(access(w).activeParam, access(w).groundParam);
         else if (expected == QLatin1String("rack"))
-            QCOMPARE(w->activeParam, w->rackParam);
+            QCOMPARE(access(w).activeParam, access(w).rackParam);
         else
-            QCOMPARE(w->activeParam, sentinel());
+            QCOMPARE(access(w).activeParam, sentinel());
 
         // A tab change renders nothing.
-        QVERIFY(w->codeImages.isEmpty());
-        QVERIFY(w->currentImage.isNull());
+        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(access(w).currentImage.isNull());
     }
 
     void switchingTabsFollowsTheRule()
     {
-        w->rackParam.moduleSize = 17;
-        QTabWidget *tabs = w->ui->tabWidget;
+        access(w).rackParam.moduleSize = 17;
+        QTabWidget *tabs = access(w).ui->tabWidget;
 
         tabs->setCurrentIndex(1);
-        QCOMPARE(w->activeParam, w->rackParam);
+        QCOMPARE(access(w).activeParam, access(w).rackParam);
         tabs->setCurrentIndex(2);
-        QCOMPARE(w->activeParam, w->groundParam);
+        QCOMPARE(access(w).activeParam, access(w).groundParam);
         tabs->setCurrentIndex(1);
         tabs->setCurrentIndex(0);
-        QCOMPARE(w->activeParam, w->groundParam);
+        QCOMPARE(access(w).activeParam, access(w).groundParam);
         tabs->setCurrentIndex(1);
         tabs->setCurrentIndex(3);
-        QCOMPARE(w->activeParam, w->groundParam);
+        QCOMPARE(access(w).activeParam, access(w).groundParam);
     }
 
     void mirrors_data()
@@ -269,7 +232,7 @@ private slots:
 
         // Step modes and rotation on, or their boxes ignore the keyboard.
         switchOnRotation();
-        clickTitle(w->ui->gBoxStepWayBatchRCode);
+        clickGroupBoxTitle(access(w).ui->gBoxStepWayBatchRCode);
         auto *box = find<QAbstractSpinBox>(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(box);
         QVERIFY(box->isEnabled());
@@ -308,10 +271,10 @@ private slots:
         QFETCH(QString, expected);
 
         const bool ground = tab == QLatin1String("ground");
-        w->ui->tabWidget->setCurrentIndex(ground ? 0 : 1);
+        access(w).ui->tabWidget->setCurrentIndex(ground ? 0 : 1);
         const QList<QGroupBox *> boxes = modeBoxes(tab);
         for (int i : clicks)
-            clickTitle(boxes.at(i));
+            clickGroupBoxTitle(boxes.at(i));
 
         QCOMPARE(checkPattern(boxes), expected);
         // Only the checked mode's inputs can be edited.
@@ -325,56 +288,56 @@ private slots:
 
     void uncheckedRotationGroupDisablesItsInputs()
     {
-        w->ui->tabWidget->setCurrentIndex(0);
-        clickTitle(w->ui->gBoxStepWayBatchGCode);
-        QVERIFY(w->ui->spinBox_Down_X_Start->isEnabled());
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        clickGroupBoxTitle(access(w).ui->gBoxStepWayBatchGCode);
+        QVERIFY(access(w).ui->spinBox_Down_X_Start->isEnabled());
 
-        QVERIFY(!w->ui->doubleSpinBox_angle->isEnabled());
-        QVERIFY(!w->ui->groupBox->isEnabled());
-        QVERIFY(!w->ui->radioButtonCenterPoint->isEnabled());
+        QVERIFY(!access(w).ui->doubleSpinBox_angle->isEnabled());
+        QVERIFY(!access(w).ui->groupBox->isEnabled());
+        QVERIFY(!access(w).ui->radioButtonCenterPoint->isEnabled());
         // A click on a disabled pivot button does nothing.
-        clickRadio(w->ui->radioButtonCenterPoint);
-        QVERIFY(!w->ui->radioButtonCenterPoint->isChecked());
-        QCOMPARE(w->rotatePoint, 1);
+        clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
+        QVERIFY(!access(w).ui->radioButtonCenterPoint->isChecked());
+        QCOMPARE(access(w).rotatePoint, 1);
 
-        clickTitle(w->ui->groupBox_7);
-        QVERIFY(w->ui->doubleSpinBox_angle->isEnabled());
-        QVERIFY(w->ui->groupBox->isEnabled());
-        QVERIFY(w->ui->radioButtonCenterPoint->isEnabled());
-        QVERIFY(!w->ui->groupBox_customXY->isEnabled());
+        clickGroupBoxTitle(access(w).ui->groupBox_7);
+        QVERIFY(access(w).ui->doubleSpinBox_angle->isEnabled());
+        QVERIFY(access(w).ui->groupBox->isEnabled());
+        QVERIFY(access(w).ui->radioButtonCenterPoint->isEnabled());
+        QVERIFY(!access(w).ui->groupBox_customXY->isEnabled());
 
-        clickTitle(w->ui->groupBox_7);
-        QVERIFY(!w->ui->doubleSpinBox_angle->isEnabled());
-        QVERIFY(!w->ui->groupBox->isEnabled());
-        QVERIFY(!w->ui->radioButtonStartPoint->isEnabled());
+        clickGroupBoxTitle(access(w).ui->groupBox_7);
+        QVERIFY(!access(w).ui->doubleSpinBox_angle->isEnabled());
+        QVERIFY(!access(w).ui->groupBox->isEnabled());
+        QVERIFY(!access(w).ui->radioButtonStartPoint->isEnabled());
     }
 
     void rotationGroupResetsToStartPoint()
     {
         switchOnRotation();
-        QCOMPARE(w->rotateEnabled, true);
-        QVERIFY(w->ui->radioButtonStartPoint->isChecked());
-        QCOMPARE(w->rotatePoint, 1);
+        QCOMPARE(access(w).rotateEnabled, true);
+        QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
+        QCOMPARE(access(w).rotatePoint, 1);
 
-        clickRadio(w->ui->radioButtonCustomPoint);
-        QCOMPARE(w->rotatePoint, 3);
-        QVERIFY(w->ui->groupBox_customXY->isEnabled());
+        clickRadioIndicator(access(w).ui->radioButtonCustomPoint);
+        QCOMPARE(access(w).rotatePoint, 3);
+        QVERIFY(access(w).ui->groupBox_customXY->isEnabled());
 
-        clickTitle(w->ui->groupBox_7); // off
-        QCOMPARE(w->rotateEnabled, false);
-        QVERIFY(w->ui->radioButtonStartPoint->isChecked());
-        QVERIFY(!w->ui->radioButtonCustomPoint->isChecked());
-        QCOMPARE(w->rotatePoint, 1);
-        QVERIFY(!w->ui->groupBox_customXY->isEnabledTo(w->ui->groupBox));
+        clickGroupBoxTitle(access(w).ui->groupBox_7); // off
+        QCOMPARE(access(w).rotateEnabled, false);
+        QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
+        QVERIFY(!access(w).ui->radioButtonCustomPoint->isChecked());
+        QCOMPARE(access(w).rotatePoint, 1);
+        QVERIFY(!access(w).ui->groupBox_customXY->isEnabledTo(access(w).ui->groupBox));
 
-        clickTitle(w->ui->groupBox_7); // on again
-        QCOMPARE(w->rotateEnabled, true);
-        clickRadio(w->ui->radioButtonCenterPoint);
-        QCOMPARE(w->rotatePoint, 2);
-        clickTitle(w->ui->groupBox_7);
-        clickTitle(w->ui->groupBox_7);
-        QVERIFY(w->ui->radioButtonStartPoint->isChecked());
-        QCOMPARE(w->rotatePoint, 1);
+        clickGroupBoxTitle(access(w).ui->groupBox_7); // on again
+        QCOMPARE(access(w).rotateEnabled, true);
+        clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
+        QCOMPARE(access(w).rotatePoint, 2);
+        clickGroupBoxTitle(access(w).ui->groupBox_7);
+        clickGroupBoxTitle(access(w).ui->groupBox_7);
+        QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
+        QCOMPARE(access(w).rotatePoint, 1);
     }
 
     void pivotChoice_data()
@@ -403,29 +366,29 @@ private slots:
 
         switchOnRotation();
         for (const QString &name : clicks)
-            clickRadio(find<QRadioButton>(name));
+            clickRadioIndicator(find<QRadioButton>(name));
 
         QVERIFY(find<QRadioButton>(clicks.last())->isChecked());
-        QCOMPARE(w->rotatePoint, rotatePoint);
-        QCOMPARE(w->ui->groupBox_customXY->isEnabled(), customEnabled);
-        QCOMPARE(w->ui->spinBoxCustomY->isEnabled(), customEnabled);
+        QCOMPARE(access(w).rotatePoint, rotatePoint);
+        QCOMPARE(access(w).ui->groupBox_customXY->isEnabled(), customEnabled);
+        QCOMPARE(access(w).ui->spinBoxCustomY->isEnabled(), customEnabled);
     }
 
     void pivotSlotIgnoresOtherSenders()
     {
         switchOnRotation();
-        clickRadio(w->ui->radioButtonCenterPoint);
-        QCOMPARE(w->rotatePoint, 2);
+        clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
+        QCOMPARE(access(w).rotatePoint, 2);
 
-        w->on_radioButtonPoint_toggled(true); // no sender
-        QCOMPARE(w->rotatePoint, 2);
+        access(w).on_radioButtonPoint_toggled(true); // no sender
+        QCOMPARE(access(w).rotatePoint, 2);
 
         QCheckBox stranger;
         stranger.setObjectName(QStringLiteral("radioButtonCustomPoint"));
-        connect(&stranger, &QCheckBox::toggled, w, &Widget::on_radioButtonPoint_toggled);
+        connect(&stranger, &QCheckBox::toggled, w, WidgetTestAccess::pointToggledSlot());
         stranger.setChecked(true);
-        QCOMPARE(w->rotatePoint, 2);
-        QVERIFY(!w->ui->groupBox_customXY->isEnabled());
+        QCOMPARE(access(w).rotatePoint, 2);
+        QVERIFY(!access(w).ui->groupBox_customXY->isEnabled());
     }
 
     void limits_data()

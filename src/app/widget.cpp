@@ -4,6 +4,9 @@
 #include <QDebug>
 #include <QRadioButton>
 
+#include "generationrun.h"
+#include "saverun.h"
+
 Widget::Widget(QWidget *parent)
     : QWidget(parent),
       canvasWidth(1334),
@@ -53,6 +56,10 @@ Widget::Widget(QWidget *parent)
 
 Widget::~Widget()
 {
+    // A run still at work is cancelled and its workers are waited for
+    // before anything they report to goes.
+    delete generationRun;
+    delete saveRun;
     delete ui;
 }
 

@@ -8,10 +8,15 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <functional>
+
 #include "codeparam.h"
 #include "markerimagelist.h"
 
+class GenerationRun;
 class QLineEdit;
+class SaveRun;
+class WidgetTestAccess;
 struct MarkerCanvas;
 struct MarkerResult;
 struct SaveReport;
@@ -25,6 +30,8 @@ QT_END_NAMESPACE
 class Widget : public QWidget
 {
     Q_OBJECT
+    // The one way tests reach the window's state.
+    friend class WidgetTestAccess;
 
 public:
     explicit Widget(QWidget *parent = nullptr);
@@ -100,7 +107,10 @@ private:
 
     // Shared by the generation modes (widget_codelist.cpp)
     bool readCsvCodes(const QString &path, QStringList &codes);
-    void renderCodeList();
+    // Starts rendering the working code list; `afterwards` runs on the event
+    // loop once every value was handled (also after a cancel).
+    void renderCodeList(std::function<void()> afterwards = {});
+    bool runInProgress() const;
     void generateSingleCode(const QString &code);
     void generateFromCsv(const QString &path, QLineEdit *pathEdit);
     void chooseCsvFile(QString &path, QLineEdit *pathEdit);
@@ -115,10 +125,12 @@ private:
     // Parameter dialog (widget_params.cpp)
     void editCodeParam(CodeParam &record, const QString &title);
 
-    // Output (widget_imageset.cpp); each returns what it wrote and what failed.
-    SaveReport saveDMCodeImages(const QString &path, const MarkerImageList &images,
-                                const QStringList &names);
-    SaveReport saveDMCodeImagesPdf(const QString &path, const MarkerImageList &images);
+    // Output (widget_imageset.cpp): the two phases of a save, run by SaveRun
+    // on worker threads; each reports what it wrote and what failed.
+    void saveDMCodeImages(SaveRun &run, const QString &path, const MarkerImageList &images,
+                          const QStringList &names);
+    void saveDMCodeImagesPdf(SaveRun &run, const QString &path, const MarkerImageList &images);
+    void showSaveReport(const SaveReport &report);
 
     // State, in the order the window documents it.
     QImage currentImage;
@@ -156,6 +168,10 @@ private:
     Ui::Widget *ui;
     QTranslator translator;
     bool englishSelected;
+
+    // The long run at work, if any; owned by the window.
+    GenerationRun *generationRun = nullptr;
+    SaveRun *saveRun = nullptr;
 };
 
 #endif // WIDGET_H

@@ -7,9 +7,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <memory>
+
 #include "csvcodes.h"
-#include "longrun.h"
+#include "generationrun.h"
 #include "markerbatch.h"
+#include "runprogress.h"
 #include "templatecsv.h"
 
 bool Widget::readCsvCodes(const QString &path, QStringList &codes)
@@ -17,53 +20,76 @@ bool Widget::readCsvCodes(const QString &path, QStringList &codes)
     return CsvCodeReader::read(path, codes).status != CsvCodeReader::Status::CannotOpen;
 }
 
-void Widget::renderCodeList()
+void Widget::renderCodeList(std::function<void()> afterwards)
 {
-    // A copy: message boxes run the event loop while the run goes on.
     const QStringList codes = csvCodeList;
-    if (codes.isEmpty())
+    if (codes.isEmpty() || runInProgress()) {
+        if (afterwards)
+            afterwards();
         return;
-    // Drawn on the thread pool, taken back here in run order: the set, the
+    }
+    // Drawn on the thread pool, delivered here in run order: the set, the
     // messages (one box per refused value) and the preview come out as if
     // the values were rendered one after the other.
-    MarkerBatch batch(codes, activeParam, markerCanvas());
-    batch.start();
-    LongRun run(this, tr("正在生成二维码：%1 / %2"), tr("取消"), codes.size());
-    // Short turns keep the window painting and the Cancel button answering;
-    // the preview follows a few times a second and ends on the newest marker.
-    constexpr int turnMs = 30;
-    constexpr int previewMs = 250;
-    QElapsedTimer sincePreview;
-    sincePreview.start();
-    MarkerResult newest;
-    QString newestCode;
-    bool previewDue = false;
-    int next = 0;
-    while (next < codes.size() && !run.cancelled()) {
-        QElapsedTimer turn;
-        turn.start();
-        while (next < codes.size() && batch.isReady(next) && turn.elapsed() < turnMs) {
-            const MarkerBatch::Outcome outcome = batch.take(next);
-            const QString &code = codes.at(next++);
-            if (!reportMarkerResult(code, outcome.result))
-                continue;
-            codeImages.append(outcome.marker);
-            codeImageNames.append(outcome.result.name);
-            newest = outcome.result;
-            newestCode = code;
-            previewDue = true;
-        }
-        if (previewDue && (next == codes.size() || sincePreview.elapsed() >= previewMs)) {
-            showMarker(newestCode, newest, codeImages.last());
-            previewDue = false;
-            sincePreview.restart();
-        }
-        run.setDone(next);
-        if (next < codes.size() && !batch.isReady(next))
-            run.wait(10);
-    }
-    if (previewDue)   // cancelled since the last preview
-        showMarker(newestCode, newest, codeImages.last());
+    auto *run = new GenerationRun(codes, activeParam, markerCanvas(), this);
+    auto *progress = new RunProgress(this, tr("正在生成二维码：%1 / %2"), tr("取消"),
+                                     codes.size());
+    progress->setParent(run);
+    generationRun = run;
+
+    // The preview follows a few times a second and ends on the newest marker.
+    struct Preview
+    {
+        MarkerResult newest;
+        QString code;
+        bool due = false;
+        QElapsedTimer since;
+    };
+    auto preview = std::make_shared<Preview>();
+    preview->since.start();
+    const auto showPreview = [this, preview] {
+        if (!preview->due)
+            return;
+        showMarker(preview->code, preview->newest, codeImages.last());
+        preview->due = false;
+        preview->since.restart();
+    };
+
+    connect(progress, &RunProgress::cancelRequested, run, &GenerationRun::cancel);
+    connect(run, &GenerationRun::outcomeReady, this,
+            [this, run, preview](int, const QString &code, const MarkerBatch::Outcome &outcome) {
+                // A refusal box turns the event loop; the run waits meanwhile.
+                run->pause();
+                const bool ok = reportMarkerResult(code, outcome.result);
+                run->resume();
+                if (!ok)
+                    return;
+                codeImages.append(outcome.marker);
+                codeImageNames.append(outcome.result.name);
+                preview->newest = outcome.result;
+                preview->code = code;
+                preview->due = true;
+            });
+    connect(run, &GenerationRun::progressed, this,
+            [progress, preview, showPreview](int done, int) {
+                constexpr int previewMs = 250;
+                if (preview->since.elapsed() >= previewMs)
+                    showPreview();
+                progress->setDone(done);
+            });
+    connect(run, &GenerationRun::finished, this, [this, run, showPreview, afterwards](bool) {
+        showPreview();
+        generationRun = nullptr;
+        run->deleteLater();
+        if (afterwards)
+            afterwards();
+    });
+    run->start();
+}
+
+bool Widget::runInProgress() const
+{
+    return generationRun || saveRun;
 }
 
 void Widget::generateSingleCode(const QString &code)

@@ -2,7 +2,8 @@
 #include "ui_widget.h"
 
 #include "imagesetsave.h"
-#include "longrun.h"
+#include "runprogress.h"
+#include "saverun.h"
 #include "outputnames.h"
 #include "workprogress.h"
 
@@ -10,11 +11,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThreadPool>
-#include <QtConcurrent>
 
-#include <algorithm>
-
-#include <functional>
+#include <memory>
 
 void Widget::on_pushButtonClearDMCodeImages_clicked()
 {
@@ -27,6 +25,8 @@ void Widget::on_pushButtonClearDMCodeImages_clicked()
 
 void Widget::on_pushButtonSaveDMCodeImages_clicked()
 {
+    if (runInProgress())
+        return;
     // Nothing ever rendered; a cleared set is only noticed after the dialog.
     if (currentImage.isNull() && codeImages.isEmpty()) {
         QMessageBox::information(this, tr("信息"), tr("请输入二维码信息进行生成后再保存"));
@@ -51,10 +51,39 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
 
-    SaveReport report = saveDMCodeImages(path, codeImages, codeImageNames);
-    if (!report.cancelled && ui->checkBoxSavePDFImg->isChecked())
-        report.add(saveDMCodeImagesPdf(path, codeImages));
+    auto *run = new SaveRun(this);
+    saveRun = run;
+    // The workers read snapshots; nothing can change the set meanwhile, but
+    // the copies cost nothing and keep them off the window's members.
+    saveDMCodeImages(*run, path, codeImages, codeImageNames);
+    if (ui->checkBoxSavePDFImg->isChecked())
+        saveDMCodeImagesPdf(*run, path, codeImages);
 
+    // Each phase shows its own progress, as long saves always have.
+    auto progress = std::make_shared<RunProgress *>(nullptr);
+    connect(run, &SaveRun::phaseStarted, this, [this, run, progress](const QString &label,
+                                                                      int total) {
+        delete *progress;
+        *progress = new RunProgress(this, label, tr("取消"), total);
+        (*progress)->setParent(run);
+        connect(*progress, &RunProgress::cancelRequested, run, &SaveRun::cancel);
+    });
+    connect(run, &SaveRun::progressed, this, [progress](int done, int) {
+        if (*progress)
+            (*progress)->setDone(done);
+    });
+    connect(run, &SaveRun::finished, this, [this, run, progress](const SaveReport &report) {
+        delete *progress;
+        *progress = nullptr;
+        saveRun = nullptr;
+        run->deleteLater();
+        showSaveReport(report);
+    });
+    run->start();
+}
+
+void Widget::showSaveReport(const SaveReport &report)
+{
     const QString failures =
         tr("%1 个文件未能写入，其余 %2 个文件已写入。\n第一个未写入的文件：%3")
             .arg(QString::number(report.failed), QString::number(report.written),
@@ -74,58 +103,33 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     }
 }
 
-namespace {
-
-// Runs a save on a worker thread while the window shows its progress; the
-// dialog's Cancel asks the workers to stop starting files.
-SaveReport runSave(QWidget *window, const QString &label, const QString &cancelText, int total,
-                   const std::function<SaveReport(WorkProgress &, QThreadPool &)> &save)
-{
-    WorkProgress progress;
-    QThreadPool pool;
-    pool.setMaxThreadCount(std::min(QThreadPool::globalInstance()->maxThreadCount(),
-                                    ImageSetSave::maxThreads));
-    QFuture<SaveReport> job = QtConcurrent::run([&] { return save(progress, pool); });
-    LongRun run(window, label, cancelText, total);
-    while (!job.isFinished()) {
-        run.wait(20);
-        if (run.cancelled())
-            progress.cancel();
-        run.setDone(progress.done.load());
-    }
-    return job.result();
-}
-
-} // namespace
-
-SaveReport Widget::saveDMCodeImages(const QString &path, const MarkerImageList &images,
-                                    const QStringList &names)
+void Widget::saveDMCodeImages(SaveRun &run, const QString &path, const MarkerImageList &images,
+                              const QStringList &names)
 {
     const bool png = ui->checkBoxSavePNGImg->isChecked();
     const bool svg = ui->checkBoxSaveSVGImg->isChecked();
     if (!png && !svg)
-        return SaveReport();
-    // The workers read a snapshot; nothing can change the set meanwhile, but
-    // the copy costs nothing and keeps them off the window's members.
+        return;
     const MarkerImageList set = images;
     const QStringList setNames = names;
-    return runSave(this, tr("正在保存 PNG / SVG 文件：%1 / %2"), tr("取消"), set.size(),
-                   [&](WorkProgress &progress, QThreadPool &pool) {
-                       OutputPathReserver reserver;
-                       return ImageSetSave::saveImages(path, set, setNames, png, svg, reserver,
-                                                       [] { return QDateTime::currentDateTime(); },
-                                                       &progress, &pool);
-                   });
+    run.addPhase({tr("正在保存 PNG / SVG 文件：%1 / %2"), set.size(),
+                  [=](WorkProgress &progress, QThreadPool &pool) {
+                      OutputPathReserver reserver;
+                      return ImageSetSave::saveImages(path, set, setNames, png, svg, reserver,
+                                                      [] { return QDateTime::currentDateTime(); },
+                                                      &progress, &pool);
+                  }});
 }
 
-SaveReport Widget::saveDMCodeImagesPdf(const QString &path, const MarkerImageList &images)
+void Widget::saveDMCodeImagesPdf(SaveRun &run, const QString &path, const MarkerImageList &images)
 {
-    // Named after the moment the PDF is started, after the PNG and SVG files.
-    const QDateTime when = QDateTime::currentDateTime();
     const MarkerImageList set = images;
-    return runSave(this, tr("正在保存 PDF：%1 / %2 页"), tr("取消"), set.size(),
-                   [&](WorkProgress &progress, QThreadPool &pool) {
-                       OutputPathReserver reserver;
-                       return ImageSetSave::savePdf(path, set, when, reserver, &progress, &pool);
-                   });
+    run.addPhase({tr("正在保存 PDF：%1 / %2 页"), set.size(),
+                  [=](WorkProgress &progress, QThreadPool &pool) {
+                      // Named after the moment the PDF is started, after the
+                      // PNG and SVG files.
+                      const QDateTime when = QDateTime::currentDateTime();
+                      OutputPathReserver reserver;
+                      return ImageSetSave::savePdf(path, set, when, reserver, &progress, &pool);
+                  }});
 }

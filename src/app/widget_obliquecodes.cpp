@@ -21,10 +21,9 @@ void Widget::on_pButtonGenObliqueGCode_clicked()
     for (const QString &code : qAsConst(csvCodeList))
         qDebug() << "oblique codeinfo:" << code;
 
-    renderCodeList();
-
-    // Every point of the run, also those the renderer refused.
-    ui->textEditObliqueCodeInfo->setPlainText(csvCodeList.join(QLatin1Char('\n')));
+    // Every point of the run, also those the renderer refused, once it ended.
+    const QString info = csvCodeList.join(QLatin1Char('\n'));
+    renderCodeList([this, info] { ui->textEditObliqueCodeInfo->setPlainText(info); });
 }
 
 void Widget::on_pushButtonCopyObliqueCodeInfo_clicked()

@@ -14,11 +14,12 @@ namespace {
 void logCapacity(const QString &code, const MarkerResult &result, int encodeFormat)
 {
     qDebug() << "字节长度：" << code.size();
-    for (const QChar c : code) {
-        if (!c.isDigit())
-            qDebug() << "匹配非数字：" << c;
-        if (isCapacityCjk(c))
-            qDebug() << "匹配汉字：" << c;
+    QVector<CapacityExtra> extras;
+    capacityEstimate(code, &extras);
+    for (const CapacityExtra &extra : qAsConst(extras)) {
+        qDebug() << "匹配非数字：" << extra.character;   // every extra is a non-digit
+        if (extra.cjk)
+            qDebug() << "匹配汉字：" << extra.character;
     }
     qDebug() << "字节复核长度：" << result.estimate;
     qDebug() << "errSize：" << encodeFormat + 1;

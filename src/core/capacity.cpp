@@ -10,14 +10,17 @@ bool isCapacityCjk(QChar c)
     return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FA5;
 }
 
-int capacityEstimate(const QString &code)
+int capacityEstimate(const QString &code, QVector<CapacityExtra> *extras)
 {
     int estimate = code.size();
     for (const QChar c : code) {
+        const bool cjk = isCapacityCjk(c);
         if (!c.isDigit())
             estimate += 1;
-        if (isCapacityCjk(c))
+        if (cjk)
             estimate += 4;
+        if (extras && (cjk || !c.isDigit()))
+            extras->append({c, cjk});
     }
     return estimate;
 }

@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QSize>
 #include <QString>
+#include <QVector>
 
 // How much room a code value takes and how much each DataMatrix size offers.
 // Sizes are libdmtx DmtxSymbolSize numbers (the encodeFormat of a CodeParam).
@@ -11,9 +12,17 @@
 // True for characters the estimate counts as Chinese (U+4E00 to U+9FA5).
 bool isCapacityCjk(QChar c);
 
+// A character the estimate counted above a digit's 1, in code order.
+struct CapacityExtra
+{
+    QChar character;
+    bool cjk = false;   // counted 6 rather than 2
+};
+
 // Characters count 1 for a decimal digit, 6 for U+4E00..U+9FA5 and 2 for
-// anything else, per UTF-16 unit.
-int capacityEstimate(const QString &code);
+// anything else, per UTF-16 unit. With `extras`, also says which characters
+// cost more than a digit (the window's capacity trace lists them).
+int capacityEstimate(const QString &code, QVector<CapacityExtra> *extras = nullptr);
 
 // False for numbers libdmtx does not know.
 bool isKnownSymbolSize(int encodeFormat);

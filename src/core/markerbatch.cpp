@@ -20,6 +20,12 @@ MarkerBatch::~MarkerBatch()
     wait();
 }
 
+void MarkerBatch::setReadyNotifier(std::function<void(int)> notifier)
+{
+    QMutexLocker lock(&notifierMutex);
+    readyNotifier = std::move(notifier);
+}
+
 void MarkerBatch::start(QThreadPool *pool)
 {
     if (!pool)
@@ -57,6 +63,9 @@ void MarkerBatch::work()
         }
         out.result.image = QImage();   // the canvas is 5.3 MB; the set keeps the packed copy
         ready[size_t(i)].store(true, std::memory_order_release);
+        QMutexLocker lock(&notifierMutex);
+        if (readyNotifier)
+            readyNotifier(i);
     }
 }
 

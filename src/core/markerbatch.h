@@ -2,10 +2,12 @@
 #define MARKERBATCH_H
 
 #include <QFuture>
+#include <QMutex>
 #include <QStringList>
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,10 @@ public:
     MarkerBatch(const MarkerBatch &) = delete;
     MarkerBatch &operator=(const MarkerBatch &) = delete;
 
+    // Called on the worker thread each time an outcome becomes ready; set it
+    // before start(), or to null once no further calls are wanted.
+    void setReadyNotifier(std::function<void(int)> notifier);
+
     void start(QThreadPool *pool = nullptr);   // the global pool when null
     int size() const { return int(codes.size()); }
     const QString &code(int i) const { return codes.at(i); }
@@ -57,6 +63,8 @@ private:
     std::unique_ptr<std::atomic<bool>[]> ready;
     std::atomic<int> next{0};
     std::atomic<bool> cancelled{false};
+    std::function<void(int)> readyNotifier;
+    QMutex notifierMutex;
     QVector<QFuture<void>> workers;
 };
 

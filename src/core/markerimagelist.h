@@ -6,22 +6,19 @@
 #include <QList>
 #include <QVector>
 
-#include <initializer_list>
-
 // The code image set. A full marker is 5.3 MB of RGB888, so ten thousand of
 // them would not fit a desktop's memory; each RGB888 image is kept as the PNG
 // bytes MarkerPng writes (about 25 KB for a marker) and decoded again on
-// reading, giving back exactly the same pixels. Images of any other format
-// are kept as they are. Reading is safe from several threads at once;
-// appending and clearing are not, and copies are cheap snapshots.
+// reading, giving back exactly the same pixels, in RGB888. Reading is safe
+// from several threads at once; appending and clearing are not, and copies
+// are cheap snapshots.
 class MarkerImageList
 {
 public:
-    // One entry: either the PNG bytes or, for what is not packed, the image.
+    // One entry: the marker's PNG bytes (empty for a null image).
     struct Entry
     {
         QByteArray png;
-        QImage image;
     };
 
     // Packs an image the way append() does; callable from any thread, so
@@ -29,9 +26,6 @@ public:
     static Entry pack(const QImage &image);
 
     MarkerImageList() = default;
-    // Implicit, so lists of images can be passed where a set is expected.
-    MarkerImageList(const QList<QImage> &images);
-    MarkerImageList(std::initializer_list<QImage> images);
 
     int size() const { return entries.size(); }
     int count() const { return entries.size(); }
@@ -46,7 +40,7 @@ public:
     // it (the PDF writer wants RGB32, SVG a greyscale image when it is grey);
     // `reuse` as for MarkerPng::decode.
     QImage at(int i, QImage::Format format, QImage *reuse = nullptr) const;
-    // The stored PNG bytes; empty when the entry is kept as an image.
+    // The stored PNG bytes; empty for a null image.
     QByteArray pngData(int i) const { return entries.at(i).png; }
     bool isGreyscale(int i) const;
     const Entry &entry(int i) const { return entries.at(i); }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
 
 ModalDialogHelper::ModalDialogHelper(QObject *parent) : QObject(parent)
@@ -123,6 +124,8 @@ void ModalDialogHelper::poll()
         return;
     lastHandled = modal;
     seen.append(describe(modal));
+    if (skipProgress && qobject_cast<QProgressDialog *>(modal))
+        return;
 
     Answer answer;
     if (!answers.isEmpty()) {

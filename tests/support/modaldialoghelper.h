@@ -39,6 +39,9 @@ public:
     void chooseFile(const QString &path);       // file dialogs: select and accept
     void chooseDirectory(const QString &path);  // directory dialogs
     void cancel();                              // reject the dialog
+    // Progress dialogs are recorded but never answered, queued answers kept
+    // for the windows after them (for runs whose dialog may or may not show).
+    void leaveProgressDialogsAlone(bool leave = true) { skipProgress = leave; }
 
     QList<Seen> seen;                           // every modal window answered, in order
     int pending() const { return answers.size(); }
@@ -54,6 +57,7 @@ private:
     QTimer timer;
     QList<Answer> answers;
     QPointer<QWidget> lastHandled;
+    bool skipProgress = false;
 };
 
 #endif // MODALDIALOGHELPER_H

@@ -1,0 +1,96 @@
+#include "generationrun.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+
+namespace {
+// The event loop gets a turn at least this often while results pour in.
+constexpr int deliveryBudgetMs = 30;
+}
+
+GenerationRun::GenerationRun(const QStringList &codes, const CodeParam &param,
+                             const MarkerCanvas &canvas, QObject *parent)
+    : QObject(parent), codes(codes), batch(codes, param, canvas)
+{
+}
+
+GenerationRun::~GenerationRun()
+{
+    batch.setReadyNotifier(nullptr);
+    batch.cancel();
+    batch.wait();
+}
+
+void GenerationRun::start()
+{
+    if (codes.isEmpty()) {
+        QMetaObject::invokeMethod(this, [this] { finish(false); }, Qt::QueuedConnection);
+        return;
+    }
+    // Workers only post one delivery at a time; the results are taken
+    // here, on the thread that owns the run. The destructor drops the
+    // notifier before anything goes, and a posted delivery dies with us.
+    batch.setReadyNotifier([this](int) { post(); });
+    batch.start();
+}
+
+void GenerationRun::cancel()
+{
+    if (ended || cancelled)
+        return;
+    cancelled = true;
+    batch.cancel();
+    post();
+}
+
+void GenerationRun::pause()
+{
+    ++pauses;
+}
+
+void GenerationRun::resume()
+{
+    if (pauses > 0 && --pauses == 0)
+        post();
+}
+
+void GenerationRun::post()
+{
+    if (!deliveryPosted.exchange(true))
+        QMetaObject::invokeMethod(this, &GenerationRun::deliver, Qt::QueuedConnection);
+}
+
+void GenerationRun::deliver()
+{
+    deliveryPosted.store(false);
+    // A box opened by a handler turns the event loop; a delivery posted
+    // meanwhile must not start a second one inside the first.
+    if (ended || pauses > 0 || delivering)
+        return;
+    delivering = true;
+    QElapsedTimer turn;
+    turn.start();
+    while (!cancelled && pauses == 0 && next < codes.size() && batch.isReady(next)) {
+        const int i = next++;
+        emit outcomeReady(i, codes.at(i), batch.take(i));
+        if (turn.elapsed() >= deliveryBudgetMs)
+            break;
+    }
+    delivering = false;
+    emit progressed(next, codes.size());
+    if (cancelled || next == codes.size()) {
+        finish(cancelled);
+        return;
+    }
+    // More may be ready already: give the event loop a turn, then go on.
+    if (pauses == 0 && batch.isReady(next))
+        post();
+}
+
+void GenerationRun::finish(bool wasCancelled)
+{
+    if (ended)
+        return;
+    ended = true;
+    emit finished(wasCancelled);
+}

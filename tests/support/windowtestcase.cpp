@@ -1,0 +1,18 @@
+#include "windowtestcase.h"
+
+#include <QTest>
+
+#include "widget.h"
+
+void WindowTestCase::openWindow()
+{
+    w = new Widget;
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+}
+
+void WindowTestCase::closeWindow()
+{
+    delete w;
+    w = nullptr;
+}
