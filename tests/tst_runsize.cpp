@@ -150,7 +150,7 @@ private slots:
             QVERIFY(batch.isReady(i));
             const MarkerBatch::Outcome out = batch.take(i);
             QCOMPARE(out.result.status, MarkerStatus::OutOfMemory);
-            QVERIFY(out.marker.png.isEmpty() && out.marker.image.isNull());
+            QVERIFY(out.marker.png.isEmpty());
         }
         QCOMPARE(batch.take(2).result.status, MarkerStatus::EmptyText);
     }

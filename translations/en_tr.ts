@@ -592,5 +592,21 @@ First file not written: %3</translation>
         <source>正在保存 PDF：%1 / %2 页</source>
         <translation>Saving the PDF: page %1 of %2</translation>
     </message>
+    <message>
+        <source>正在读取 CSV 文件：%1 / %2 KB</source>
+        <translation>Reading the CSV file: %1 / %2 KB</translation>
+    </message>
+    <message>
+        <source>CSV 文件第 %1 行含有控制字符（不可见字符），未生成任何二维码。</source>
+        <translation>Line %1 of the CSV file holds a control character (an invisible character); no code was generated.</translation>
+    </message>
+    <message>
+        <source>CSV 文件第 %1 行超过 %2 个字符，任何二维码都放不下，未生成任何二维码。</source>
+        <translation>Line %1 of the CSV file is longer than %2 characters, more than any code can hold; no code was generated.</translation>
+    </message>
+    <message>
+        <source>内存不足，无法再生成二维码。二维码集中已有的二维码都已保留；请先保存并清除二维码集，或改用更小的批量。</source>
+        <translation>Out of memory: no more codes can be generated. The codes already in the code image set are kept; save and clear the set first, or generate a smaller batch.</translation>
+    </message>
 </context>
 </TS>

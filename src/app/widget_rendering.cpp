@@ -72,6 +72,9 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result)
         QMessageBox::information(this, tr("信息"),
                                  tr("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小"));
         return false;
+    case MarkerStatus::OutOfMemory:
+        showOutOfMemory();
+        return false;
     case MarkerStatus::EmptyText:
     case MarkerStatus::Ok:
         break;
@@ -87,6 +90,13 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result)
     qDebug() << "QImage 高度：" << result.symbolHeight;
     qDebug() << "QImage 行数：" << result.symbolBytesPerLine;
     return true;
+}
+
+void Widget::showOutOfMemory()
+{
+    QMessageBox::warning(this, tr("警告"),
+                         tr("内存不足，无法再生成二维码。二维码集中已有的二维码都已保留；"
+                            "请先保存并清除二维码集，或改用更小的批量。"));
 }
 
 void Widget::showMarker(const QString &code, const MarkerResult &result, const QImage &image)

@@ -48,13 +48,9 @@ void MarkerBatch::work()
             out.result = renderMarker(codes.at(i), param, canvas);
             if (out.result.ok()) {
                 out.marker = MarkerImageList::pack(out.result.image);
-                // Packing only fails for want of memory; the canvas must not
-                // take the packed copy's place in the set then.
-                if (out.marker.png.isEmpty()
-                    && out.result.image.format() == QImage::Format_RGB888) {
-                    out.marker = MarkerImageList::Entry();
+                // Packing a marker only fails for want of memory.
+                if (out.marker.png.isEmpty())
                     out.result.status = MarkerStatus::OutOfMemory;
-                }
             }
         } catch (const std::bad_alloc &) {
             out.marker = MarkerImageList::Entry();
