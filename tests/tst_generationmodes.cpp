@@ -7,8 +7,10 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include "modaldialoghelper.h"
 #include "runsize.h"
@@ -463,6 +465,30 @@ private slots:
         QVERIFY2(text.contains(QLocale().toString(count)), qPrintable(text));
         // A question offers Yes and No; a refusal only OK.
         QCOMPARE(helper.seen.at(0).text.contains(w->tr("是否继续？")), !refused);
+        QVERIFY(access(w).codeImageNames.isEmpty());
+    }
+
+    // A CSV value with a control character: one warning naming its line,
+    // nothing generated, the set and the working list left alone.
+    void csvControlCharacterNamesLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nul.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("0AB0\n1AB0\n2AB0\n\0\n4AB0\n", 20));
+        file.close();
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).csvPath = path;
+
+        ModalDialogHelper helper;
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
+        QCOMPARE(helper.seen.size(), 1);
+        QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
+        QCOMPARE(helper.seen.at(0).text,
+                 w->tr("CSV 文件第 %1 行含有控制字符（不可见字符），未生成任何二维码。").arg(4));
         QVERIFY(access(w).codeImageNames.isEmpty());
     }
 
