@@ -50,6 +50,11 @@ function(qira_wire_translation_tests)
             QIRA_TS_FILE="${QIRA_TS_FILE}"
             QIRA_QM_FILE="${QIRA_QM_FILE}")
     endif()
+    if(TARGET tst_translationfile)
+        add_dependencies(tst_translationfile qira_translations)
+        target_compile_definitions(tst_translationfile PRIVATE
+            QIRA_TS_FILE="${QIRA_TS_FILE}" QIRA_QM_FILE="${QIRA_QM_FILE}")
+    endif()
     if(TARGET tst_language)
         add_dependencies(tst_language qira_translations)
         target_compile_definitions(tst_language PRIVATE QIRA_QM_FILE="${QIRA_QM_FILE}")

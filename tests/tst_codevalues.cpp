@@ -554,7 +554,7 @@ void TestCodeValues::runSize()
     QFETCH(qint64, run);
     QFETCH(qint64, held);
     QFETCH(RunSizeVerdict, verdict);
-    QCOMPARE(runSizeVerdict(run, held), verdict);
+    QCOMPARE(runSizeVerdict(run, held, maxImageSetMarkers), verdict);
 }
 
 void TestCodeValues::markerCostMatchesComposedImage()

@@ -7,8 +7,10 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTemporaryDir>
 
 #include "modaldialoghelper.h"
 #include "runsize.h"
@@ -381,6 +383,8 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(qint64, count);
 
+        // With the memory unknown the set has its fixed bound.
+        access(w).physicalMemoryBytes = 0;
         if (mode == QLatin1String("grid"))
             setGrid(0, 16000000, 1, 0, 16000000, 1);
         else if (mode == QLatin1String("rack"))
@@ -409,6 +413,7 @@ private slots:
 
     void smallRunRefusedOnFullSet()
     {
+        access(w).physicalMemoryBytes = 0;   // the fixed bound
         // Null images stand in for markers already held.
         const int held = int(maxImageSetMarkers) - 2;
         for (int i = 0; i < held; ++i) {
@@ -432,6 +437,104 @@ private slots:
         access(w).settle();
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(access(w).codeImageNames.mid(held), markerNames({"1", "2"}, rackSize));
+    }
+
+    // The bound follows the machine's memory and the run's own style: on a
+    // 16 GiB machine a row of 200,000 rack codes is asked about in the rack
+    // defaults and refused in the busiest style, whose markers pack larger.
+    void boundFollowsMemoryAndStyle_data()
+    {
+        QTest::addColumn<qint64>("memory");
+        QTest::addColumn<bool>("busiest");
+        QTest::addColumn<bool>("refused");
+        const qint64 GiB = 1024LL * 1024 * 1024;
+        QTest::newRow("16 GiB, rack defaults") << 16 * GiB << false << false;
+        QTest::newRow("16 GiB, busiest style") << 16 * GiB << true << true;
+        QTest::newRow("64 GiB, busiest style") << 64 * GiB << true << false;
+        QTest::newRow("2 GiB, rack defaults") << 2 * GiB << false << true;
+    }
+    void boundFollowsMemoryAndStyle()
+    {
+        QFETCH(qint64, memory);
+        QFETCH(bool, busiest);
+        QFETCH(bool, refused);
+        const int count = 200000;
+        access(w).physicalMemoryBytes = memory;
+        if (busiest) {
+            access(w).rackParam.encodeFormat = 22;   // 132x132
+            access(w).rackParam.moduleSize = 9;
+        }
+        setRackRow(1, count, 1);
+
+        ModalDialogHelper helper;
+        helper.pressMessageBoxButton(QMessageBox::No);
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
+
+        QCOMPARE(helper.seen.size(), 1);
+        const QString text = helper.seen.at(0).text;
+        QVERIFY2(text.contains(QLocale().toString(count)), qPrintable(text));
+        // A question offers Yes and No; a refusal only OK.
+        QCOMPARE(helper.seen.at(0).text.contains(w->tr("是否继续？")), !refused);
+        QVERIFY(access(w).codeImageNames.isEmpty());
+    }
+
+    // A CSV value with a control character: one warning naming its line,
+    // nothing generated, the set and the working list left alone.
+    void csvControlCharacterNamesLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("nul.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("0AB0\n1AB0\n2AB0\n\0\n4AB0\n", 20));
+        file.close();
+        access(w).ui->tabWidget->setCurrentIndex(0);
+        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).csvPath = path;
+
+        ModalDialogHelper helper;
+        access(w).ui->pButtonGenGCode->click();
+        access(w).settle();
+        QCOMPARE(helper.seen.size(), 1);
+        QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
+        QCOMPARE(helper.seen.at(0).text,
+                 w->tr("CSV 文件第 %1 行含有控制字符（不可见字符），未生成任何二维码。").arg(4));
+        QVERIFY(access(w).codeImageNames.isEmpty());
+    }
+
+    // A marker that cannot be allocated (a canvas far beyond any memory) is
+    // reported as memory running out, once, not as a failed encoding; the
+    // set keeps what it held and the rest of the run is dropped.
+    void outOfMemoryKeepsTheSet()
+    {
+        setRackRow(1, 2, 1);
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
+        QCOMPARE(access(w).codeImageNames.size(), 2);
+
+        access(w).canvasWidth = access(w).canvasHeight = 200000;
+        access(w).canvasCenterX = access(w).canvasCenterY = 100000;
+        setRackRow(10, 5, 1);
+        ModalDialogHelper helper;
+        access(w).ui->pButtonGenRCode->click();
+        access(w).settle();
+
+        QCOMPARE(helper.seen.size(), 1);
+        QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
+        QVERIFY2(helper.seen.at(0).text.contains(w->tr("内存不足")), qPrintable(helper.seen.at(0).text));
+        QVERIFY(!helper.seen.at(0).text.contains(QStringLiteral("编码失败")));
+        QCOMPARE(access(w).codeImageNames.size(), 2);
+        QCOMPARE(access(w).codeImages.size(), 2);
+        QVERIFY(!access(w).codeImages.at(1).isNull());
+
+        // The single mode says the same.
+        access(w).on_gBoxSingleRCode_clicked(true);
+        access(w).ui->lineEditSingleRCode->setText(QStringLiteral("7"));
+        access(w).ui->pButtonGenRCode->click();
+        QCOMPARE(helper.seen.size(), 2);
+        QVERIFY(helper.seen.at(1).text.contains(w->tr("内存不足")));
+        QCOMPARE(access(w).codeImageNames.size(), 2);
     }
 };
 

@@ -468,7 +468,7 @@ private slots:
         const QString written = dir.filePath(fileName.endsWith(QLatin1String(".csv"))
                                                  ? fileName : fileName + QStringLiteral(".csv"));
         QStringList read;
-        QVERIFY(readCsvCodeValues(written, read));
+        QCOMPARE(CsvCodeReader::read(written, read).status, CsvCodeReader::Status::Read);
         QCOMPARE(read, codes);
 
         // And the CSV mode turns the template into markers of those values.

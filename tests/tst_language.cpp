@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTranslator>
+#include <QtEndian>
 
 #include "modaldialoghelper.h"
 #include "testmain.h"
@@ -320,6 +321,70 @@ private slots:
 
     // The file is read again at each switch to English: a damaged file keeps
     // the Chinese texts, a good one brings English back.
+    // Damaged files the translator would follow outside their bytes are
+    // treated as absent: the window stays Chinese and keeps working.
+    void damagedFileKeepsChinese_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray qm = builtQm();
+        // Offsets of the first hash entry and of the message section's length.
+        int hashes = -1;
+        int messages = -1;
+        for (int at = 16; at + 5 <= qm.size();) {
+            const quint32 size = qFromBigEndian<quint32>(qm.constData() + at + 1);
+            if (uchar(qm.at(at)) == 0x42)
+                hashes = at + 5;
+            if (uchar(qm.at(at)) == 0x69)
+                messages = at + 1;
+            at += 5 + int(size);
+        }
+        QTest::newRow("hash entry far past the end") << hashes + 4 << QByteArray("\x7f\xff\xff\xf0", 4);
+        QTest::newRow("message section longer than the file") << messages << QByteArray("\x00\xff\xff\xff", 4);
+        QTest::newRow("cut in half") << -(qm.size() / 2) << QByteArray();
+    }
+    void damagedFileKeepsChinese()
+    {
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QByteArray qm = builtQm();
+        if (at < 0)
+            qm.chop(-at);
+        else
+            qm.replace(at, bytes.size(), bytes);
+        QVERIFY(writeWindowQm(qm));
+        ModalDialogHelper helper;
+        Widget w;
+        QCOMPARE(language(w), QStringLiteral("Chinese"));
+        QVERIFY(access(w).englishSelected);
+        QCOMPARE(QCoreApplication::translate("Widget", "警告"), QStringLiteral("警告"));
+        switchLanguage(w);
+        switchLanguage(w);
+        QCOMPARE(language(w), QStringLiteral("Chinese"));
+        QVERIFY(helper.seen.isEmpty());
+    }
+
+    // The translation is held in memory: cutting or replacing the file while
+    // the window is in English changes nothing until the next switch.
+    void fileChangedWhileEnglish()
+    {
+        QVERIFY(placeWindowQm());
+        ModalDialogHelper helper;
+        Widget w;
+        QCOMPARE(language(w), QStringLiteral("English"));
+        const QString warning = QCoreApplication::translate("Widget", "警告");
+        QVERIFY(warning != QStringLiteral("警告"));
+        QVERIFY(writeWindowQm(QByteArray()));
+        QCOMPARE(QCoreApplication::translate("Widget", "警告"), warning);
+        QVERIFY(writeWindowQm(QByteArray(100000, '\x55')));
+        QCOMPARE(QCoreApplication::translate("Widget", "警告"), warning);
+        QCOMPARE(language(w), QStringLiteral("English"));
+        switchLanguage(w);
+        switchLanguage(w);
+        QCOMPARE(language(w), QStringLiteral("Chinese"));
+        QVERIFY(helper.seen.isEmpty());
+    }
+
     void fileIsReadAgainAtEachSwitch()
     {
         QVERIFY(placeWindowQm());

@@ -589,6 +589,90 @@ First file not written: %3</translation>
         <translation>Saving the PDF: page %1 of %2</translation>
     </message>
     <message>
+        <source>正在读取 CSV 文件：%1 / %2 KB</source>
+        <translation>Reading the CSV file: %1 / %2 KB</translation>
+    </message>
+    <message>
+        <source>CSV 文件第 %1 行含有控制字符（不可见字符），未生成任何二维码。</source>
+        <translation>Line %1 of the CSV file holds a control character (an invisible character); no code was generated.</translation>
+    </message>
+    <message>
+        <source>CSV 文件第 %1 行超过 %2 个字符，任何二维码都放不下，未生成任何二维码。</source>
+        <translation>Line %1 of the CSV file is longer than %2 characters, more than any code can hold; no code was generated.</translation>
+    </message>
+    <message>
+        <source>内存不足，无法再生成二维码。二维码集中已有的二维码都已保留；请先保存并清除二维码集，或改用更小的批量。</source>
+        <translation>Out of memory: no more codes can be generated. The codes already in the code image set are kept; save and clear the set first, or generate a smaller batch.</translation>
+    </message>
+    <message>
+        <source>二维码集：0 个</source>
+        <translation>Set: 0 markers</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 个二维码读不出或文字显示不全，未加入二维码集：</source>
+        <translation>%1 markers would not read or would not show their caption whole and were not added to the code set:</translation>
+    </message>
+    <message>
+        <source>……</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>打开 CSV 文件</source>
+        <translation>Open CSV File</translation>
+    </message>
+    <message>
+        <source>确定清除二维码集中的 %1 个二维码吗？</source>
+        <translation>Clear all %1 markers of the set?</translation>
+    </message>
+    <message>
+        <source>二维码集：%1 个</source>
+        <translation>Set: %1 markers</translation>
+    </message>
+    <message>
+        <source>%1 个文件已写入 %2</source>
+        <translation>%1 files written to %2</translation>
+    </message>
+    <message>
+        <source>地码参数设置</source>
+        <translation>Ground code param settings</translation>
+    </message>
+    <message>
+        <source>货码参数设置</source>
+        <translation>Rack code param settings</translation>
+    </message>
+    <message>
+        <source>码值 %1 的二维码未加入二维码集：%2</source>
+        <translation>The marker of %1 was not added to the code set: %2</translation>
+    </message>
+    <message>
+        <source>码值：%1（第 %2 行）</source>
+        <translation>Value: %1 (line %2)</translation>
+    </message>
+    <message>
+        <source>码值：%1</source>
+        <translation>Value: %1</translation>
+    </message>
+    <message>
+        <source>跳过其余提示</source>
+        <translation>Skip the rest</translation>
+    </message>
+    <message>
+        <source>本次有 %1 个码值未能生成。</source>
+        <translation>%1 values of this run were not generated.</translation>
+    </message>
+    <message>
+        <source>请先选择一种生成方式</source>
+        <translation>Choose a way of generating first</translation>
+    </message>
+    <message>
+        <source>数量为 0，没有生成任何二维码</source>
+        <translation>A count of 0 generates no marker</translation>
+    </message>
+    <message>
         <source>二维码连同一个码块宽的静区超出大圆</source>
         <translation>the symbol with its quiet zone of one module does not fit inside the big circle</translation>
     </message>
@@ -635,74 +719,6 @@ First file not written: %3</translation>
     <message>
         <source>%1；%2</source>
         <translation>%1; %2</translation>
-    </message>
-    <message>
-        <source>%1：%2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>%1 个二维码读不出或文字显示不全，未加入二维码集：</source>
-        <translation>%1 markers would not read or would not show their caption whole and were not added to the code set:</translation>
-    </message>
-    <message>
-        <source>……</source>
-        <translation>...</translation>
-    </message>
-    <message>
-        <source>码值 %1 的二维码未加入二维码集：%2</source>
-        <translation>The marker of %1 was not added to the code set: %2</translation>
-    </message>
-    <message>
-        <source>二维码集：0 个</source>
-        <translation>Set: 0 markers</translation>
-    </message>
-    <message>
-        <source>打开 CSV 文件</source>
-        <translation>Open CSV File</translation>
-    </message>
-    <message>
-        <source>确定清除二维码集中的 %1 个二维码吗？</source>
-        <translation>Clear all %1 markers of the set?</translation>
-    </message>
-    <message>
-        <source>二维码集：%1 个</source>
-        <translation>Set: %1 markers</translation>
-    </message>
-    <message>
-        <source>%1 个文件已写入 %2</source>
-        <translation>%1 files written to %2</translation>
-    </message>
-    <message>
-        <source>地码参数设置</source>
-        <translation>Ground code param settings</translation>
-    </message>
-    <message>
-        <source>货码参数设置</source>
-        <translation>Rack code param settings</translation>
-    </message>
-    <message>
-        <source>码值：%1（第 %2 行）</source>
-        <translation>Value: %1 (line %2)</translation>
-    </message>
-    <message>
-        <source>码值：%1</source>
-        <translation>Value: %1</translation>
-    </message>
-    <message>
-        <source>跳过其余提示</source>
-        <translation>Skip the rest</translation>
-    </message>
-    <message>
-        <source>本次有 %1 个码值未能生成。</source>
-        <translation>%1 values of this run were not generated.</translation>
-    </message>
-    <message>
-        <source>请先选择一种生成方式</source>
-        <translation>Choose a way of generating first</translation>
-    </message>
-    <message>
-        <source>数量为 0，没有生成任何二维码</source>
-        <translation>A count of 0 generates no marker</translation>
     </message>
     <message>
         <source>无法在目录中创建保存用的临时文件</source>

@@ -1,3 +1,4 @@
+#include "physicalmemory.h"
 #include "widget.h"
 #include "ui_widget.h"
 
@@ -37,6 +38,7 @@ Widget::Widget(QWidget *parent)
       englishSelected(false)
 {
     ui->setupUi(this);
+    physicalMemoryBytes = PhysicalMemory::totalBytes();
 
     groundParam = CodeParam::groundDefaults();
     rackParam = CodeParam::rackDefaults();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "codeparam.h"
+#include "csvcodes.h"
 #include "markerimagelist.h"
 
 class GenerationRun;
@@ -139,7 +140,18 @@ private:
     // Step modes (widget_groundgrid.cpp, widget_rackcodes.cpp, widget_runsize.cpp)
     void runGroundStepGrid();
     void runRackStepRow();
-    bool confirmRunSize(qint64 markerCount);
+    // `firstCodes`: the run's first values, to measure its style when the
+    // memory left is tight.
+    bool confirmRunSize(qint64 markerCount, const QStringList &firstCodes = QStringList());
+    // The CSV file counted (codes null) or read, with progress and Cancel.
+    CsvCodeReader::Result readCsvWithProgress(const QString &path, QStringList *codes,
+                                              qint64 limit);
+    // The warning for a CSV file that cannot be used; false when cancelled.
+    void showCsvRefusal(const CsvCodeReader::Result &result);
+    // The message that memory ran out; the set keeps what it holds.
+    void showOutOfMemory();
+    // One marker into the set; false, with the set as it was, when memory ran out.
+    bool appendToSet(const MarkerImageList::Entry &marker, const QString &name);
     void showNothingToGenerate(bool noMode);
 
     // Parameter dialog (widget_params.cpp)
@@ -186,6 +198,8 @@ private:
     QString csvPath;
     QString csvPathRack;
     Ui::Widget *ui;
+    // Outlives the translator, which keeps pointers into it.
+    QByteArray translationData;
     QTranslator translator;
     bool englishSelected;
 
@@ -198,6 +212,9 @@ private:
     // Whether currentImage was read back; the set records it per marker.
     bool currentImageReadBack = false;
     SaveRun *saveRun = nullptr;
+
+    // What the run size bound takes the machine's memory to be (0: unknown).
+    qint64 physicalMemoryBytes = 0;
 };
 
 #endif // WIDGET_H

@@ -2,22 +2,85 @@
 #include "ui_widget.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QTimer>
+#include <QtConcurrent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <limits>
 #include <memory>
+#include <new>
 
 #include "csvcodes.h"
 #include "generationrun.h"
 #include "markerbatch.h"
 #include "runprogress.h"
 #include "templatecsv.h"
+#include "workprogress.h"
 
 bool Widget::readCsvCodes(const QString &path, QStringList &codes)
 {
-    return readCsvCodeValues(path, codes);
+    return CsvCodeReader::read(path, codes).status == CsvCodeReader::Status::Read;
+}
+
+CsvCodeReader::Result Widget::readCsvWithProgress(const QString &path, QStringList *codes,
+                                                  qint64 limit)
+{
+    // Read on a worker so the window paints and a long read can be cancelled;
+    // the caller goes on with the result, as it would after a direct call.
+    WorkProgress work;
+    QFuture<CsvCodeReader::Result> future = QtConcurrent::run([&work, path, codes, limit] {
+        return codes ? CsvCodeReader::read(path, *codes, limit, &work)
+                     : CsvCodeReader::count(path, &work);
+    });
+    const qint64 kib = QFileInfo(path).size() / 1024;
+    RunProgress progress(this, tr("正在读取 CSV 文件：%1 / %2 KB"), tr("取消"),
+                         int(std::min<qint64>(kib, std::numeric_limits<int>::max())));
+    connect(&progress, &RunProgress::cancelRequested, this, [&work] { work.cancel(); });
+    QEventLoop loop;
+    QFutureWatcher<CsvCodeReader::Result> watcher;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&progress, &work] { progress.setDone(work.done); });
+    tick.start(RunProgress::updateMs);
+    watcher.setFuture(future);
+    if (!future.isFinished())
+        loop.exec();
+    future.waitForFinished();
+    return future.result();
+}
+
+void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
+{
+    const QLocale locale;
+    switch (result.status) {
+    case CsvCodeReader::Status::Read:
+    case CsvCodeReader::Status::Cancelled:
+        return;
+    case CsvCodeReader::Status::CannotOpen:
+    case CsvCodeReader::Status::ReadFailed:
+        // Moved, deleted or locked since it was loaded. The path stays shown
+        // so the operator sees which file it was.
+        csvCodeList.clear();
+        showCsvOpenWarning(nullptr);
+        return;
+    case CsvCodeReader::Status::ControlCharacter:
+        QMessageBox::warning(this, tr("警告"),
+                             tr("CSV 文件第 %1 行含有控制字符（不可见字符），未生成任何二维码。")
+                                 .arg(locale.toString(result.line)));
+        return;
+    case CsvCodeReader::Status::LineTooLong:
+        QMessageBox::warning(this, tr("警告"),
+                             tr("CSV 文件第 %1 行超过 %2 个字符，任何二维码都放不下，未生成任何二维码。")
+                                 .arg(locale.toString(result.line),
+                                      locale.toString(CsvCodeReader::maxValueLength)));
+        return;
+    }
 }
 
 void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
@@ -82,10 +145,17 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
                 run->pause();
                 const bool ok = reportMarkerResult(code, outcome.result, refusals.get(), index);
                 run->resume();
-                if (!ok)
+                if (!ok) {
+                    // Memory ran out: what is held stays, the rest of the run goes.
+                    if (outcome.result.status == MarkerStatus::OutOfMemory)
+                        run->cancel();
                     return;
-                codeImages.append(outcome.marker);
-                codeImageNames.append(outcome.result.name);
+                }
+                if (!appendToSet(outcome.marker, outcome.result.name)) {
+                    showOutOfMemory();
+                    run->cancel();
+                    return;
+                }
                 preview->newest = outcome.result;
                 preview->code = code;
                 preview->due = true;
@@ -124,15 +194,37 @@ bool Widget::runInProgress() const
     return generationRun || saveRun;
 }
 
+bool Widget::appendToSet(const MarkerImageList::Entry &marker, const QString &name)
+{
+    // The two lists stay parallel also when growing one of them fails.
+    try {
+        codeImageNames.append(name);
+        try {
+            codeImages.append(marker);
+        } catch (const std::bad_alloc &) {
+            codeImageNames.removeLast();
+            throw;
+        }
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
 void Widget::generateSingleCode(const QString &code)
 {
-    if (createDMCodeImage(code, currentImage, currentImageName)) {
-        MarkerImageList::Entry marker = MarkerImageList::pack(currentImage);
+    if (!createDMCodeImage(code, currentImage, currentImageName))
+        return;
+    MarkerImageList::Entry marker;
+    try {
+        marker = MarkerImageList::pack(currentImage);
         marker.readBack = currentImageReadBack;
-        codeImages.append(marker);
-        codeImageNames.append(currentImageName);
-        updateSetCount();
+    } catch (const std::bad_alloc &) {
+        // Left empty: reported below.
     }
+    if (marker.png.isEmpty() || !appendToSet(marker, currentImageName))
+        showOutOfMemory();
+    updateSetCount();
 }
 
 void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
@@ -141,18 +233,23 @@ void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
         showCsvOpenWarning(pathEdit);
         return;
     }
-    // Read afresh at every press so edits to the file are picked up.
-    QStringList codes;
-    if (!readCsvCodes(path, codes)) {
-        // Moved, deleted or locked since it was loaded. The path stays shown
-        // so the operator sees which file it was.
-        csvCodeList.clear();
-        showCsvOpenWarning(nullptr);
+    // Read afresh at every press so edits to the file are picked up. First
+    // counted, holding nothing: a long file costs as much as a large grid,
+    // same question, same limit, asked before its values are held.
+    const CsvCodeReader::Result counted = readCsvWithProgress(path, nullptr, 0);
+    if (counted.status != CsvCodeReader::Status::Read) {
+        showCsvRefusal(counted);
         return;
     }
-    // A long file costs as much as a large grid: same question, same limit.
-    if (!confirmRunSize(codes.size()))
+    if (!confirmRunSize(counted.values, counted.firstValues))
         return;
+    QStringList codes;
+    // No more than were counted and admitted, should the file have grown.
+    const CsvCodeReader::Result read = readCsvWithProgress(path, &codes, counted.values);
+    if (read.status != CsvCodeReader::Status::Read) {
+        showCsvRefusal(read);
+        return;
+    }
     csvCodeList = codes;
     renderCodeList({}, true);
 }

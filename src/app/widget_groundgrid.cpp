@@ -29,11 +29,12 @@ void Widget::runGroundStepGrid()
         showNothingToGenerate(false);
         return;
     }
-    if (!confirmRunSize(stepGridSize(grid)))
-        return;
-
     const QString first = ui->comboBoxLChar->currentText();
     const QString second = ui->comboBoxRChar->currentText();
+    if (!confirmRunSize(stepGridSize(grid),
+                        {gridCode(CodePoint{downXStart, downYStart}, first, second)}))
+        return;
+
     const CodePoints points = stepGridPoints(grid);
     csvCodeList = gridCodes(points, first, second);
     for (const QString &code : qAsConst(csvCodeList))

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
+#include "translationfile.h"
+
 void Widget::on_pushButtonTransformLanuage_clicked()
 {
     englishSelected = !englishSelected;
@@ -11,7 +13,12 @@ void Widget::on_pushButtonTransformLanuage_clicked()
                          + QStringLiteral("/translator/en_tr.qm");
     if (englishSelected) {
         // The file is read anew on every switch, so a replaced file takes effect.
-        if (translator.load(path)) {
+        // It is checked in memory of our own: a damaged file is treated as
+        // absent, and one cut or replaced later cannot reach the translator.
+        const QByteArray data = TranslationFile::read(path);
+        if (!data.isEmpty()
+            && translator.load(reinterpret_cast<const uchar *>(data.constData()), data.size())) {
+            translationData = data;   // the translator reads from these bytes
             QCoreApplication::removeTranslator(&qtTranslator);
             QCoreApplication::installTranslator(&translator);
             ui->retranslateUi(this);

@@ -13,7 +13,10 @@ void Widget::on_pButtonGenObliqueGCode_clicked()
 
     const ObliqueLine line{obliqueStartX, obliqueStartY, obliqueEndX, obliqueEndY,
                            obliqueCodeDistance};
-    if (!confirmRunSize(obliquePointCount(line)))
+    if (!confirmRunSize(obliquePointCount(line),
+                        {signedLetterCode(CodePoint{obliqueStartX, obliqueStartY},
+                                          ui->comboBoxLCharOblique->currentText(),
+                                          ui->comboBoxRCharOblique->currentText())}))
         return;
 
     csvCodeList = signedLetterCodes(obliquePoints(line), ui->comboBoxLCharOblique->currentText(),

@@ -3,6 +3,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 #include "codevalues.h"
 
 void Widget::on_pushButtonBulkPrintRack_clicked()
@@ -36,7 +38,8 @@ void Widget::runRackStepRow()
         showNothingToGenerate(false);
         return;
     }
-    if (!confirmRunSize(rackRowSize(upXCount)))
+    if (!confirmRunSize(rackRowSize(upXCount),
+                        rackRowCodes(upXStart, std::min(upXCount, 3), upXStep)))
         return;
 
     csvCodeList = rackRowCodes(upXStart, upXCount, upXStep);

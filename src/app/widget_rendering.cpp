@@ -79,6 +79,9 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result,
         QMessageBox::information(this, tr("信息"), tr("码值 %1 的二维码未加入二维码集：%2")
                                                        .arg(code, layoutRefusalReason(result)));
         return false;
+    case MarkerStatus::OutOfMemory:
+        showOutOfMemory();
+        return false;
     case MarkerStatus::EmptyText:
     case MarkerStatus::Ok:
         break;
@@ -145,6 +148,13 @@ bool Widget::isLayoutRefusal(const MarkerResult &result)
 QString Widget::layoutRefusalReason(const MarkerResult &result) const
 {
     return MarkerFitMessage::reason(result.fit, result.status == MarkerStatus::Unreadable);
+}
+
+void Widget::showOutOfMemory()
+{
+    QMessageBox::warning(this, tr("警告"),
+                         tr("内存不足，无法再生成二维码。二维码集中已有的二维码都已保留；"
+                            "请先保存并清除二维码集，或改用更小的批量。"));
 }
 
 void Widget::showMarker(const QString &code, const MarkerResult &result, const QImage &image)

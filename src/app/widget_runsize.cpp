@@ -6,11 +6,20 @@
 #include "runsize.h"
 
 // Asked before a batch run starts, from the count the run will make.
-bool Widget::confirmRunSize(qint64 markerCount)
+bool Widget::confirmRunSize(qint64 markerCount, const QStringList &firstCodes)
 {
     const QLocale locale;
     const qint64 held = codeImages.size();
-    switch (runSizeVerdict(markerCount, held)) {
+    const qint64 budget = imageSetBudget(physicalMemoryBytes);
+    const qint64 heldBytes = budget > 0 ? codeImages.storedBytes() : 0;
+    qint64 capacity = imageSetCapacity(budget, heldBytes, held, markerCost(0));
+    // Drawing a few markers costs a moment: only when the bound for any
+    // style would refuse is the run's own style measured.
+    if (budget > 0 && markerCount > capacity - held) {
+        const qint64 measured = measurePackedMarkerBytes(firstCodes, activeParam, markerCanvas());
+        capacity = imageSetCapacity(budget, heldBytes, held, markerCost(measured));
+    }
+    switch (runSizeVerdict(markerCount, held, capacity)) {
     case RunSizeVerdict::Proceed:
         return true;
     case RunSizeVerdict::Confirm:
@@ -25,11 +34,11 @@ bool Widget::confirmRunSize(qint64 markerCount)
 
     const QString text = held == 0
         ? tr("本次将生成 %1 个二维码，超过了二维码集最多可容纳的 %2 个，未生成任何二维码。")
-              .arg(locale.toString(markerCount), locale.toString(maxImageSetMarkers))
+              .arg(locale.toString(markerCount), locale.toString(capacity))
         : tr("本次将生成 %1 个二维码，加上二维码集中已有的 %2 个，超过了最多可容纳的 %3 个，"
              "未生成任何二维码。请先保存并清除二维码集。")
               .arg(locale.toString(markerCount), locale.toString(held),
-                   locale.toString(maxImageSetMarkers));
+                   locale.toString(capacity));
     QMessageBox::warning(this, tr("警告"), text);
     return false;
 }

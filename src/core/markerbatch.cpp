@@ -3,6 +3,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <new>
+
 MarkerBatch::MarkerBatch(const QStringList &codes, const CodeParam &param,
                          const MarkerCanvas &canvas, ReadBackMode readBack)
     : codes(codes), param(param), canvas(canvas), readBack(readBack), outcomes(size_t(codes.size())),
@@ -42,10 +44,19 @@ void MarkerBatch::work()
         if (i >= size())
             return;
         Outcome &out = outcomes[size_t(i)];
-        out.result = renderMarker(codes.at(i), param, canvas, readBack);
-        if (out.result.ok()) {
-            out.marker = MarkerImageList::pack(out.result.image);
-            out.marker.readBack = out.result.readBack;
+        try {
+            out.result = renderMarker(codes.at(i), param, canvas, readBack);
+            if (out.result.ok()) {
+                out.marker = MarkerImageList::pack(out.result.image);
+                out.marker.readBack = out.result.readBack;
+                // Packing a marker only fails for want of memory.
+                if (out.marker.png.isEmpty())
+                    out.result.status = MarkerStatus::OutOfMemory;
+            }
+        } catch (const std::bad_alloc &) {
+            out.marker = MarkerImageList::Entry();
+            out.result = MarkerResult();
+            out.result.status = MarkerStatus::OutOfMemory;
         }
         out.result.image = QImage();   // the canvas is 5.3 MB; the set keeps the packed copy
         ready[size_t(i)].store(true, std::memory_order_release);

@@ -27,6 +27,8 @@ QImage composeMarker(const QString &code, const QImage &symbol, const CodeParam 
     const qreal cy = canvas.centerY;
 
     QImage image(canvas.width, canvas.height, QImage::Format_RGB888);
+    if (image.isNull())   // no memory for the canvas: nothing to draw on
+        return image;
     image.setDotsPerMeterX(markerDotsPerMeter);
     image.setDotsPerMeterY(markerDotsPerMeter);
     image.fill(Qt::black);

@@ -51,7 +51,8 @@ MarkerResult renderMarker(const QString &code, const CodeParam &param, const Mar
     const EncodedSymbol symbol = encodeSymbol(code.toUtf8(), param.encodeFormat,
                                               result.pixelsPerModule);
     if (symbol.isNull()) {
-        result.status = MarkerStatus::EncodingFailed;
+        result.status = symbol.outOfMemory ? MarkerStatus::OutOfMemory
+                                           : MarkerStatus::EncodingFailed;
         return result;
     }
     result.symbolWidth = symbol.image.width();
@@ -72,6 +73,10 @@ MarkerResult renderMarker(const QString &code, const CodeParam &param, const Mar
     }
 
     QImage image = composeMarker(code, symbol.image, param, canvas);
+    if (image.isNull()) {   // the canvas could not be allocated
+        result.status = MarkerStatus::OutOfMemory;
+        return result;
+    }
     if (readBack == ReadBackMode::On) {
         const MarkerReadBack decoded = readBackMarker(image, result.pixelsPerModule,
                                                       param.backgroundColor == 0);

@@ -18,6 +18,7 @@ enum class MarkerStatus
     EncodingFailed,   // libdmtx could not build the symbol in the requested size
     Unreadable,       // the finished marker does not read back as the code (fit says why)
     CaptionNotWhole,  // reads back, but caption or axis label would not show whole
+    OutOfMemory,      // an image could not be allocated
 };
 
 // Whether the finished marker is decoded before it is accepted. Only the

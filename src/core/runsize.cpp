@@ -1,12 +1,54 @@
 #include "runsize.h"
 
-RunSizeVerdict runSizeVerdict(qint64 runMarkers, qint64 heldMarkers)
+#include <algorithm>
+#include <new>
+
+#include "markerimagelist.h"
+#include "markerrenderer.h"
+
+qint64 imageSetBudget(qint64 physicalBytes)
+{
+    return physicalBytes > 0 ? physicalBytes / 2 : 0;
+}
+
+qint64 markerCost(qint64 measuredPackedBytes)
+{
+    const qint64 packed = measuredPackedBytes > 0 ? measuredPackedBytes + measuredPackedBytes / 2
+                                                  : markerImageBytes;
+    return packed + markerEntryOverhead;
+}
+
+qint64 imageSetCapacity(qint64 budgetBytes, qint64 heldBytes, qint64 heldMarkers, qint64 cost)
+{
+    if (budgetBytes <= 0)
+        return maxImageSetMarkers;
+    const qint64 free = budgetBytes - heldBytes - heldMarkers * markerEntryOverhead;
+    return heldMarkers + std::max<qint64>(0, free / std::max<qint64>(1, cost));
+}
+
+RunSizeVerdict runSizeVerdict(qint64 runMarkers, qint64 heldMarkers, qint64 capacity)
 {
     if (runMarkers <= 0)
         return RunSizeVerdict::Proceed;
-    if (runMarkers > maxImageSetMarkers - heldMarkers)
+    if (runMarkers > capacity - heldMarkers)
         return RunSizeVerdict::Refuse;
     if (runMarkers > confirmRunMarkers)
         return RunSizeVerdict::Confirm;
     return RunSizeVerdict::Proceed;
+}
+
+qint64 measurePackedMarkerBytes(const QStringList &codes, const CodeParam &param,
+                                const MarkerCanvas &canvas, int samples)
+{
+    qint64 largest = 0;
+    for (int i = 0; i < std::min(samples, int(codes.size())); ++i) {
+        try {
+            const MarkerResult marker = renderMarker(codes.at(i), param, canvas);
+            if (marker.ok())
+                largest = std::max(largest, qint64(MarkerImageList::pack(marker.image).png.size()));
+        } catch (const std::bad_alloc &) {
+            // Not measured; the unmeasured bound stands in.
+        }
+    }
+    return largest;
 }

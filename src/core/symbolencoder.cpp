@@ -38,8 +38,10 @@ EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixels
     // pixel per module; each module then becomes a square block here, which is
     // exactly what libdmtx draws (no margin, no smoothing).
     EncoderGuard guard;
-    if (!guard.enc)
+    if (!guard.enc) {
+        symbol.outOfMemory = true;   // creating the encoder only allocates
         return symbol;
+    }
     dmtxEncodeSetProp(guard.enc, DmtxPropMarginSize, 0);
     dmtxEncodeSetProp(guard.enc, DmtxPropModuleSize, 1);
     dmtxEncodeSetProp(guard.enc, DmtxPropSizeRequest, encodeFormat);
@@ -67,8 +69,10 @@ EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixels
     const int rowSizeBytes = width * bytesPerPixel;
     const size_t size = size_t(rowSizeBytes) * size_t(height);
     auto *pixels = static_cast<uchar *>(std::malloc(size));
-    if (!pixels)
+    if (!pixels) {
+        symbol.outOfMemory = true;
         return symbol;
+    }
     for (int r = 0; r < rows; ++r) {
         const uchar *module = img->pxl + size_t(r) * size_t(moduleRowBytes);
         uchar *row = pixels + size_t(r) * pixelsPerModule * size_t(rowSizeBytes);
@@ -87,6 +91,7 @@ EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixels
                           freePixels, pixels);
     if (symbol.image.isNull()) {
         std::free(pixels);
+        symbol.outOfMemory = true;
         return symbol;
     }
     symbol.bytesPerPixel = bytesPerPixel;

@@ -10,6 +10,7 @@ struct EncodedSymbol
     QImage image;            // RGB888, owns its pixels; null when encoding failed
     int bytesPerPixel = 0;   // as libdmtx reported them
     int rowSizeBytes = 0;
+    bool outOfMemory = false;   // null because an allocation failed, not the data
 
     bool isNull() const { return image.isNull(); }
 };

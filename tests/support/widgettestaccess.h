@@ -27,7 +27,7 @@ public:
           obliqueStartY(w.obliqueStartY), obliqueEndX(w.obliqueEndX),
           obliqueEndY(w.obliqueEndY), obliqueCodeDistance(w.obliqueCodeDistance),
           csvPath(w.csvPath), csvPathRack(w.csvPathRack), translator(w.translator),
-          englishSelected(w.englishSelected)
+          englishSelected(w.englishSelected), physicalMemoryBytes(w.physicalMemoryBytes)
     {
     }
 
@@ -90,6 +90,7 @@ public:
     QString &csvPathRack;
     QTranslator &translator;
     bool &englishSelected;
+    qint64 &physicalMemoryBytes;
 };
 
 inline WidgetTestAccess access(Widget &w) { return WidgetTestAccess(w); }
