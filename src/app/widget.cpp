@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QRadioButton>
 
+#include "csvreadrun.h"
 #include "generationrun.h"
 #include "saverun.h"
 #include "wheelguard.h"
@@ -67,6 +68,7 @@ Widget::~Widget()
 {
     // A run still at work is cancelled and its workers are waited for
     // before anything they report to goes.
+    delete csvReadRun;
     delete generationRun;
     delete saveRun;
     delete ui;

@@ -14,6 +14,7 @@
 #include "csvcodes.h"
 #include "markerimagelist.h"
 
+class CsvReadRun;
 class GenerationRun;
 class QLineEdit;
 class SaveRun;
@@ -143,9 +144,10 @@ private:
     // `firstCodes`: the run's first values, to measure its style when the
     // memory left is tight.
     bool confirmRunSize(qint64 markerCount, const QStringList &firstCodes = QStringList());
-    // The CSV file counted (codes null) or read, with progress and Cancel.
-    CsvCodeReader::Result readCsvWithProgress(const QString &path, QStringList *codes,
-                                              qint64 limit);
+    // The CSV file counted (or, with `values`, up to `limit` values read) on
+    // a worker with progress and Cancel; `then` gets the outcome.
+    void readCsv(const QString &path, bool values, qint64 limit,
+                 std::function<void(const CsvCodeReader::Result &, const QStringList &)> then);
     // The warning for a CSV file that cannot be used; false when cancelled.
     void showCsvRefusal(const CsvCodeReader::Result &result);
     // The message that memory ran out; the set keeps what it holds.
@@ -209,9 +211,10 @@ private:
 
     // The long run at work, if any; owned by the window.
     GenerationRun *generationRun = nullptr;
+    SaveRun *saveRun = nullptr;
+    CsvReadRun *csvReadRun = nullptr;
     // Whether currentImage was read back; the set records it per marker.
     bool currentImageReadBack = false;
-    SaveRun *saveRun = nullptr;
 
     // What the run size bound takes the machine's memory to be (0: unknown).
     qint64 physicalMemoryBytes = 0;

@@ -2,21 +2,17 @@
 #include "ui_widget.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QLocale>
-#include <QTimer>
-#include <QtConcurrent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include <limits>
 #include <memory>
 #include <new>
 
 #include "csvcodes.h"
+#include "csvreadrun.h"
 #include "generationrun.h"
 #include "markerbatch.h"
 #include "runprogress.h"
@@ -28,31 +24,24 @@ bool Widget::readCsvCodes(const QString &path, QStringList &codes)
     return CsvCodeReader::read(path, codes).status == CsvCodeReader::Status::Read;
 }
 
-CsvCodeReader::Result Widget::readCsvWithProgress(const QString &path, QStringList *codes,
-                                                  qint64 limit)
+void Widget::readCsv(const QString &path, bool values, qint64 limit,
+                     std::function<void(const CsvCodeReader::Result &, const QStringList &)> then)
 {
-    // Read on a worker so the window paints and a long read can be cancelled;
-    // the caller goes on with the result, as it would after a direct call.
-    WorkProgress work;
-    QFuture<CsvCodeReader::Result> future = QtConcurrent::run([&work, path, codes, limit] {
-        return codes ? CsvCodeReader::read(path, *codes, limit, &work)
-                     : CsvCodeReader::count(path, &work);
-    });
-    const qint64 kib = QFileInfo(path).size() / 1024;
-    RunProgress progress(this, tr("正在读取 CSV 文件：%1 / %2 KB"), tr("取消"),
-                         int(std::min<qint64>(kib, std::numeric_limits<int>::max())));
-    connect(&progress, &RunProgress::cancelRequested, this, [&work] { work.cancel(); });
-    QEventLoop loop;
-    QFutureWatcher<CsvCodeReader::Result> watcher;
-    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    QTimer tick;
-    connect(&tick, &QTimer::timeout, this, [&progress, &work] { progress.setDone(work.done); });
-    tick.start(RunProgress::updateMs);
-    watcher.setFuture(future);
-    if (!future.isFinished())
-        loop.exec();
-    future.waitForFinished();
-    return future.result();
+    // On a worker, so the window paints and a long read can be cancelled.
+    auto *run = new CsvReadRun(this, path,
+                               values ? CsvReadRun::Pass::Read : CsvReadRun::Pass::Count, limit,
+                               tr("正在读取 CSV 文件：%1 / %2 KB"), tr("取消"));
+    csvReadRun = run;
+    connect(run, &CsvReadRun::finished, this,
+            [this, run, then](const CsvCodeReader::Result &result, const QStringList &codes) {
+                run->deleteLater();
+                // Still "at work" while `then` asks its questions, unless it
+                // started the next pass or a run itself.
+                then(result, codes);
+                if (csvReadRun == run)
+                    csvReadRun = nullptr;
+            });
+    run->start();
 }
 
 void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
@@ -86,7 +75,8 @@ void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
 void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
 {
     const QStringList codes = csvCodeList;
-    if (codes.isEmpty() || runInProgress()) {
+    // A CSV read hands over to its run from its own end; nothing else may.
+    if (codes.isEmpty() || generationRun || saveRun) {
         if (afterwards)
             afterwards();
         return;
@@ -191,7 +181,7 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
 
 bool Widget::runInProgress() const
 {
-    return generationRun || saveRun;
+    return generationRun || saveRun || csvReadRun;
 }
 
 bool Widget::appendToSet(const MarkerImageList::Entry &marker, const QString &name)
@@ -236,22 +226,24 @@ void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
     // Read afresh at every press so edits to the file are picked up. First
     // counted, holding nothing: a long file costs as much as a large grid,
     // same question, same limit, asked before its values are held.
-    const CsvCodeReader::Result counted = readCsvWithProgress(path, nullptr, 0);
-    if (counted.status != CsvCodeReader::Status::Read) {
-        showCsvRefusal(counted);
-        return;
-    }
-    if (!confirmRunSize(counted.values, counted.firstValues))
-        return;
-    QStringList codes;
-    // No more than were counted and admitted, should the file have grown.
-    const CsvCodeReader::Result read = readCsvWithProgress(path, &codes, counted.values);
-    if (read.status != CsvCodeReader::Status::Read) {
-        showCsvRefusal(read);
-        return;
-    }
-    csvCodeList = codes;
-    renderCodeList({}, true);
+    readCsv(path, false, 0, [this, path](const CsvCodeReader::Result &counted, const QStringList &) {
+        if (counted.status != CsvCodeReader::Status::Read) {
+            showCsvRefusal(counted);
+            return;
+        }
+        if (!confirmRunSize(counted.values, counted.firstValues))
+            return;
+        // No more than were counted and admitted, should the file have grown.
+        readCsv(path, true, counted.values,
+                [this](const CsvCodeReader::Result &read, const QStringList &codes) {
+                    if (read.status != CsvCodeReader::Status::Read) {
+                        showCsvRefusal(read);
+                        return;
+                    }
+                    csvCodeList = codes;
+                    renderCodeList({}, true);
+                });
+    });
 }
 
 void Widget::chooseCsvFile(QString &path, QLineEdit *pathEdit)
