@@ -102,9 +102,9 @@ QByteArray svg(const MarkerPlacements &placements, double markerMm)
     const double tick = font * 0.6;
     // Room for the tick labels left and below, the arrows and north sign around.
     const double left = e.minX - font * 7.0;
-    const double right = e.maxX + font * 4.0;
+    const double right = e.maxX + font * 7.0;
     const double bottom = e.minY - font * 4.0;
-    const double top = e.maxY + font * 6.0;
+    const double top = e.maxY + font * 7.5;
     const double width = right - left;
     const double height = top - bottom;
     const double line = std::max(0.2, span / 2000.0);
