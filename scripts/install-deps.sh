@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qtbase5-dev libqt5svg5-dev qttools5-dev
           qttools5-dev-tools libdmtx-dev libqpdf-dev zlib1g-dev fonts-wqy-zenhei)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libzxing-dev poppler-utils)
+    packages+=(libzxing-dev poppler-utils librsvg2-bin)
 elif [[ "${1:-}" == "--bench" ]]; then
     packages+=(zint img2pdf)
 fi

@@ -10,6 +10,7 @@
 
 #include "codeparam.h"
 #include "markerimagelist.h"
+#include "placement.h"
 
 class QLineEdit;
 struct MarkerCanvas;
@@ -101,8 +102,10 @@ private:
     // Shared by the generation modes (widget_codelist.cpp)
     bool readCsvCodes(const QString &path, QStringList &codes);
     void renderCodeList();
-    void generateSingleCode(const QString &code);
-    void generateFromCsv(const QString &path, QLineEdit *pathEdit);
+    void generateSingleCode(const QString &code, PlacementMode mode);
+    void generateFromCsv(const QString &path, QLineEdit *pathEdit, PlacementMode mode);
+    // The working code list of a run and its placements, side by side.
+    void setWorkingList(const QStringList &codes, const MarkerPlacements &placements);
     void chooseCsvFile(QString &path, QLineEdit *pathEdit);
     void showCsvOpenWarning(QLineEdit *pathEdit);
     void saveTemplateCsv(const QStringList &exampleCodes);
@@ -119,6 +122,10 @@ private:
     SaveReport saveDMCodeImages(const QString &path, const MarkerImageList &images,
                                 const QStringList &names);
     SaveReport saveDMCodeImagesPdf(const QString &path, const MarkerImageList &images);
+    // One placement per marker of the set, whatever appended the marker.
+    MarkerPlacements setPlacements() const;
+    // Repeated values and shared positions in one question; true to go on.
+    bool confirmSiteMapDuplicates(const MarkerPlacements &placements);
 
     // State, in the order the window documents it.
     QImage currentImage;
@@ -126,6 +133,10 @@ private:
     MarkerImageList codeImages;
     QStringList codeImageNames;
     QStringList csvCodeList;
+    // Where each marker goes: one per entry of the set, and one per value of
+    // the working code list.
+    MarkerPlacements codePlacements;
+    MarkerPlacements csvCodePlacements;
     int canvasWidth;
     int canvasHeight;
     int canvasCenterX;

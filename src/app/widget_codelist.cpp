@@ -10,6 +10,7 @@
 #include "csvcodes.h"
 #include "longrun.h"
 #include "markerbatch.h"
+#include "placement.h"
 #include "templatecsv.h"
 
 bool Widget::readCsvCodes(const QString &path, QStringList &codes)
@@ -21,6 +22,7 @@ void Widget::renderCodeList()
 {
     // A copy: message boxes run the event loop while the run goes on.
     const QStringList codes = csvCodeList;
+    const MarkerPlacements placements = csvCodePlacements;
     if (codes.isEmpty())
         return;
     // Drawn on the thread pool, taken back here in run order: the set, the
@@ -49,6 +51,13 @@ void Widget::renderCodeList()
                 continue;
             codeImages.append(outcome.marker);
             codeImageNames.append(outcome.result.name);
+            // A list set without its placements (none of the modes does)
+            // still gets a record of its value.
+            MarkerPlacement placement = placements.size() == codes.size()
+                ? placements.at(next - 1)
+                : Placement::fromValue(code, PlacementMode::Unknown);
+            Placement::setStyle(placement, activeParam);
+            codePlacements.append(placement);
             newest = outcome.result;
             newestCode = code;
             previewDue = true;
@@ -66,15 +75,24 @@ void Widget::renderCodeList()
         showMarker(newestCode, newest, codeImages.last());
 }
 
-void Widget::generateSingleCode(const QString &code)
+void Widget::generateSingleCode(const QString &code, PlacementMode mode)
 {
     if (createDMCodeImage(code, currentImage, currentImageName)) {
         codeImages.append(currentImage);
         codeImageNames.append(currentImageName);
+        MarkerPlacement placement = Placement::fromValue(code, mode);
+        Placement::setStyle(placement, activeParam);
+        codePlacements.append(placement);
     }
 }
 
-void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
+void Widget::setWorkingList(const QStringList &codes, const MarkerPlacements &placements)
+{
+    csvCodeList = codes;
+    csvCodePlacements = placements;
+}
+
+void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit, PlacementMode mode)
 {
     if (path.isEmpty()) {
         showCsvOpenWarning(pathEdit);
@@ -85,14 +103,18 @@ void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
     if (!readCsvCodes(path, codes)) {
         // Moved, deleted or locked since it was loaded. The path stays shown
         // so the operator sees which file it was.
-        csvCodeList.clear();
+        setWorkingList(QStringList(), MarkerPlacements());
         showCsvOpenWarning(nullptr);
         return;
     }
     // A long file costs as much as a large grid: same question, same limit.
     if (!confirmRunSize(codes.size()))
         return;
-    csvCodeList = codes;
+    MarkerPlacements placements;
+    placements.reserve(codes.size());
+    for (const QString &code : qAsConst(codes))
+        placements.append(Placement::fromValue(code, mode));
+    setWorkingList(codes, placements);
     renderCodeList();
 }
 

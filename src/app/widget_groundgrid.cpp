@@ -29,17 +29,15 @@ void Widget::runGroundStepGrid()
 
     const QString first = ui->comboBoxLChar->currentText();
     const QString second = ui->comboBoxRChar->currentText();
-    const CodePoints points = stepGridPoints(grid);
-    csvCodeList = gridCodes(points, first, second);
-    for (const QString &code : qAsConst(csvCodeList))
+    const GridRotation rotation{rotateEnabled, rotateAngle, pivotChoice(rotatePoint),
+                                CodePoint{ui->spinBoxCustomX->value(), ui->spinBoxCustomY->value()}};
+    QStringList unrotated;
+    const CodeRun run = groundGridRun(grid, first, second, rotation, &unrotated);
+    setWorkingList(run.codes, run.placements);
+    // A turned grid logs its plain codes first, then the turned ones.
+    for (const QString &code : unrotated.isEmpty() ? csvCodeList : unrotated)
         qDebug() << "codeinfo:" << code;
-
-    // An empty grid has no pivot; angle 0 leaves the plain codes in place.
-    if (rotateEnabled && rotateAngle != 0.0 && !points.isEmpty()) {
-        const CodePoint custom{ui->spinBoxCustomX->value(), ui->spinBoxCustomY->value()};
-        const CodePoint pivot = rotationPivot(grid, pivotChoice(rotatePoint), custom);
-        csvCodeList = signedLetterCodes(rotatePointsTruncated(points, pivot, rotateAngle),
-                                        first, second);
+    if (!unrotated.isEmpty()) {
         for (const QString &code : qAsConst(csvCodeList))
             qDebug() << "rotate codeinfo:" << code;
     }

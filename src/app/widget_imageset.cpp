@@ -4,6 +4,8 @@
 #include "imagesetsave.h"
 #include "longrun.h"
 #include "outputnames.h"
+#include "placementchecks.h"
+#include "sitemapsave.h"
 #include "workprogress.h"
 
 #include <QDateTime>
@@ -21,7 +23,9 @@ void Widget::on_pushButtonClearDMCodeImages_clicked()
     // No confirmation: the set is only the working result of this session.
     codeImages.clear();
     codeImageNames.clear();
+    codePlacements.clear();
     csvCodeList.clear();
+    csvCodePlacements.clear();
     ui->label->clear();
 }
 
@@ -33,8 +37,9 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
     // Asking for a directory and then writing nothing would look like success.
+    const bool siteMap = ui->checkBoxSaveSiteMap->isChecked();
     if (!ui->checkBoxSavePNGImg->isChecked() && !ui->checkBoxSaveSVGImg->isChecked()
-        && !ui->checkBoxSavePDFImg->isChecked()) {
+        && !ui->checkBoxSavePDFImg->isChecked() && !siteMap) {
         QMessageBox::information(this, tr("信息"),
                                  tr("请至少勾选一种保存格式（PNG、SVG 或 PDF）后再保存"));
         return;
@@ -51,9 +56,29 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
 
-    SaveReport report = saveDMCodeImages(path, codeImages, codeImageNames);
-    if (!report.cancelled && ui->checkBoxSavePDFImg->isChecked())
-        report.add(saveDMCodeImagesPdf(path, codeImages));
+    MarkerPlacements placements;
+    if (siteMap) {
+        placements = setPlacements();
+        // Before anything is written: a robot map needs every code once.
+        if (!confirmSiteMapDuplicates(placements))
+            return;
+    }
+
+    const SaveReport images = saveDMCodeImages(path, codeImages, codeImageNames);
+    SaveReport report = images;
+    SaveReport pdf;
+    if (!report.cancelled && ui->checkBoxSavePDFImg->isChecked()) {
+        pdf = saveDMCodeImagesPdf(path, codeImages);
+        report.add(pdf);
+    }
+    // A cancelled save is not complete; its map would list files that are not there.
+    if (siteMap && !report.cancelled) {
+        SiteMapSave::attachSavedFiles(placements, codeImageNames, images.writtenPaths,
+                                      ui->checkBoxSavePNGImg->isChecked(),
+                                      ui->checkBoxSaveSVGImg->isChecked(),
+                                      pdf.written > 0);
+        report.add(SiteMapSave::save(path, placements, QDateTime::currentDateTime()));
+    }
 
     const QString failures =
         tr("%1 个文件未能写入，其余 %2 个文件已写入。\n第一个未写入的文件：%3")
@@ -128,4 +153,51 @@ SaveReport Widget::saveDMCodeImagesPdf(const QString &path, const MarkerImageLis
                        OutputPathReserver reserver;
                        return ImageSetSave::savePdf(path, set, when, reserver, &progress, &pool);
                    });
+}
+
+MarkerPlacements Widget::setPlacements() const
+{
+    MarkerPlacements placements = codePlacements.mid(0, codeImages.size());
+    // Markers appended without a record still get a row of their own.
+    for (int i = placements.size(); i < codeImages.size(); ++i)
+        placements.append(Placement::fromValue(QString(), PlacementMode::Unknown));
+    return placements;
+}
+
+bool Widget::confirmSiteMapDuplicates(const MarkerPlacements &placements)
+{
+    const PlacementDuplicates found = PlacementChecks::findDuplicates(placements);
+    if (found.isEmpty())
+        return true;
+    const auto markerList = [](const QVector<int> &indices) {
+        QStringList numbers;
+        for (int i : indices)
+            numbers << QString::number(i + 1);
+        return numbers.join(QStringLiteral(", "));
+    };
+    // Long lists are cut: the box has to fit the screen.
+    constexpr int maxLines = 15;
+    QStringList lines;
+    int more = 0;
+    for (const PlacementDuplicates::Group &g : found.values) {
+        if (lines.size() < maxLines)
+            lines << tr("重复码值 %1：第 %2 个二维码").arg(g.value, markerList(g.indices));
+        else
+            ++more;
+    }
+    for (const PlacementDuplicates::Group &g : found.positions) {
+        if (lines.size() < maxLines)
+            lines << tr("相同位置 (%1, %2) mm：第 %3 个二维码")
+                         .arg(QString::number(g.xMm), QString::number(g.yMm),
+                              markerList(g.indices));
+        else
+            ++more;
+    }
+    if (more > 0)
+        lines << tr("另有 %1 处重复未列出").arg(QString::number(more));
+    const QString text = tr("机器人地图中每个码只能出现一次，但二维码集中有：\n%1\n仍然保存吗？")
+                             .arg(lines.join(QLatin1Char('\n')));
+    return QMessageBox::warning(this, tr("警告"), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No)
+        == QMessageBox::Yes;
 }

@@ -15,9 +15,9 @@ void Widget::on_pButtonGenRCode_clicked()
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
 
     if (ui->gBoxSingleRCode->isChecked())
-        generateSingleCode(ui->lineEditSingleRCode->text());
+        generateSingleCode(ui->lineEditSingleRCode->text(), PlacementMode::RackSingle);
     else if (ui->gBoxFileWayBatchRCode->isChecked())
-        generateFromCsv(csvPathRack, ui->lineEditCSVPathRack);
+        generateFromCsv(csvPathRack, ui->lineEditCSVPathRack, PlacementMode::RackCsv);
     else if (ui->gBoxStepWayBatchRCode->isChecked())
         runRackStepRow();
 }
@@ -27,7 +27,8 @@ void Widget::runRackStepRow()
     if (!confirmRunSize(rackRowSize(upXCount)))
         return;
 
-    csvCodeList = rackRowCodes(upXStart, upXCount, upXStep);
+    const CodeRun row = rackRowRun(upXStart, upXCount, upXStep);
+    setWorkingList(row.codes, row.placements);
     for (const QString &code : qAsConst(csvCodeList))
         qDebug() << "codeinfo:" << code;
 
