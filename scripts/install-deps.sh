@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config qtbase5-dev qttools5-dev
           qttools5-dev-tools qttranslations5-l10n libdmtx-dev libqpdf-dev libzxing-dev zlib1g-dev fonts-wqy-zenhei)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(poppler-utils qpdf)
+    packages+=(poppler-utils qpdf librsvg2-bin)
 elif [[ "${1:-}" == "--bench" ]]; then
     packages+=(zint img2pdf)
 fi

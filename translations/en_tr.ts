@@ -768,5 +768,33 @@ First file not written: %3</translation>
         <source>文件未写入</source>
         <translation>the file was not written</translation>
     </message>
+    <message>
+        <source>坐标表</source>
+        <translation>Site map</translation>
+    </message>
+    <message>
+        <source>正在保存坐标表：%1 / %2</source>
+        <translation>Saving the site map: %1 / %2</translation>
+    </message>
+    <message>
+        <source>重复码值 %1：第 %2 个二维码</source>
+        <translation>Repeated value %1: markers %2</translation>
+    </message>
+    <message>
+        <source>相同位置 (%1, %2) mm：第 %3 个二维码</source>
+        <translation>Same position (%1, %2) mm: markers %3</translation>
+    </message>
+    <message>
+        <source>另有 %1 处重复未列出</source>
+        <translation>%1 more not listed</translation>
+    </message>
+    <message>
+        <source>机器人地图中每个码只能出现一次，但二维码集中有：
+%1
+仍然保存吗？</source>
+        <translation>A robot map needs every code once, but the code set has:
+%1
+Save anyway?</translation>
+    </message>
 </context>
 </TS>

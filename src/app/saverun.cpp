@@ -59,7 +59,8 @@ void SaveRun::startNext()
     emit phaseStarted(phase.label, phase.total);
     WorkProgress *p = progress.get();
     const auto work = phase.work;
-    watcher.setFuture(QtConcurrent::run([work, p, this] { return work(*p, pool); }));
+    const QList<SaveReport> earlier = phaseReports;
+    watcher.setFuture(QtConcurrent::run([work, p, earlier, this] { return work(*p, pool, earlier); }));
     progressTimer.start();
 }
 
@@ -69,6 +70,7 @@ void SaveRun::phaseDone()
     if (current >= 0 && current < phases.size())
         emit progressed(progress->done.load(), phases.at(current).total);
     report.add(done);
+    phaseReports.append(done);
     if (done.cancelled)
         cancelled = true;
     startNext();

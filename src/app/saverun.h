@@ -26,7 +26,8 @@ public:
     {
         QString label;   // progress text, %1 done and %2 total
         int total = 0;
-        std::function<SaveReport(WorkProgress &, QThreadPool &)> work;
+        // Also gets the reports of the phases before it, in order.
+        std::function<SaveReport(WorkProgress &, QThreadPool &, const QList<SaveReport> &)> work;
     };
 
     explicit SaveRun(QObject *parent = nullptr);
@@ -51,6 +52,7 @@ private:
     QList<Phase> phases;
     int current = -1;
     SaveReport report;
+    QList<SaveReport> phaseReports;
     std::unique_ptr<WorkProgress> progress;
     QThreadPool pool;
     QFutureWatcher<SaveReport> watcher;

@@ -13,6 +13,7 @@
 #include "codeparam.h"
 #include "csvcodes.h"
 #include "markerimagelist.h"
+#include "placement.h"
 
 class CsvReadRun;
 class GenerationRun;
@@ -132,8 +133,10 @@ private:
     // loop once every value was handled (also after a cancel).
     void renderCodeList(std::function<void()> afterwards = {}, bool fromCsv = false);
     bool runInProgress() const;
-    void generateSingleCode(const QString &code);
-    void generateFromCsv(const QString &path, QLineEdit *pathEdit);
+    void generateSingleCode(const QString &code, PlacementMode mode);
+    void generateFromCsv(const QString &path, QLineEdit *pathEdit, PlacementMode mode);
+    // The working code list of a run and its placements, side by side.
+    void setWorkingList(const QStringList &codes, const MarkerPlacements &placements);
     void chooseCsvFile(QString &path, QLineEdit *pathEdit);
     void showCsvOpenWarning(QLineEdit *pathEdit);
     void saveTemplateCsv(const QStringList &exampleCodes);
@@ -165,6 +168,10 @@ private:
                           const QStringList &names);
     void saveDMCodeImagesPdf(SaveRun &run, const QString &path, const MarkerImageList &images);
     void showSaveReport(const SaveReport &report, const QString &dir);
+    // One placement per marker of the set, whatever appended the marker.
+    MarkerPlacements setPlacements() const;
+    // Repeated values and shared positions in one question; true to go on.
+    bool confirmSiteMapDuplicates(const MarkerPlacements &placements);
 
     // State, in the order the window documents it.
     QImage currentImage;
@@ -172,6 +179,10 @@ private:
     MarkerImageList codeImages;
     QStringList codeImageNames;
     QStringList csvCodeList;
+    // Where each marker goes: one per entry of the set, and one per value of
+    // the working code list.
+    MarkerPlacements codePlacements;
+    MarkerPlacements csvCodePlacements;
     int canvasWidth;
     int canvasHeight;
     int canvasCenterX;

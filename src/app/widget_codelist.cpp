@@ -15,6 +15,7 @@
 #include "csvreadrun.h"
 #include "generationrun.h"
 #include "markerbatch.h"
+#include "placement.h"
 #include "runprogress.h"
 #include "templatecsv.h"
 #include "workprogress.h"
@@ -55,7 +56,7 @@ void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
     case CsvCodeReader::Status::ReadFailed:
         // Moved, deleted or locked since it was loaded. The path stays shown
         // so the operator sees which file it was.
-        csvCodeList.clear();
+        setWorkingList(QStringList(), MarkerPlacements());
         showCsvOpenWarning(nullptr);
         return;
     case CsvCodeReader::Status::ControlCharacter:
@@ -75,6 +76,7 @@ void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
 void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
 {
     const QStringList codes = csvCodeList;
+    const MarkerPlacements placements = csvCodePlacements;
     // A CSV read hands over to its run from its own end; nothing else may.
     if (codes.isEmpty() || generationRun || saveRun) {
         if (afterwards)
@@ -121,7 +123,7 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
 
     connect(progress, &RunProgress::cancelRequested, run, &GenerationRun::cancel);
     connect(run, &GenerationRun::outcomeReady, this,
-            [this, run, preview, refusals, notKept](int index, const QString &code,
+            [this, run, preview, refusals, notKept, placements](int index, const QString &code,
                                                     const MarkerBatch::Outcome &outcome) {
                 if (isLayoutRefusal(outcome.result)) {
                     constexpr int shownExamples = 5;
@@ -146,6 +148,13 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
                     run->cancel();
                     return;
                 }
+                // A list set without its placements still gets a record of its value.
+                MarkerPlacement placement = index < placements.size()
+                    ? placements.at(index)
+                    : Placement::fromValue(code, PlacementMode::Unknown);
+                Placement::setStyle(placement, activeParam);
+                placement.readBack = outcome.marker.readBack ? ReadBack::Yes : ReadBack::No;
+                codePlacements.append(placement);
                 preview->newest = outcome.result;
                 preview->code = code;
                 preview->due = true;
@@ -201,7 +210,13 @@ bool Widget::appendToSet(const MarkerImageList::Entry &marker, const QString &na
     return true;
 }
 
-void Widget::generateSingleCode(const QString &code)
+void Widget::setWorkingList(const QStringList &codes, const MarkerPlacements &placements)
+{
+    csvCodeList = codes;
+    csvCodePlacements = placements;
+}
+
+void Widget::generateSingleCode(const QString &code, PlacementMode mode)
 {
     if (!createDMCodeImage(code, currentImage, currentImageName))
         return;
@@ -212,12 +227,18 @@ void Widget::generateSingleCode(const QString &code)
     } catch (const std::bad_alloc &) {
         // Left empty: reported below.
     }
-    if (marker.png.isEmpty() || !appendToSet(marker, currentImageName))
+    if (marker.png.isEmpty() || !appendToSet(marker, currentImageName)) {
         showOutOfMemory();
+        return;
+    }
+    MarkerPlacement placement = Placement::fromValue(code, mode);
+    Placement::setStyle(placement, activeParam);
+    placement.readBack = marker.readBack ? ReadBack::Yes : ReadBack::No;
+    codePlacements.append(placement);
     updateSetCount();
 }
 
-void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
+void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit, PlacementMode mode)
 {
     if (path.isEmpty()) {
         showCsvOpenWarning(pathEdit);
@@ -226,7 +247,8 @@ void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
     // Read afresh at every press so edits to the file are picked up. First
     // counted, holding nothing: a long file costs as much as a large grid,
     // same question, same limit, asked before its values are held.
-    readCsv(path, false, 0, [this, path](const CsvCodeReader::Result &counted, const QStringList &) {
+    readCsv(path, false, 0, [this, path, mode](const CsvCodeReader::Result &counted,
+                                               const QStringList &) {
         if (counted.status != CsvCodeReader::Status::Read) {
             showCsvRefusal(counted);
             return;
@@ -235,12 +257,16 @@ void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit)
             return;
         // No more than were counted and admitted, should the file have grown.
         readCsv(path, true, counted.values,
-                [this](const CsvCodeReader::Result &read, const QStringList &codes) {
+                [this, mode](const CsvCodeReader::Result &read, const QStringList &codes) {
                     if (read.status != CsvCodeReader::Status::Read) {
                         showCsvRefusal(read);
                         return;
                     }
-                    csvCodeList = codes;
+                    MarkerPlacements placements;
+                    placements.reserve(codes.size());
+                    for (const QString &code : codes)
+                        placements.append(Placement::fromValue(code, mode));
+                    setWorkingList(codes, placements);
                     renderCodeList({}, true);
                 });
     });

@@ -9,12 +9,13 @@ void Widget::on_pButtonGenCrossGCode_clicked()
 {
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
 
-    const CodePoints points = crossPoints(ui->spinBoxspinBoxCrossCenterX->value(),
-                                          ui->spinBoxspinBoxCrossCenterY->value(),
-                                          ui->spinBoxCrossCodeDistance->value(),
-                                          ui->doubleSpinBoxCrossCodeAngle->value());
-    csvCodeList = signedLetterCodes(points, ui->comboBoxLCharCross->currentText(),
-                                    ui->comboBoxRCharCross->currentText());
+    const CodeRun cross = crossRun(ui->spinBoxspinBoxCrossCenterX->value(),
+                                   ui->spinBoxspinBoxCrossCenterY->value(),
+                                   ui->spinBoxCrossCodeDistance->value(),
+                                   ui->doubleSpinBoxCrossCodeAngle->value(),
+                                   ui->comboBoxLCharCross->currentText(),
+                                   ui->comboBoxRCharCross->currentText());
+    setWorkingList(cross.codes, cross.placements);
     for (const QString &code : qAsConst(csvCodeList))
         qDebug() << "oblique codeinfo:" << code;
 

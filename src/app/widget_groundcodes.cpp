@@ -11,9 +11,9 @@ void Widget::on_pButtonGenGCode_clicked()
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
 
     if (ui->gBoxSingleGCode->isChecked())
-        generateSingleCode(ui->lineEditSingleGCode->text());
+        generateSingleCode(ui->lineEditSingleGCode->text(), PlacementMode::GroundSingle);
     else if (ui->gBoxFileWayBatchGCode->isChecked())
-        generateFromCsv(csvPath, ui->lineEditCSVPath);
+        generateFromCsv(csvPath, ui->lineEditCSVPath, PlacementMode::GroundCsv);
     else if (ui->gBoxStepWayBatchGCode->isChecked())
         runGroundStepGrid();
     else

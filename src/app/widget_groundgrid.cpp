@@ -25,7 +25,7 @@ void Widget::runGroundStepGrid()
 {
     const StepGrid grid{downXStart, downXCount, downXStep, downYStart, downYCount, downYStep};
     if (stepGridSize(grid) == 0) {
-        csvCodeList.clear();
+        setWorkingList(QStringList(), MarkerPlacements());
         showNothingToGenerate(false);
         return;
     }
@@ -35,17 +35,15 @@ void Widget::runGroundStepGrid()
                         {gridCode(CodePoint{downXStart, downYStart}, first, second)}))
         return;
 
-    const CodePoints points = stepGridPoints(grid);
-    csvCodeList = gridCodes(points, first, second);
-    for (const QString &code : qAsConst(csvCodeList))
+    const GridRotation rotation{rotateEnabled, rotateAngle, pivotChoice(rotatePoint),
+                                CodePoint{ui->spinBoxCustomX->value(), ui->spinBoxCustomY->value()}};
+    QStringList unrotated;
+    const CodeRun run = groundGridRun(grid, first, second, rotation, &unrotated);
+    setWorkingList(run.codes, run.placements);
+    // A turned grid logs its plain codes first, then the turned ones.
+    for (const QString &code : unrotated.isEmpty() ? csvCodeList : unrotated)
         qDebug() << "codeinfo:" << code;
-
-    // An empty grid has no pivot; angle 0 leaves the plain codes in place.
-    if (rotateEnabled && rotateAngle != 0.0 && !points.isEmpty()) {
-        const CodePoint custom{ui->spinBoxCustomX->value(), ui->spinBoxCustomY->value()};
-        const CodePoint pivot = rotationPivot(grid, pivotChoice(rotatePoint), custom);
-        csvCodeList = signedLetterCodes(rotatePointsTruncated(points, pivot, rotateAngle),
-                                        first, second);
+    if (!unrotated.isEmpty()) {
         for (const QString &code : qAsConst(csvCodeList))
             qDebug() << "rotate codeinfo:" << code;
     }

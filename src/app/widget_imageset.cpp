@@ -5,6 +5,8 @@
 #include "runprogress.h"
 #include "saverun.h"
 #include "outputnames.h"
+#include "placementchecks.h"
+#include "sitemapsave.h"
 #include "workprogress.h"
 
 #include <QDateTime>
@@ -30,7 +32,9 @@ void Widget::on_pushButtonClearDMCodeImages_clicked()
         return;
     codeImages.clear();
     codeImageNames.clear();
+    codePlacements.clear();
     csvCodeList.clear();
+    csvCodePlacements.clear();
     ui->label->clear();
     ui->label_base->setText(tr("基本信息："));
     updateSetCount();
@@ -51,8 +55,9 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
     // Asking for a directory and then writing nothing would look like success.
+    const bool siteMap = ui->checkBoxSaveSiteMap->isChecked();
     if (!ui->checkBoxSavePNGImg->isChecked() && !ui->checkBoxSaveSVGImg->isChecked()
-        && !ui->checkBoxSavePDFImg->isChecked()) {
+        && !ui->checkBoxSavePDFImg->isChecked() && !siteMap) {
         QMessageBox::information(this, tr("信息"),
                                  tr("请至少勾选一种保存格式（PNG、SVG 或 PDF）后再保存"));
         return;
@@ -69,13 +74,40 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
 
+    MarkerPlacements placements;
+    if (siteMap) {
+        placements = setPlacements();
+        // Before anything is written: a robot map needs every code once.
+        if (!confirmSiteMapDuplicates(placements))
+            return;
+    }
+
     auto *run = new SaveRun(this);
     saveRun = run;
     // The workers read snapshots; nothing can change the set meanwhile, but
     // the copies cost nothing and keep them off the window's members.
     saveDMCodeImages(*run, path, codeImages, codeImageNames);
-    if (ui->checkBoxSavePDFImg->isChecked())
+    const bool pdf = ui->checkBoxSavePDFImg->isChecked();
+    if (pdf)
         saveDMCodeImagesPdf(*run, path, codeImages);
+    if (siteMap) {
+        // After the markers, naming their files and pages; a cancelled save
+        // has no map, it would list files that are not there.
+        const bool png = ui->checkBoxSavePNGImg->isChecked();
+        const bool svg = ui->checkBoxSaveSVGImg->isChecked();
+        const QStringList names = codeImageNames;
+        run->addPhase({tr("正在保存坐标表：%1 / %2"), 1,
+                       [=](WorkProgress &, QThreadPool &, const QList<SaveReport> &earlier) {
+                           MarkerPlacements map = placements;
+                           const bool images = png || svg;
+                           const SaveReport none;
+                           const SaveReport &files = images ? earlier.value(0) : none;
+                           const bool pdfWritten = pdf && earlier.value(images ? 1 : 0).written > 0;
+                           SiteMapSave::attachSavedFiles(map, names, files.writtenPaths, png, svg,
+                                                         pdfWritten);
+                           return SiteMapSave::save(path, map, QDateTime::currentDateTime());
+                       }});
+    }
 
     // Each phase shows its own progress, as long saves always have.
     auto progress = std::make_shared<RunProgress *>(nullptr);
@@ -135,7 +167,7 @@ void Widget::saveDMCodeImages(SaveRun &run, const QString &path, const MarkerIma
     const MarkerImageList set = images;
     const QStringList setNames = names;
     run.addPhase({tr("正在保存 PNG / SVG 文件：%1 / %2"), set.size(),
-                  [=](WorkProgress &progress, QThreadPool &pool) {
+                  [=](WorkProgress &progress, QThreadPool &pool, const QList<SaveReport> &) {
                       OutputPathReserver reserver;
                       return ImageSetSave::saveImages(path, set, setNames, png, svg, reserver,
                                                       [] { return QDateTime::currentDateTime(); },
@@ -147,11 +179,58 @@ void Widget::saveDMCodeImagesPdf(SaveRun &run, const QString &path, const Marker
 {
     const MarkerImageList set = images;
     run.addPhase({tr("正在保存 PDF：%1 / %2 页"), set.size(),
-                  [=](WorkProgress &progress, QThreadPool &pool) {
+                  [=](WorkProgress &progress, QThreadPool &pool, const QList<SaveReport> &) {
                       // Named after the moment the PDF is started, after the
                       // PNG and SVG files.
                       const QDateTime when = QDateTime::currentDateTime();
                       OutputPathReserver reserver;
                       return ImageSetSave::savePdf(path, set, when, reserver, &progress, &pool);
                   }});
+}
+
+MarkerPlacements Widget::setPlacements() const
+{
+    MarkerPlacements placements = codePlacements.mid(0, codeImages.size());
+    // Markers appended without a record still get a row of their own.
+    for (int i = placements.size(); i < codeImages.size(); ++i)
+        placements.append(Placement::fromValue(QString(), PlacementMode::Unknown));
+    return placements;
+}
+
+bool Widget::confirmSiteMapDuplicates(const MarkerPlacements &placements)
+{
+    const PlacementDuplicates found = PlacementChecks::findDuplicates(placements);
+    if (found.isEmpty())
+        return true;
+    const auto markerList = [](const QVector<int> &indices) {
+        QStringList numbers;
+        for (int i : indices)
+            numbers << QString::number(i + 1);
+        return numbers.join(QStringLiteral(", "));
+    };
+    // Long lists are cut: the box has to fit the screen.
+    constexpr int maxLines = 15;
+    QStringList lines;
+    int more = 0;
+    for (const PlacementDuplicates::Group &g : found.values) {
+        if (lines.size() < maxLines)
+            lines << tr("重复码值 %1：第 %2 个二维码").arg(g.value, markerList(g.indices));
+        else
+            ++more;
+    }
+    for (const PlacementDuplicates::Group &g : found.positions) {
+        if (lines.size() < maxLines)
+            lines << tr("相同位置 (%1, %2) mm：第 %3 个二维码")
+                         .arg(QString::number(g.xMm), QString::number(g.yMm),
+                              markerList(g.indices));
+        else
+            ++more;
+    }
+    if (more > 0)
+        lines << tr("另有 %1 处重复未列出").arg(QString::number(more));
+    const QString text = tr("机器人地图中每个码只能出现一次，但二维码集中有：\n%1\n仍然保存吗？")
+                             .arg(lines.join(QLatin1Char('\n')));
+    return QMessageBox::warning(this, tr("警告"), text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No)
+        == QMessageBox::Yes;
 }

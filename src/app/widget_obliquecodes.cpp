@@ -19,8 +19,9 @@ void Widget::on_pButtonGenObliqueGCode_clicked()
                                           ui->comboBoxRCharOblique->currentText())}))
         return;
 
-    csvCodeList = signedLetterCodes(obliquePoints(line), ui->comboBoxLCharOblique->currentText(),
-                                    ui->comboBoxRCharOblique->currentText());
+    const CodeRun run = obliqueRun(line, ui->comboBoxLCharOblique->currentText(),
+                                   ui->comboBoxRCharOblique->currentText());
+    setWorkingList(run.codes, run.placements);
     for (const QString &code : qAsConst(csvCodeList))
         qDebug() << "oblique codeinfo:" << code;
 

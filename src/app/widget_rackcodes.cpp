@@ -17,9 +17,9 @@ void Widget::on_pButtonGenRCode_clicked()
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
 
     if (ui->gBoxSingleRCode->isChecked())
-        generateSingleCode(ui->lineEditSingleRCode->text());
+        generateSingleCode(ui->lineEditSingleRCode->text(), PlacementMode::RackSingle);
     else if (ui->gBoxFileWayBatchRCode->isChecked())
-        generateFromCsv(csvPathRack, ui->lineEditCSVPathRack);
+        generateFromCsv(csvPathRack, ui->lineEditCSVPathRack, PlacementMode::RackCsv);
     else if (ui->gBoxStepWayBatchRCode->isChecked())
         runRackStepRow();
     else
@@ -34,7 +34,7 @@ void Widget::on_lineEditSingleRCode_returnPressed()
 void Widget::runRackStepRow()
 {
     if (rackRowSize(upXCount) == 0) {
-        csvCodeList.clear();
+        setWorkingList(QStringList(), MarkerPlacements());
         showNothingToGenerate(false);
         return;
     }
@@ -42,7 +42,8 @@ void Widget::runRackStepRow()
                         rackRowCodes(upXStart, std::min(upXCount, 3), upXStep)))
         return;
 
-    csvCodeList = rackRowCodes(upXStart, upXCount, upXStep);
+    const CodeRun row = rackRowRun(upXStart, upXCount, upXStep);
+    setWorkingList(row.codes, row.placements);
     for (const QString &code : qAsConst(csvCodeList))
         qDebug() << "codeinfo:" << code;
 

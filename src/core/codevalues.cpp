@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QRegularExpression>
+
 #include "wideint.h"
 
 namespace {
@@ -229,4 +231,115 @@ CodePoints obliquePoints(const ObliqueLine &line)
     }
     points.append(end);
     return points;
+}
+
+namespace {
+
+// Canonical decimal: no leading zeros, no plus sign; fits 64 bits.
+std::optional<qint64> canonicalNumber(const QString &digits)
+{
+    if (digits.size() > 1 && digits.at(0) == QLatin1Char('0'))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = digits.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+CodeRun pointRun(const CodePoints &points, const QStringList &codes, PlacementMode mode,
+                 std::optional<double> angle)
+{
+    CodeRun run;
+    run.codes = codes;
+    run.placements.reserve(points.size());
+    for (int i = 0; i < points.size(); ++i) {
+        MarkerPlacement p;
+        p.value = codes.at(i);
+        p.mode = mode;
+        p.xMm = points.at(i).x;
+        p.yMm = points.at(i).y;
+        p.angleDeg = angle;
+        run.placements.append(p);
+    }
+    return run;
+}
+
+} // namespace
+
+std::optional<CodePoint> gridFormatPoint(const QString &value)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("\\A(-?)([0-9]+)([A-Za-z])([A-Za-z])(-?)([0-9]+)\\z"));
+    const QRegularExpressionMatch m = pattern.match(value);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const std::optional<qint64> x = canonicalNumber(m.captured(2));
+    const std::optional<qint64> y = canonicalNumber(m.captured(6));
+    if (!x || !y)
+        return std::nullopt;
+    const bool xMinus = !m.captured(1).isEmpty();
+    const bool yMinus = !m.captured(5).isEmpty();
+    const QString m1 = QStringLiteral("M");
+    if (xMinus || yMinus) {
+        // Plain format: QString::number writes no "-0", and a first letter
+        // M does not exist there.
+        if ((xMinus && *x == 0) || (yMinus && *y == 0) || m.captured(3) == m1)
+            return std::nullopt;
+        return CodePoint{xMinus ? -*x : *x, yMinus ? -*y : *y};
+    }
+    // Signed-letter format: magnitudes; "M0" is never written either.
+    const bool xNegative = m.captured(3) == m1;
+    const bool yNegative = m.captured(4) == m1;
+    if ((xNegative && *x == 0) || (yNegative && *y == 0))
+        return std::nullopt;
+    return CodePoint{xNegative ? -*x : *x, yNegative ? -*y : *y};
+}
+
+CodeRun groundGridRun(const StepGrid &grid, const QString &first, const QString &second,
+                      const GridRotation &rotation, QStringList *unrotatedCodes)
+{
+    const CodePoints points = stepGridPoints(grid);
+    if (unrotatedCodes)
+        unrotatedCodes->clear();
+    // An empty grid has no pivot; angle 0 leaves the plain codes in place.
+    if (rotation.enabled && rotation.angleDegrees != 0.0 && !points.isEmpty()) {
+        const CodePoint pivot = rotationPivot(grid, rotation.pivot, rotation.custom);
+        const CodePoints turned = rotatePointsTruncated(points, pivot, rotation.angleDegrees);
+        if (unrotatedCodes)
+            *unrotatedCodes = gridCodes(points, first, second);
+        return pointRun(turned, signedLetterCodes(turned, first, second),
+                        PlacementMode::GroundGrid, rotation.angleDegrees);
+    }
+    return pointRun(points, gridCodes(points, first, second), PlacementMode::GroundGrid, 0.0);
+}
+
+CodeRun rackRowRun(int start, int count, int step)
+{
+    CodeRun run;
+    run.codes = rackRowCodes(start, count, step);
+    run.placements.reserve(run.codes.size());
+    for (int i = 0; i < run.codes.size(); ++i) {
+        MarkerPlacement p;
+        p.value = run.codes.at(i);
+        p.mode = PlacementMode::RackRow;
+        p.xMm = qint64(start) + qint64(i) * step;
+        run.placements.append(p);
+    }
+    return run;
+}
+
+CodeRun crossRun(int centreX, int centreY, int distance, double angleDegrees,
+                 const QString &first, const QString &second)
+{
+    const CodePoints points = crossPoints(centreX, centreY, distance, angleDegrees);
+    return pointRun(points, signedLetterCodes(points, first, second), PlacementMode::Cross,
+                    angleDegrees);
+}
+
+CodeRun obliqueRun(const ObliqueLine &line, const QString &first, const QString &second)
+{
+    const CodePoints points = obliquePoints(line);
+    return pointRun(points, signedLetterCodes(points, first, second), PlacementMode::Oblique,
+                    std::nullopt);
 }

@@ -6,6 +6,10 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <optional>
+
+#include "placement.h"
+
 // The code values of the step, cross and oblique modes: plain inputs in, point
 // lists and code lists out. Coordinates are whole millimetres held in 64 bits,
 // so no run that the inputs allow wraps a coordinate.
@@ -81,5 +85,44 @@ struct ObliqueLine
 
 qint64 obliquePointCount(const ObliqueLine &line);
 CodePoints obliquePoints(const ObliqueLine &line);
+
+// The point a value in either grid format stands for: decimal x, two
+// letters, decimal y. A value with a minus sign is read as the plain format
+// (letters are letters); otherwise a capital "M" in place of a letter makes
+// that coordinate negative, as the rotated, cross and oblique codes write it.
+// Anything else, numbers with leading zeros or beyond 64 bits included, has
+// no point.
+std::optional<CodePoint> gridFormatPoint(const QString &value);
+
+// A run's code values in generation order, with one placement for each.
+struct CodeRun
+{
+    QStringList codes;
+    MarkerPlacements placements;
+};
+
+// How the ground grid is turned before its codes are formed.
+struct GridRotation
+{
+    bool enabled = false;
+    double angleDegrees = 0.0;
+    RotationPivot pivot = RotationPivot::StartPoint;
+    CodePoint custom;
+};
+
+// The ground step grid: gridCodes of the points, or, when the rotation is on
+// with a non-zero angle, signedLetterCodes of the rotated points. Each
+// placement holds the point as placed and the angle it was turned by (0 for
+// an unturned grid). `unrotatedCodes`, when given, receives the plain codes
+// of a turned grid (empty otherwise).
+CodeRun groundGridRun(const StepGrid &grid, const QString &first, const QString &second,
+                      const GridRotation &rotation, QStringList *unrotatedCodes = nullptr);
+// rackRowCodes, each placement holding its row value as x.
+CodeRun rackRowRun(int start, int count, int step);
+// signedLetterCodes of crossPoints, each placement holding its point and the angle.
+CodeRun crossRun(int centreX, int centreY, int distance, double angleDegrees,
+                 const QString &first, const QString &second);
+// signedLetterCodes of obliquePoints, each placement holding its point.
+CodeRun obliqueRun(const ObliqueLine &line, const QString &first, const QString &second);
 
 #endif // CODEVALUES_H

@@ -16,6 +16,7 @@ public:
         : window(w), ui(w.ui), currentImage(w.currentImage),
           currentImageName(w.currentImageName), codeImages(w.codeImages),
           codeImageNames(w.codeImageNames), csvCodeList(w.csvCodeList),
+          codePlacements(w.codePlacements), csvCodePlacements(w.csvCodePlacements),
           canvasWidth(w.canvasWidth), canvasHeight(w.canvasHeight),
           canvasCenterX(w.canvasCenterX), canvasCenterY(w.canvasCenterY),
           pixelsPerMm(w.pixelsPerMm), groundParam(w.groundParam), rackParam(w.rackParam),
@@ -61,6 +62,8 @@ public:
     MarkerImageList &codeImages;
     QStringList &codeImageNames;
     QStringList &csvCodeList;
+    MarkerPlacements &codePlacements;
+    MarkerPlacements &csvCodePlacements;
     int &canvasWidth;
     int &canvasHeight;
     int &canvasCenterX;

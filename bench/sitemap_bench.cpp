@@ -1,0 +1,51 @@
+// How long the site map of a large site takes: a 100 x 100 grid (10,000
+// markers, turned by 12.5 degrees) as CSV, JSON and plan, and the written
+// files. Prints the figures; not part of the test suite. With a directory
+// argument the three files are left there to look at.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "codeparam.h"
+#include "codevalues.h"
+#include "placementchecks.h"
+#include "sitemapsave.h"
+#include "sitemaptable.h"
+#include "siteplan.h"
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const CodeRun run = groundGridRun({0, 100, 100, 0, 100, 100}, "A", "B",
+                                      {true, 12.5, RotationPivot::CentrePoint, {}});
+    MarkerPlacements set = run.placements;
+    const CodeParam param = CodeParam::groundDefaults();
+    for (int i = 0; i < set.size(); ++i) {
+        Placement::setStyle(set[i], param);
+        set[i].pdfPage = i + 1;
+    }
+
+    const auto time = [&out](const char *what, const auto &work) {
+        QElapsedTimer t;
+        t.start();
+        const qint64 bytes = work();
+        out << what << ": " << t.elapsed() << " ms, " << bytes << " bytes\n";
+    };
+    out << set.size() << " markers\n";
+    time("duplicate check", [&] {
+        return qint64(PlacementChecks::findDuplicates(set).positions.size());
+    });
+    time("csv", [&] { return qint64(SiteMapTable::csv(set).size()); });
+    time("json", [&] { return qint64(SiteMapTable::json(set).size()); });
+    time("plan svg", [&] { return qint64(SitePlan::svg(set).size()); });
+    QTemporaryDir tmp;
+    const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
+    time("three files written", [&] {
+        return qint64(SiteMapSave::save(dir, set, QDateTime::currentDateTime()).written);
+    });
+    out.flush();
+    return 0;
+}

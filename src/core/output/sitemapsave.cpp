@@ -1,0 +1,145 @@
+#include "sitemapsave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QVector>
+
+#include "outputnames.h"
+#include "siteplan.h"
+#include "sitemaptable.h"
+
+namespace SiteMapSave {
+
+namespace {
+
+// Far more than any directory holds of one stamp; stops a runaway loop.
+constexpr int maxSuffix = 100000;
+
+// The sanitised marker name in a stem "<name>-yyyy-MM-dd-hhmmss[-N]".
+QString markerNameOfFile(const QString &path)
+{
+    static const QRegularExpression stem(
+        QStringLiteral("\\A(.*)-\\d{4}-\\d{2}-\\d{2}-\\d{6}(?:-\\d+)?\\z"));
+    const QRegularExpressionMatch m = stem.match(QFileInfo(path).completeBaseName());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// The files of one extension handed to the markers of each name in order.
+void attachKind(MarkerPlacements &placements, const QStringList &markerNames,
+                const QStringList &writtenPaths, const QString &suffix,
+                QString MarkerPlacement::*field)
+{
+    QHash<QString, QStringList> filesOf;
+    for (const QString &path : writtenPaths) {
+        if (path.endsWith(suffix))
+            filesOf[markerNameOfFile(path)].append(QFileInfo(path).fileName());
+    }
+    QHash<QString, QVector<int>> markersOf;
+    for (int i = 0; i < placements.size(); ++i)
+        markersOf[OutputNames::safeFileName(markerNames.value(i))].append(i);
+    for (auto it = markersOf.cbegin(); it != markersOf.cend(); ++it) {
+        const QStringList files = filesOf.value(it.key());
+        if (files.size() != it.value().size())
+            continue;   // one of them failed or was cancelled: not known which
+        for (int k = 0; k < files.size(); ++k)
+            placements[it.value().at(k)].*field = files.at(k);
+    }
+}
+
+} // namespace
+
+void attachSavedFiles(MarkerPlacements &placements, const QStringList &markerNames,
+                      const QStringList &writtenPaths, bool png, bool svg, bool pdfWritten)
+{
+    int page = 0;
+    for (MarkerPlacement &p : placements) {
+        p.pngFile.clear();
+        p.svgFile.clear();
+        ++page;
+        p.pdfPage = pdfWritten ? std::optional<int>(page) : std::nullopt;
+    }
+    if (png)
+        attachKind(placements, markerNames, writtenPaths, QStringLiteral(".png"),
+                   &MarkerPlacement::pngFile);
+    if (svg)
+        attachKind(placements, markerNames, writtenPaths, QStringLiteral(".svg"),
+                   &MarkerPlacement::svgFile);
+}
+
+QString writeNew(const char *pattern, const QString &dir, const QString &stem,
+                 const QByteArray &data, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return QString();
+    };
+    // A hidden name of our own, claimed exclusively so no file is touched.
+    const QString target = OutputNames::fill(pattern, dir, stem);
+    const QString hidden = QDir(dir).filePath(
+        QStringLiteral(".%1.part").arg(QFileInfo(target).fileName()));
+    QFile temp;
+    bool opened = false;
+    for (int n = 1; n <= maxSuffix && !opened; ++n) {
+        temp.setFileName(n == 1 ? hidden : QStringLiteral("%1-%2").arg(hidden).arg(n));
+        opened = temp.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        if (!opened && !temp.exists())
+            return fail(temp.errorString());
+    }
+    if (!opened)
+        return fail(QStringLiteral("no free temporary name"));
+    const QString tempPath = temp.fileName();
+    const bool written = temp.write(data) == data.size() && temp.flush();
+    const QString writeError = temp.errorString();
+    temp.close();
+    if (!written || QFileInfo(tempPath).size() != data.size()) {
+        QFile::remove(tempPath);
+        return fail(written ? QStringLiteral("map file is incomplete") : writeError);
+    }
+
+    for (int n = 1; n <= maxSuffix; ++n) {
+        const QString candidate = n == 1
+            ? target
+            : OutputNames::fill(pattern, dir, QStringLiteral("%1-%2").arg(stem).arg(n));
+        if (QFile::exists(candidate))
+            continue;
+        // QFile::rename never replaces an existing file; should one appear
+        // between the check and the move, the move fails and the next name
+        // is tried.
+        if (QFile::rename(tempPath, candidate))
+            return candidate;
+        if (!QFile::exists(candidate)) {
+            QFile::remove(tempPath);
+            return fail(QStringLiteral("cannot move the map file into place"));
+        }
+    }
+    QFile::remove(tempPath);
+    return fail(QStringLiteral("no free file name"));
+}
+
+SaveReport save(const QString &dir, const MarkerPlacements &placements, const QDateTime &when)
+{
+    const QString stem = OutputNames::stamp(when);
+    SaveReport report;
+    const struct
+    {
+        const char *pattern;
+        QByteArray data;
+    } files[] = {{csvPattern, SiteMapTable::csv(placements)},
+                 {jsonPattern, SiteMapTable::json(placements)},
+                 {svgPattern, SitePlan::svg(placements)}};
+    for (const auto &f : files) {
+        QString error;
+        const QString path = writeNew(f.pattern, dir, stem, f.data, &error);
+        if (path.isEmpty())
+            report.addFailure(OutputNames::fill(f.pattern, dir, stem), error);
+        else
+            report.addWritten(path);
+    }
+    return report;
+}
+
+} // namespace SiteMapSave

@@ -1,0 +1,135 @@
+#include "sitemaptable.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+namespace SiteMapTable {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+enum Column {
+    Value, Mode, XMm, YMm, AngleDeg, XM, YM, ThetaRad, SymbolSize, ModuleSize, ReadBackFlag,
+    PngFile, SvgFile, PdfPage, ColumnCount
+};
+
+// Shortest text that reads back as the same double, as QJsonDocument writes it.
+QString shortest(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
+
+QString optionalNumber(const std::optional<qint64> &v)
+{
+    return v ? QString::number(*v) : QString();
+}
+
+QString quoted(const QString &field)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    for (const QChar c : field) {
+        if (special.contains(c)) {
+            QString q = field;
+            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            return QLatin1Char('"') + q + QLatin1Char('"');
+        }
+    }
+    return field;
+}
+
+} // namespace
+
+QStringList columns()
+{
+    return {QStringLiteral("value"),       QStringLiteral("mode"),
+            QStringLiteral("x_mm"),        QStringLiteral("y_mm"),
+            QStringLiteral("angle_deg"),   QStringLiteral("x_m"),
+            QStringLiteral("y_m"),         QStringLiteral("theta_rad"),
+            QStringLiteral("symbol_size"), QStringLiteral("module_size"),
+            QStringLiteral("read_back"),   QStringLiteral("png_file"),
+            QStringLiteral("svg_file"),    QStringLiteral("pdf_page")};
+}
+
+QString metresText(qint64 mm)
+{
+    // Exact: integer digits, never a binary fraction.
+    const bool negative = mm < 0;
+    const quint64 magnitude = negative ? 0u - static_cast<quint64>(mm) : static_cast<quint64>(mm);
+    QString text = QString::number(magnitude / 1000);
+    QString fraction = QStringLiteral("%1").arg(magnitude % 1000, 3, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QStringList fields(const MarkerPlacement &p)
+{
+    QStringList f;
+    f.reserve(ColumnCount);
+    f << p.value << Placement::modeName(p.mode) << optionalNumber(p.xMm) << optionalNumber(p.yMm)
+      << (p.angleDeg ? shortest(*p.angleDeg) : QString())
+      << (p.xMm ? metresText(*p.xMm) : QString()) << (p.yMm ? metresText(*p.yMm) : QString())
+      << (p.angleDeg ? shortest(*p.angleDeg * pi / 180.0) : QString()) << p.symbolSize
+      << (p.moduleSizeMm ? QString::number(*p.moduleSizeMm) : QString())
+      << (p.readBack == ReadBack::Unknown
+              ? QString()
+              : p.readBack == ReadBack::Yes ? QStringLiteral("true") : QStringLiteral("false"))
+      << p.pngFile << p.svgFile << (p.pdfPage ? QString::number(*p.pdfPage) : QString());
+    return f;
+}
+
+QByteArray csv(const MarkerPlacements &placements)
+{
+    QString text;
+    text.reserve(64 + placements.size() * 120);
+    const auto row = [&text](const QStringList &f) {
+        for (int i = 0; i < f.size(); ++i) {
+            if (i)
+                text += QLatin1Char(',');
+            text += quoted(f.at(i));
+        }
+        text += QLatin1String("\r\n");
+    };
+    row(columns());
+    for (const MarkerPlacement &p : placements)
+        row(fields(p));
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QByteArray json(const MarkerPlacements &placements)
+{
+    const QStringList keys = columns();
+    QJsonArray rows;
+    for (const MarkerPlacement &p : placements) {
+        const QStringList f = fields(p);
+        QJsonObject o;
+        for (int i = 0; i < ColumnCount; ++i) {
+            const QString &v = f.at(i);
+            if (v.isEmpty() && i != Value) {
+                o.insert(keys.at(i), QJsonValue::Null);
+                continue;
+            }
+            switch (i) {
+            case Value: case Mode: case SymbolSize: case PngFile: case SvgFile:
+                o.insert(keys.at(i), v);
+                break;
+            case ReadBackFlag:
+                o.insert(keys.at(i), p.readBack == ReadBack::Yes);
+                break;
+            default:
+                // The same text the CSV holds, read as a number.
+                o.insert(keys.at(i), v.toDouble());
+                break;
+            }
+        }
+        rows.append(o);
+    }
+    return QJsonDocument(rows).toJson(QJsonDocument::Indented);
+}
+
+} // namespace SiteMapTable

@@ -1,0 +1,36 @@
+#ifndef SITEMAPTABLE_H
+#define SITEMAPTABLE_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "placement.h"
+
+// The site map as a table: one row per marker in set order, the same columns
+// in the CSV and the JSON file, so a robot map can be loaded from either.
+namespace SiteMapTable {
+
+// value, mode, x_mm, y_mm, angle_deg, x_m, y_m, theta_rad, symbol_size,
+// module_size, read_back, png_file, svg_file, pdf_page
+QStringList columns();
+
+// The row's fields as text, empty where the record knows nothing. Metres are
+// the millimetres divided exactly (no rounding), the angle in radians its
+// shortest round-trip decimal.
+QStringList fields(const MarkerPlacement &placement);
+
+// UTF-8 with a byte-order mark (so spreadsheet programs take it as UTF-8),
+// a header row, CR LF line ends, RFC 4180 quoting.
+QByteArray csv(const MarkerPlacements &placements);
+
+// An array of objects keyed by the columns: numbers as numbers, the read-back
+// flag as a boolean, empty fields as null.
+QByteArray json(const MarkerPlacements &placements);
+
+// "1500" -> "1.5", "-49" -> "-0.049": a whole number of millimetres in metres.
+QString metresText(qint64 mm);
+
+} // namespace SiteMapTable
+
+#endif // SITEMAPTABLE_H

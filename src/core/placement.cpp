@@ -1,0 +1,62 @@
+#include "placement.h"
+
+#include "codeparam.h"
+#include "codevalues.h"
+
+namespace Placement {
+
+QString modeName(PlacementMode mode)
+{
+    switch (mode) {
+    case PlacementMode::GroundSingle: return QStringLiteral("ground_single");
+    case PlacementMode::GroundCsv: return QStringLiteral("ground_csv");
+    case PlacementMode::GroundGrid: return QStringLiteral("ground_grid");
+    case PlacementMode::RackSingle: return QStringLiteral("rack_single");
+    case PlacementMode::RackCsv: return QStringLiteral("rack_csv");
+    case PlacementMode::RackRow: return QStringLiteral("rack_row");
+    case PlacementMode::Cross: return QStringLiteral("cross");
+    case PlacementMode::Oblique: return QStringLiteral("oblique");
+    case PlacementMode::Unknown: break;
+    }
+    return QString();
+}
+
+MarkerPlacement fromValue(const QString &value, PlacementMode mode)
+{
+    MarkerPlacement p;
+    p.value = value;
+    p.mode = mode;
+    // Only ground codes name a floor position; a rack code that happens to
+    // look like one does not.
+    if (mode == PlacementMode::GroundSingle || mode == PlacementMode::GroundCsv) {
+        if (const std::optional<CodePoint> point = gridFormatPoint(value)) {
+            p.xMm = point->x;
+            p.yMm = point->y;
+        }
+    }
+    return p;
+}
+
+QString symbolSizeText(int encodeFormat)
+{
+    static const QString prefix = QStringLiteral("DmtxSymbol");
+    for (const SymbolSizeEntry &entry : symbolSizeList()) {
+        if (entry.sizeNumber == encodeFormat) {
+            QString text = entry.text;
+            if (text.startsWith(prefix))
+                text.remove(0, prefix.size());
+            return text;
+        }
+    }
+    return QString::number(encodeFormat);
+}
+
+void setStyle(MarkerPlacement &placement, const CodeParam &param)
+{
+    placement.symbolSize = symbolSizeText(param.encodeFormat);
+    placement.moduleSizeMm = param.moduleSize;
+    // The composer prints the value itself as the caption.
+    placement.caption = placement.value;
+}
+
+} // namespace Placement

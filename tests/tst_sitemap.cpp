@@ -1,0 +1,491 @@
+// The site map files: the CSV and the JSON hold the same records, the plan
+// renders with one label per positioned marker, the files go in beside the
+// markers without replacing anything, and each record's files and page are
+// the ones that hold its marker.
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "codeparam.h"
+#include "codevalues.h"
+#include "csvreader.h"
+#include "imagesetsave.h"
+#include "markerdecoder.h"
+#include "markerrenderer.h"
+#include "outputnames.h"
+#include "placement.h"
+#include "sitemapsave.h"
+#include "sitemaptable.h"
+#include "siteplan.h"
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A mixed set: every mode, awkward text, known and unknown fields.
+MarkerPlacements mixedSet()
+{
+    MarkerPlacements set;
+    CodeParam ground = CodeParam::groundDefaults();
+    const CodeRun grid = groundGridRun({0, 2, 100, 0, 2, 100}, "A", "B",
+                                       {true, 30.0, RotationPivot::StartPoint, {}});
+    set += grid.placements;
+    set += crossRun(-500, 300, 70, 12.5, "C", "D").placements;
+    set += obliqueRun({0, 0, 1000, 0, 300}, "E", "F").placements;
+    set += rackRowRun(10, 2, -49).placements;
+    set.append(Placement::fromValue("-49AB-1", PlacementMode::GroundSingle));
+    set.append(Placement::fromValue("a,b \"quoted\"\r\nnext line", PlacementMode::GroundCsv));
+    set.append(Placement::fromValue("货架一号", PlacementMode::RackSingle));
+    set.append(Placement::fromValue("=1+1", PlacementMode::RackCsv));
+    for (int i = 0; i < set.size(); ++i) {
+        Placement::setStyle(set[i], ground);
+        set[i].readBack = i % 3 == 0 ? ReadBack::Unknown : i % 3 == 1 ? ReadBack::Yes : ReadBack::No;
+        if (i % 2 == 0)
+            set[i].pngFile = QStringLiteral("D%1-W16-L16-2021-03-05-143210.png").arg(i);
+        if (i % 4 == 1)
+            set[i].svgFile = QStringLiteral("D%1, \"svg\".svg").arg(i);
+        if (i != 3)
+            set[i].pdfPage = i + 1;
+    }
+    return set;
+}
+
+QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, args);
+    const bool done = process.waitForFinished(120000);
+    if (exitCode)
+        *exitCode = done && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return QString::fromUtf8(process.readAllStandardError());
+}
+
+QString brokenDirectory(const QTemporaryDir &tmp)
+{
+    // A regular file as parent: nothing can be created below it, even as root.
+    const QString file = tmp.filePath("plain-file");
+    writeFile(file, "x");
+    return file + "/dir";
+}
+
+struct PlanLabel
+{
+    QString value;
+    QString page;
+};
+
+// Labels of the plan and the number of marker squares, read as XML.
+bool readPlan(const QByteArray &svg, QList<PlanLabel> *labels, int *squares, QString *error)
+{
+    QXmlStreamReader xml(svg);
+    QString group;
+    *squares = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("g")) {
+            group = xml.attributes().value("id").toString();
+        } else if (xml.name() == QLatin1String("rect") && group == QLatin1String("markers")) {
+            ++*squares;
+        } else if (xml.name() == QLatin1String("text")
+                   && xml.attributes().value("class") == QLatin1String("label")) {
+            PlanLabel label;
+            xml.readNext();
+            label.value = xml.text().toString();
+            if (xml.readNextStartElement() && xml.name() == QLatin1String("tspan"))
+                label.page = xml.readElementText();
+            labels->append(label);
+        }
+    }
+    if (xml.hasError())
+        *error = xml.errorString();
+    return !xml.hasError();
+}
+
+} // namespace
+
+class TestSiteMap : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *tool : {"rsvg-convert", "pdftoppm"})
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                     qPrintable(QString("%1 is needed (librsvg2-bin, poppler-utils)").arg(tool)));
+    }
+
+    void metres_data()
+    {
+        QTest::addColumn<qint64>("mm");
+        QTest::addColumn<QString>("metres");
+        QTest::newRow("zero") << qint64(0) << "0";
+        QTest::newRow("whole metres") << qint64(2000) << "2";
+        QTest::newRow("half") << qint64(1500) << "1.5";
+        QTest::newRow("below one metre") << qint64(49) << "0.049";
+        QTest::newRow("negative") << qint64(-300) << "-0.3";
+        QTest::newRow("negative below a metre") << qint64(-1) << "-0.001";
+        QTest::newRow("past 32 bits") << qint64(4800000000) << "4800000";
+        QTest::newRow("most negative") << std::numeric_limits<qint64>::min()
+                                       << "-9223372036854775.808";
+    }
+
+    void metres()
+    {
+        QFETCH(qint64, mm);
+        QFETCH(QString, metres);
+        QCOMPARE(SiteMapTable::metresText(mm), metres);
+    }
+
+    // Read with an RFC 4180 parser and with QJsonDocument, the two files give
+    // the same records, and both give what the placements hold.
+    void csvAndJsonSameRecords()
+    {
+        const MarkerPlacements set = mixedSet();
+        const QByteArray csv = SiteMapTable::csv(set);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+        QList<QStringList> records;
+        int errorAt = -1;
+        QVERIFY2(readRfc4180(QString::fromUtf8(csv.mid(3)), &records, &errorAt),
+                 qPrintable(QString("stopped at %1").arg(errorAt)));
+        const QStringList header{"value", "mode", "x_mm", "y_mm", "angle_deg", "x_m", "y_m",
+                                 "theta_rad", "symbol_size", "module_size", "read_back",
+                                 "png_file", "svg_file", "pdf_page"};
+        QCOMPARE(records.value(0), header);
+        QCOMPARE(records.size(), set.size() + 1);
+
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(SiteMapTable::json(set), &parseError);
+        QCOMPARE(parseError.error, QJsonParseError::NoError);
+        QVERIFY(doc.isArray());
+        const QJsonArray rows = doc.array();
+        QCOMPARE(rows.size(), set.size());
+
+        const QStringList textColumns{"value", "mode", "symbol_size", "png_file", "svg_file"};
+        for (int r = 0; r < set.size(); ++r) {
+            const QStringList csvRow = records.at(r + 1);
+            const QJsonObject o = rows.at(r).toObject();
+            QCOMPARE(csvRow.size(), header.size());
+            QCOMPARE(o.keys().size(), header.size());
+            for (int c = 0; c < header.size(); ++c) {
+                const QString &key = header.at(c);
+                const QString &field = csvRow.at(c);
+                const QJsonValue v = o.value(key);
+                const QByteArray where = QString("row %1, %2: '%3'").arg(r).arg(key, field).toUtf8();
+                if (field.isEmpty() && key != "value") {
+                    QVERIFY2(v.isNull(), where.constData());
+                } else if (textColumns.contains(key)) {
+                    QVERIFY2(v.isString() && v.toString() == field, where.constData());
+                } else if (key == "read_back") {
+                    QVERIFY2(v.isBool() && (v.toBool() ? "true" : "false") == field, where.constData());
+                } else {
+                    bool ok = false;
+                    const double number = field.toDouble(&ok);
+                    QVERIFY2(ok && v.isDouble() && v.toDouble() == number, where.constData());
+                }
+            }
+            // What the record says.
+            const MarkerPlacement &p = set.at(r);
+            QCOMPARE(csvRow.at(0), p.value);
+            QCOMPARE(csvRow.at(1), Placement::modeName(p.mode));
+            QCOMPARE(csvRow.at(2), p.xMm ? QString::number(*p.xMm) : QString());
+            QCOMPARE(csvRow.at(3), p.yMm ? QString::number(*p.yMm) : QString());
+            QCOMPARE(csvRow.at(11), p.pngFile);
+            QCOMPARE(csvRow.at(12), p.svgFile);
+            if (p.pdfPage)
+                QCOMPARE(o.value("pdf_page").toDouble(), double(*p.pdfPage));
+            else
+                QVERIFY(o.value("pdf_page").isNull());
+            if (p.xMm)
+                QCOMPARE(o.value("x_m").toDouble(), double(*p.xMm) / 1000.0);
+            if (p.angleDeg)
+                QCOMPARE(o.value("theta_rad").toDouble(), *p.angleDeg * 3.141592653589793 / 180.0);
+        }
+        // A few fields spelt out.
+        QCOMPARE(records.at(2).mid(0, 8), (QStringList{"49MB86", "ground_grid", "-49", "86", "30",
+                                                       "-0.049", "0.086", "0.5235987755982988"}));
+        QCOMPARE(records.at(1).at(8), QString("14x14"));
+        QCOMPARE(records.at(1).at(9), QString::number(CodeParam::groundDefaults().moduleSize));
+    }
+
+    void planRenders()
+    {
+        QTemporaryDir tmp;
+        MarkerPlacements set = mixedSet();
+        set.append(Placement::fromValue("7AB7 & <b>", PlacementMode::GroundSingle));  // no place
+        set.append(Placement::fromValue("7AB8", PlacementMode::GroundSingle));
+        set.last().value = QStringLiteral("7AB8 & <b>\x01");   // text the XML must escape
+        int positioned = 0;
+        for (const MarkerPlacement &p : set)
+            positioned += p.hasPosition() ? 1 : 0;
+        QCOMPARE(positioned, 4 + 5 + 5 + 1 + 1);
+
+        const QByteArray svg = SitePlan::svg(set);
+        QList<PlanLabel> labels;
+        int squares = 0;
+        QString error;
+        QVERIFY2(readPlan(svg, &labels, &squares, &error), qPrintable(error));
+        QCOMPARE(labels.size(), positioned);
+        QCOMPARE(squares, positioned);
+        int k = 0;
+        for (const MarkerPlacement &p : set) {
+            if (!p.hasPosition())
+                continue;
+            QString value = p.value;
+            value.replace(QChar(1), QChar(0xFFFD));
+            QCOMPARE(labels.at(k).value, value);
+            QCOMPARE(labels.at(k).page,
+                     p.pdfPage ? QString("p. %1").arg(*p.pdfPage) : QString("p. \u2013"));
+            ++k;
+        }
+
+        const QString path = tmp.filePath("plan.svg");
+        const QString png = tmp.filePath("plan.png");
+        QVERIFY(writeFile(path, svg));
+        int exitCode = -1;
+        const QString stderrText = run("rsvg-convert", {"-o", png, path}, &exitCode);
+        QVERIFY2(exitCode == 0, qPrintable(stderrText));
+        const QImage picture(png);
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() > 100 && picture.height() > 100);
+        // Something is drawn: dark pixels of lines and texts.
+        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+        int dark = 0;
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                dark += qGray(grey.pixel(x, y)) < 100 ? 1 : 0;
+        QVERIFY(dark > 200);
+    }
+
+    // To scale: the page is as wide as the markers' extent plus its margins,
+    // in millimetres, and a marker square is 60 user units, one per mm.
+    void planToScale()
+    {
+        MarkerPlacements set;
+        set.append(Placement::fromValue("0AB0", PlacementMode::GroundSingle));
+        set.append(Placement::fromValue("10000AB0", PlacementMode::GroundSingle));
+        QXmlStreamReader xml(SitePlan::svg(set));
+        QVERIFY(xml.readNextStartElement());
+        const QString width = xml.attributes().value("width").toString();
+        QVERIFY(width.endsWith("mm"));
+        const QStringList box = xml.attributes().value("viewBox").toString().split(' ');
+        QCOMPARE(box.size(), 4);
+        QCOMPARE(box.at(2) + "mm", width);
+        QVERIFY(box.at(2).toDouble() > 10000 + 60 && box.at(2).toDouble() < 10000 * 1.3);
+        QVERIFY(box.at(0).toDouble() < -30);
+        bool sawSquare = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("rect")
+                && xml.attributes().value("x") == QLatin1String("9970")) {
+                QCOMPARE(xml.attributes().value("width").toString(), QString("60"));
+                QCOMPARE(xml.attributes().value("y").toString(), QString("-30"));
+                sawSquare = true;
+            }
+        }
+        QVERIFY(sawSquare);
+    }
+
+    void planWithoutPositionsRenders()
+    {
+        QTemporaryDir tmp;
+        MarkerPlacements set{Placement::fromValue("R1", PlacementMode::RackSingle)};
+        QList<PlanLabel> labels;
+        int squares = -1;
+        QString error;
+        const QByteArray svg = SitePlan::svg(set);
+        QVERIFY2(readPlan(svg, &labels, &squares, &error), qPrintable(error));
+        QVERIFY(labels.isEmpty());
+        QCOMPARE(squares, 0);
+        QVERIFY(writeFile(tmp.filePath("p.svg"), svg));
+        int exitCode = -1;
+        run("rsvg-convert", {"-o", tmp.filePath("p.png"), tmp.filePath("p.svg")}, &exitCode);
+        QCOMPARE(exitCode, 0);
+    }
+
+    void filesGoInBesideTheMarkers()
+    {
+        QTemporaryDir tmp;
+        const MarkerPlacements set = mixedSet();
+        const QDateTime when(QDate(2021, 3, 5), QTime(14, 32, 10));
+        const SaveReport report = SiteMapSave::save(tmp.path(), set, when);
+        QVERIFY(report.ok());
+        QCOMPARE(report.written, 3);
+        const QString stem = tmp.path() + "//map_2021-03-05-143210";
+        QCOMPARE(report.writtenPaths, (QStringList{stem + ".csv", stem + ".json", stem + ".svg"}));
+        QCOMPARE(readAll(stem + ".csv"), SiteMapTable::csv(set));
+        QCOMPARE(readAll(stem + ".json"), SiteMapTable::json(set));
+        QCOMPARE(readAll(stem + ".svg"), SitePlan::svg(set));
+        QCOMPARE(entries(tmp.path()), (QStringList{"map_2021-03-05-143210.csv",
+                                                   "map_2021-03-05-143210.json",
+                                                   "map_2021-03-05-143210.svg"}));
+    }
+
+    void takenNamesAreNotReplaced()
+    {
+        QTemporaryDir tmp;
+        const MarkerPlacements set = mixedSet();
+        const QDateTime when(QDate(2021, 3, 5), QTime(14, 32, 10));
+        const QString stem = tmp.path() + "//map_2021-03-05-143210";
+        QVERIFY(writeFile(stem + ".csv", "someone else's"));
+        QVERIFY(writeFile(stem + "-2.csv", "and another"));
+
+        const SaveReport first = SiteMapSave::save(tmp.path(), set, when);
+        QCOMPARE(first.writtenPaths,
+                 (QStringList{stem + "-3.csv", stem + ".json", stem + ".svg"}));
+        QCOMPARE(readAll(stem + ".csv"), QByteArray("someone else's"));
+        QCOMPARE(readAll(stem + "-2.csv"), QByteArray("and another"));
+        QCOMPARE(readAll(stem + "-3.csv"), SiteMapTable::csv(set));
+
+        // The same second again: every file numbered on, nothing replaced.
+        const SaveReport second = SiteMapSave::save(tmp.path(), set, when);
+        QCOMPARE(second.writtenPaths,
+                 (QStringList{stem + "-4.csv", stem + "-2.json", stem + "-2.svg"}));
+        QCOMPARE(readAll(stem + ".json"), SiteMapTable::json(set));
+        // No temporary file is left behind.
+        QCOMPARE(entries(tmp.path()).size(), 4 + 2 + 2);
+    }
+
+    void unwritableDirectoryFails()
+    {
+        QTemporaryDir tmp;
+        const QString dir = brokenDirectory(tmp);
+        const SaveReport report =
+            SiteMapSave::save(dir, mixedSet(), QDateTime(QDate(2021, 3, 5), QTime(1, 2, 3)));
+        QCOMPARE(report.written, 0);
+        QCOMPARE(report.failed, 3);
+        QVERIFY(report.firstFailure.startsWith(dir + "//map_2021-03-05-010203.csv: "));
+    }
+
+    void filesAttachedByMarkerName_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("pngFiles");
+        QTest::addColumn<QStringList>("svgFiles");
+
+        const QString s = "-2021-03-05-143210";
+        QTest::newRow("all written, shared names numbered")
+            << QStringList{"DA-W1", "DB-W1", "DA-W1"}
+            << QStringList{"/d//DA-W1" + s + ".png", "/d//DA-W1" + s + ".svg",
+                           "/d//DB-W1" + s + ".png", "/d//DB-W1" + s + ".svg",
+                           "/d//DA-W1" + s + "-2.png", "/d//DA-W1" + s + "-2.svg"}
+            << QStringList{"DA-W1" + s + ".png", "DB-W1" + s + ".png", "DA-W1" + s + "-2.png"}
+            << QStringList{"DA-W1" + s + ".svg", "DB-W1" + s + ".svg", "DA-W1" + s + "-2.svg"};
+        QTest::newRow("a failed PNG leaves its name's markers empty")
+            << QStringList{"DA-W1", "DB-W1", "DA-W1"}
+            << QStringList{"/d//DA-W1" + s + ".png", "/d//DA-W1" + s + ".svg",
+                           "/d//DB-W1" + s + ".png", "/d//DB-W1" + s + ".svg",
+                           "/d//DA-W1" + s + "-2.svg"}
+            << QStringList{"", "DB-W1" + s + ".png", ""}
+            << QStringList{"DA-W1" + s + ".svg", "DB-W1" + s + ".svg", "DA-W1" + s + "-2.svg"};
+        QTest::newRow("unsafe characters in the name")
+            << QStringList{"D1/2:3-W1"}
+            << QStringList{"/d//D1_2_3-W1" + s + ".png"}
+            << QStringList{"D1_2_3-W1" + s + ".png"} << QStringList{""};
+        QTest::newRow("name that looks like a stamp")
+            << QStringList{"D2021-01-01-000000", "D2021-01-01-000000"}
+            << QStringList{"/d//D2021-01-01-000000" + s + ".png",
+                           "/d//D2021-01-01-000000" + s + "-2.png"}
+            << QStringList{"D2021-01-01-000000" + s + ".png", "D2021-01-01-000000" + s + "-2.png"}
+            << QStringList{"", ""};
+    }
+
+    void filesAttachedByMarkerName()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, pngFiles);
+        QFETCH(QStringList, svgFiles);
+        MarkerPlacements set(names.size());
+        SiteMapSave::attachSavedFiles(set, names, written, true, true, false);
+        QStringList png, svg;
+        for (const MarkerPlacement &p : set) {
+            png << p.pngFile;
+            svg << p.svgFile;
+            QVERIFY(!p.pdfPage);
+        }
+        QCOMPARE(png, pngFiles);
+        QCOMPARE(svg, svgFiles);
+    }
+
+    // A real save: every record's PNG file, SVG file and PDF page hold the
+    // marker of its value. The values share their first eight characters, so
+    // the files share a name stem.
+    void pagesAndFilesHoldTheirMarker()
+    {
+        QTemporaryDir tmp;
+        const QStringList values{"10000000AB1", "10000000AB2", "0AB0", "10000000AB3"};
+        const CodeParam param = CodeParam::groundDefaults();
+        MarkerImageList images;
+        QStringList names;
+        MarkerPlacements set;
+        for (const QString &v : values) {
+            const MarkerResult r = renderMarker(v, param);
+            QVERIFY(r.ok());
+            images.append(r.image);
+            names << r.name;
+            set.append(Placement::fromValue(v, PlacementMode::GroundCsv));
+            Placement::setStyle(set.last(), param);
+        }
+        OutputPathReserver reserver;
+        const QDateTime when(QDate(2022, 1, 2), QTime(3, 4, 5));
+        const SaveReport files = ImageSetSave::saveImages(
+            tmp.path(), images, names, true, true, reserver, [when] { return when; });
+        QVERIFY(files.ok());
+        const SaveReport pdf = ImageSetSave::savePdf(tmp.path(), images, when, reserver);
+        QVERIFY(pdf.ok());
+        SiteMapSave::attachSavedFiles(set, names, files.writtenPaths, true, true, pdf.written == 1);
+
+        const SaveReport map = SiteMapSave::save(tmp.path(), set, when);
+        QVERIFY(map.ok());
+        QList<QStringList> records;
+        QVERIFY(readRfc4180(QString::fromUtf8(readAll(map.writtenPaths.at(0)).mid(3)), &records));
+        QCOMPARE(records.size(), values.size() + 1);
+        for (int i = 0; i < values.size(); ++i) {
+            const QStringList row = records.at(i + 1);
+            QCOMPARE(row.at(0), values.at(i));
+            const QImage png(tmp.filePath(row.at(11)));
+            QCOMPARE(QString::fromUtf8(decodeMarker(png).bytes), values.at(i));
+            QVERIFY(QFileInfo(tmp.filePath(row.at(12))).size() > 0);
+            QCOMPARE(row.at(13), QString::number(i + 1));
+            const QString prefix = tmp.filePath(QString("page%1").arg(i + 1));
+            int exitCode = -1;
+            run("pdftoppm", {"-r", "200", "-f", row.at(13), "-l", row.at(13), "-png",
+                             "-singlefile", pdf.writtenPaths.first(), prefix}, &exitCode);
+            QCOMPARE(exitCode, 0);
+            QCOMPARE(QString::fromUtf8(decodeMarker(QImage(prefix + ".png")).bytes), values.at(i));
+        }
+        QCOMPARE(records.at(3).mid(0, 4), (QStringList{"0AB0", "ground_csv", "0", "0"}));
+        QCOMPARE(records.at(1).mid(2, 2), (QStringList{"10000000", "1"}));
+    }
+};
+
+QIRA_TEST_MAIN(TestSiteMap)
+#include "tst_sitemap.moc"

@@ -1,0 +1,347 @@
+// The site map through the window: every mode's markers get their row with
+// position, PNG file and PDF page; repeated codes are warned about before
+// anything is written; unticked, the save writes what it always wrote.
+#include "testmain.h"
+#include "widgettestaccess.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "codevalues.h"
+#include "csvreader.h"
+#include "markerdecoder.h"
+#include "modaldialoghelper.h"
+
+namespace {
+
+const QString saved = QStringLiteral("保存成功");
+
+QString describe(const QList<ModalDialogHelper::Seen> &seen)
+{
+    QStringList parts;
+    for (const auto &s : seen)
+        parts << QString("%1[%2|%3]").arg(s.className, s.title, s.text);
+    return parts.join(", ");
+}
+
+void chooseDirectory(ModalDialogHelper &helper, const QString &dir)
+{
+    helper.enqueue([dir](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            QWARN("expected the directory dialog");
+            modal->close();
+            return;
+        }
+        dialog->setDirectory(dir);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+QStringList files(const QString &dir, const QString &pattern)
+{
+    return QDir(dir).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString decodedPdfPage(const QString &pdf, int page, const QString &workDir)
+{
+    const QString prefix = workDir + "/page";
+    QProcess::execute("pdftoppm", {"-r", "200", "-f", QString::number(page), "-l",
+                                   QString::number(page), "-png", "-singlefile", pdf, prefix});
+    const QString text = QString::fromUtf8(decodeMarker(QImage(prefix + ".png")).bytes);
+    QFile::remove(prefix + ".png");
+    return text;
+}
+
+// value, mode, x_mm, y_mm, angle_deg of one expected row.
+using Row = QStringList;
+using Setup = std::function<void(Widget &, const QString &workDir)>;
+
+QList<Row> rowsOf(const CodeRun &run, const QString &mode)
+{
+    QList<Row> rows;
+    for (const MarkerPlacement &p : run.placements)
+        rows << Row{p.value, mode, p.xMm ? QString::number(*p.xMm) : QString(),
+                    p.yMm ? QString::number(*p.yMm) : QString(),
+                    p.angleDeg ? QString::number(*p.angleDeg) : QString()};
+    return rows;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class TestSiteMapSave : public QObject
+{
+    Q_OBJECT
+
+private:
+    void save(Widget &w, ModalDialogHelper &helper)
+    {
+        access(w).ui->pushButtonSaveDMCodeImages->click();
+        access(w).settle();
+        QVERIFY2(helper.pending() == 0, qPrintable(describe(helper.seen)));
+    }
+
+    static void generateCross(Widget &w)
+    {
+        access(w).ui->tabWidget->setCurrentIndex(2);
+        access(w).ui->spinBoxspinBoxCrossCenterX->setValue(0);
+        access(w).ui->spinBoxspinBoxCrossCenterY->setValue(0);
+        access(w).ui->spinBoxCrossCodeDistance->setValue(70);
+        access(w).ui->pButtonGenCrossGCode->click();
+        access(w).settle();
+    }
+
+private slots:
+    void siteMapUntickedAtStart()
+    {
+        Widget w;
+        QVERIFY(!access(w).ui->checkBoxSaveSiteMap->isChecked());
+        QCOMPARE(access(w).ui->checkBoxSaveSiteMap->text(), QString("坐标表"));
+    }
+
+    // Position to value, file and page, for every mode.
+    void everyModeMapsToValueFileAndPage_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QList<Row>>("rows");
+
+        QTest::newRow("ground single, grid format")
+            << Setup([](Widget &w, const QString &) {
+                   access(w).ui->tabWidget->setCurrentIndex(0);
+                   access(w).on_gBoxSingleGCode_clicked(true);
+                   access(w).ui->lineEditSingleGCode->setText("300MB1500");
+                   access(w).ui->pButtonGenGCode->click();
+                   access(w).settle();
+               })
+            << QList<Row>{{"300MB1500", "ground_single", "-300", "1500", ""}};
+        QTest::newRow("ground CSV")
+            << Setup([](Widget &w, const QString &dir) {
+                   QFile csv(dir + "/codes.csv");
+                   QVERIFY(csv.open(QIODevice::WriteOnly));
+                   csv.write("0AB0\n-5AB7\nR9 shelf\n");
+                   csv.close();
+                   access(w).ui->tabWidget->setCurrentIndex(0);
+                   access(w).on_gBoxFileWayBatchGCode_clicked(true);
+                   access(w).csvPath = csv.fileName();
+                   access(w).ui->pButtonGenGCode->click();
+                   access(w).settle();
+               })
+            << QList<Row>{{"0AB0", "ground_csv", "0", "0", ""},
+                          {"-5AB7", "ground_csv", "-5", "7", ""},
+                          {"R9 shelf", "ground_csv", "", "", ""}};
+        QTest::newRow("ground grid turned about its centre")
+            << Setup([](Widget &w, const QString &) {
+                   access(w).ui->tabWidget->setCurrentIndex(0);
+                   access(w).on_gBoxStepWayBatchGCode_clicked(true);
+                   access(w).ui->spinBox_Down_X_Count->setValue(2);
+                   access(w).ui->spinBox_Down_X_Step->setValue(500);
+                   access(w).ui->spinBox_Down_Y_Count->setValue(2);
+                   access(w).ui->spinBox_Down_Y_Step->setValue(300);
+                   access(w).ui->groupBox_7->setChecked(true);
+                   access(w).ui->radioButtonCenterPoint->setChecked(true);
+                   access(w).ui->doubleSpinBox_angle->setValue(30.0);
+                   access(w).ui->pButtonGenGCode->click();
+                   access(w).settle();
+               })
+            << rowsOf(groundGridRun({0, 2, 500, 0, 2, 300}, "A", "A",
+                                    {true, 30.0, RotationPivot::CentrePoint, {}}),
+                      "ground_grid");
+        QTest::newRow("rack single")
+            << Setup([](Widget &w, const QString &) {
+                   access(w).ui->tabWidget->setCurrentIndex(1);
+                   access(w).on_gBoxSingleRCode_clicked(true);
+                   access(w).ui->lineEditSingleRCode->setText("R7");
+                   access(w).ui->pButtonGenRCode->click();
+                   access(w).settle();
+               })
+            << QList<Row>{{"R7", "rack_single", "", "", ""}};
+        QTest::newRow("rack CSV")
+            << Setup([](Widget &w, const QString &dir) {
+                   QFile csv(dir + "/rack.csv");
+                   QVERIFY(csv.open(QIODevice::WriteOnly));
+                   csv.write("R1\n42\n");
+                   csv.close();
+                   access(w).ui->tabWidget->setCurrentIndex(1);
+                   access(w).on_gBoxFileWayBatchRCode_clicked(true);
+                   access(w).csvPathRack = csv.fileName();
+                   access(w).ui->pButtonGenRCode->click();
+                   access(w).settle();
+               })
+            << QList<Row>{{"R1", "rack_csv", "", "", ""}, {"42", "rack_csv", "", "", ""}};
+        QTest::newRow("rack row")
+            << Setup([](Widget &w, const QString &) {
+                   access(w).ui->tabWidget->setCurrentIndex(1);
+                   access(w).on_gBoxStepWayBatchRCode_clicked(true);
+                   access(w).ui->spinBox_Up_X_Start->setValue(10);
+                   access(w).ui->spinBox_Up_X_Count->setValue(2);
+                   access(w).ui->spinBox_Up_X_Step->setValue(-20);
+                   access(w).ui->pButtonGenRCode->click();
+                   access(w).settle();
+               })
+            << QList<Row>{{"10", "rack_row", "10", "", ""}, {"-10", "rack_row", "-10", "", ""}};
+        QTest::newRow("cross")
+            << Setup([](Widget &w, const QString &) {
+                   access(w).ui->tabWidget->setCurrentIndex(2);
+                   access(w).ui->spinBoxspinBoxCrossCenterX->setValue(1000);
+                   access(w).ui->spinBoxspinBoxCrossCenterY->setValue(2000);
+                   access(w).ui->spinBoxCrossCodeDistance->setValue(100);
+                   access(w).ui->doubleSpinBoxCrossCodeAngle->setValue(30.0);
+                   access(w).ui->pButtonGenCrossGCode->click();
+                   access(w).settle();
+               })
+            << QList<Row>{{"1000AA2000", "cross", "1000", "2000", "30"},
+                          {"1050AA1913", "cross", "1050", "1913", "30"},
+                          {"950AA2087", "cross", "950", "2087", "30"},
+                          {"913AA1950", "cross", "913", "1950", "30"},
+                          {"1087AA2050", "cross", "1087", "2050", "30"}};
+        QTest::newRow("oblique")
+            << Setup([](Widget &w, const QString &) {
+                   access(w).ui->tabWidget->setCurrentIndex(3);
+                   access(w).ui->spinBoxspinBoxObliqueEndX->setValue(300);
+                   access(w).ui->spinBoxspinBoxObliqueEndY->setValue(-400);
+                   access(w).ui->spinBoxObliqueCodeDistance->setValue(250);
+                   access(w).ui->pButtonGenObliqueGCode->click();
+                   access(w).settle();
+               })
+            << QList<Row>{{"0AA0", "oblique", "0", "0", ""},
+                          {"150AM200", "oblique", "150", "-200", ""},
+                          {"300AM400", "oblique", "300", "-400", ""}};
+    }
+
+    void everyModeMapsToValueFileAndPage()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(QList<Row>, rows);
+        QTemporaryDir work, out;
+        Widget w;
+        {
+            // A message while generating would be a refused value.
+            ModalDialogHelper unexpected;
+            setup(w, work.path());
+            QVERIFY2(unexpected.seen.isEmpty(), qPrintable(describe(unexpected.seen)));
+        }
+        QCOMPARE(access(w).codeImageNames.size(), rows.size());
+        QCOMPARE(access(w).codePlacements.size(), rows.size());
+
+        access(w).ui->checkBoxSavePNGImg->setChecked(true);
+        access(w).ui->checkBoxSaveSiteMap->setChecked(true);
+        ModalDialogHelper helper;
+        chooseDirectory(helper, out.path());
+        helper.acceptMessageBox();
+        save(w, helper);
+        QCOMPARE(helper.seen.size(), 2);
+        QCOMPARE(helper.seen.at(1).text.section(QLatin1Char('\n'), 0, 0), saved);
+
+        const QStringList maps = files(out.path(), "map_*");
+        QCOMPARE(maps.size(), 3);
+        QVERIFY(maps.at(0).endsWith(".csv") && maps.at(1).endsWith(".json")
+                && maps.at(2).endsWith(".svg"));
+        QCOMPARE(maps.at(0).chopped(4), maps.at(1).chopped(5));
+        const QStringList pdfs = files(out.path(), "m_*.pdf");
+        QCOMPARE(pdfs.size(), 1);
+        QCOMPARE(files(out.path(), ".*").size(), 0);   // no temporary file left
+
+        QList<QStringList> records;
+        QVERIFY(readRfc4180(QString::fromUtf8(readAll(out.filePath(maps.at(0))).mid(3)), &records));
+        QCOMPARE(records.size(), rows.size() + 1);
+        const QJsonArray json = QJsonDocument::fromJson(readAll(out.filePath(maps.at(1)))).array();
+        QCOMPARE(json.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList record = records.at(i + 1);
+            QCOMPARE(record.mid(0, 5), rows.at(i));
+            QCOMPARE(json.at(i).toObject().value("value").toString(), rows.at(i).at(0));
+            // The PNG named in the row and the PDF page it gives hold this value.
+            QCOMPARE(QString::fromUtf8(decodeMarker(QImage(out.filePath(record.at(11)))).bytes),
+                     record.at(0));
+            QVERIFY(record.at(12).isEmpty());   // SVG not ticked
+            QCOMPARE(record.at(13), QString::number(i + 1));
+            QCOMPARE(decodedPdfPage(out.filePath(pdfs.first()), i + 1, work.path()), record.at(0));
+        }
+    }
+
+    // Unticked, even a set with repeats saves as before: no question, no map.
+    void untickedSavesAsBefore()
+    {
+        QTemporaryDir out;
+        Widget w;
+        generateCross(w);
+        generateCross(w);
+        QCOMPARE(access(w).codeImageNames.size(), 10);
+        ModalDialogHelper helper;
+        chooseDirectory(helper, out.path());
+        helper.acceptMessageBox();
+        save(w, helper);
+        QCOMPARE(helper.seen.size(), 2);
+        QCOMPARE(helper.seen.at(1).text.section(QLatin1Char('\n'), 0, 0), saved);
+        QCOMPARE(files(out.path(), "*"), files(out.path(), "m_*.pdf"));
+        QCOMPARE(files(out.path(), "*").size(), 1);
+    }
+
+    void repeatsAreWarnedBeforeWriting_data()
+    {
+        QTest::addColumn<bool>("goOn");
+        QTest::newRow("No writes nothing") << false;
+        QTest::newRow("Yes saves all") << true;
+    }
+
+    void repeatsAreWarnedBeforeWriting()
+    {
+        QFETCH(bool, goOn);
+        QTemporaryDir out;
+        Widget w;
+        generateCross(w);
+        generateCross(w);
+        access(w).ui->checkBoxSaveSiteMap->setChecked(true);
+        ModalDialogHelper helper;
+        chooseDirectory(helper, out.path());
+        helper.pressMessageBoxButton(goOn ? QMessageBox::Yes : QMessageBox::No);
+        if (goOn)
+            helper.acceptMessageBox();
+        save(w, helper);
+        QCOMPARE(helper.seen.size(), goOn ? 3 : 2);
+        const ModalDialogHelper::Seen warning = helper.seen.at(1);
+        QCOMPARE(warning.title, QString("警告"));
+        QCOMPARE(warning.icon, int(QMessageBox::Warning));
+        const QStringList expectedLines{
+            "重复码值 0AA0：第 1, 6 个二维码", "重复码值 0AM70：第 2, 7 个二维码",
+            "重复码值 0AA70：第 3, 8 个二维码", "重复码值 70MA0：第 4, 9 个二维码",
+            "重复码值 70AA0：第 5, 10 个二维码", "相同位置 (0, 0) mm：第 1, 6 个二维码",
+            "相同位置 (0, -70) mm：第 2, 7 个二维码", "相同位置 (0, 70) mm：第 3, 8 个二维码",
+            "相同位置 (-70, 0) mm：第 4, 9 个二维码", "相同位置 (70, 0) mm：第 5, 10 个二维码"};
+        QCOMPARE(warning.text, QString("机器人地图中每个码只能出现一次，但二维码集中有：\n%1\n仍然保存吗？")
+                                   .arg(expectedLines.join('\n')));
+        if (!goOn) {
+            QVERIFY(QDir(out.path()).isEmpty());
+            return;
+        }
+        QCOMPARE(helper.seen.at(2).text.section(QLatin1Char('\n'), 0, 0), saved);
+        QCOMPARE(files(out.path(), "map_*").size(), 3);
+        QCOMPARE(files(out.path(), "m_*.pdf").size(), 1);
+
+        // Cleared with the set.
+        access(w).ui->pushButtonClearDMCodeImages->click();
+        QVERIFY(access(w).codePlacements.isEmpty());
+        QVERIFY(access(w).csvCodePlacements.isEmpty());
+    }
+};
+
+QIRA_TEST_MAIN(TestSiteMapSave)
+#include "tst_sitemapsave.moc"
