@@ -8,6 +8,9 @@
 #include <QVector>
 
 #include "outputnames.h"
+#include "stagedfile.h"
+#include "stagingarea.h"
+#include "writefailure.h"
 #include "siteplan.h"
 #include "sitemaptable.h"
 
@@ -72,52 +75,28 @@ void attachSavedFiles(MarkerPlacements &placements, const QStringList &markerNam
 QString writeNew(const char *pattern, const QString &dir, const QString &stem,
                  const QByteArray &data, QString *error)
 {
-    const auto fail = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return QString();
-    };
-    // A hidden name of our own, claimed exclusively so no file is touched.
-    const QString target = OutputNames::fill(pattern, dir, stem);
-    const QString hidden = QDir(dir).filePath(
-        QStringLiteral(".%1.part").arg(QFileInfo(target).fileName()));
-    QFile temp;
-    bool opened = false;
-    for (int n = 1; n <= maxSuffix && !opened; ++n) {
-        temp.setFileName(n == 1 ? hidden : QStringLiteral("%1-%2").arg(hidden).arg(n));
-        opened = temp.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        if (!opened && !temp.exists())
-            return fail(temp.errorString());
-    }
-    if (!opened)
-        return fail(QStringLiteral("no free temporary name"));
-    const QString tempPath = temp.fileName();
-    const bool written = temp.write(data) == data.size() && temp.flush();
-    const QString writeError = temp.errorString();
-    temp.close();
-    if (!written || QFileInfo(tempPath).size() != data.size()) {
-        QFile::remove(tempPath);
-        return fail(written ? QStringLiteral("map file is incomplete") : writeError);
-    }
-
+    // Written whole under a temporary name of the save, then moved to the
+    // first free name; the move never replaces a file.
+    const StagingArea area(dir);
     for (int n = 1; n <= maxSuffix; ++n) {
         const QString candidate = n == 1
-            ? target
+            ? OutputNames::fill(pattern, dir, stem)
             : OutputNames::fill(pattern, dir, QStringLiteral("%1-%2").arg(stem).arg(n));
         if (QFile::exists(candidate))
             continue;
-        // QFile::rename never replaces an existing file; should one appear
-        // between the check and the move, the move fails and the next name
-        // is tried.
-        if (QFile::rename(tempPath, candidate))
+        StagedFile file(area);
+        switch (file.writeAll(data, candidate, error)) {
+        case StagedFile::Placed:
             return candidate;
-        if (!QFile::exists(candidate)) {
-            QFile::remove(tempPath);
-            return fail(QStringLiteral("cannot move the map file into place"));
+        case StagedFile::NameTaken:
+            continue;
+        case StagedFile::Failed:
+            return QString();
         }
     }
-    QFile::remove(tempPath);
-    return fail(QStringLiteral("no free file name"));
+    if (error)
+        *error = WriteFailure::text(WriteFailure::NoFreeName);
+    return QString();
 }
 
 SaveReport save(const QString &dir, const MarkerPlacements &placements, const QDateTime &when)
