@@ -109,9 +109,8 @@ private:
     std::string name = "written document";
 };
 
-// What the PDF image of a page is made from: a PNG whose data a PDF reader
-// takes as it is (8 or 16 bits, grey or RGB, not interlaced). Anything else
-// is decoded and coded again as such a PNG.
+} // namespace
+
 QByteArray embeddable(const QByteArray &png, MarkerPng::Header *header)
 {
     *header = MarkerPng::header(png);
@@ -136,7 +135,6 @@ QByteArray pdfDate(const QDateTime &when)
     return (QStringLiteral("D:") + when.toString(QStringLiteral("yyyyMMddHHmmss")) + zone).toLatin1();
 }
 
-} // namespace
 
 bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
            QString *error, WorkProgress *progress, qint64 *bytesWritten)

@@ -59,3 +59,9 @@ OutputPathReserver::reserve(const char *pattern, const QString &dir, const QStri
     result.error = WriteFailure::text(WriteFailure::NoFreeName);
     return result;
 }
+
+void OutputPathReserver::release(const QString &path)
+{
+    QMutexLocker lock(&mutex);
+    handedOut.remove(path);
+}

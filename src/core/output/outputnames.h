@@ -55,6 +55,11 @@ public:
     // Tries pattern(dir, stem), then pattern(dir, stem + "-2"), "-3", ...
     Reservation reserve(const char *pattern, const QString &dir, const QString &stem);
 
+    // Forgets a path handed out earlier, once its file is on disk (or never
+    // will be), so a writer that streams millions of files holds only those
+    // still being written; the file on disk keeps the name taken.
+    void release(const QString &path);
+
 private:
     QMutex mutex;
     QSet<QString> handedOut;
