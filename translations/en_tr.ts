@@ -796,5 +796,17 @@ First file not written: %3</translation>
 %1
 Save anyway?</translation>
     </message>
+    <message>
+        <source>显示并复制与当前页、方式和参数相同的命令行</source>
+        <translation>Show and copy the command line for the current tab, mode and style</translation>
+    </message>
+    <message>
+        <source>命令行</source>
+        <translation>Command line</translation>
+    </message>
+    <message>
+        <source>与当前页、方式和参数相同的命令行（已复制到剪贴板）：</source>
+        <translation>The command line for the current tab, mode and style (copied to the clipboard):</translation>
+    </message>
 </context>
 </TS>

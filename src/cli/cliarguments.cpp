@@ -150,10 +150,14 @@ CliOptions parseOrThrow(const QStringList &args)
             triple(a, value(i), o.grid.yStart, o.grid.yCount, o.grid.yStep);
         } else if (a == QLatin1String("--letters")) {
             o.letters = value(i);
-            static const QRegularExpression two(QStringLiteral("\\A[A-Z]{2}\\z"));
+            // The window's letter lists: any Latin letter, but a first letter
+            // "M" would read as the minus of a turned code's x.
+            static const QRegularExpression two(QStringLiteral("\\A[A-Za-z]{2}\\z"));
             if (!two.match(o.letters).hasMatch())
-                fail(QStringLiteral("--letters takes two capital letters such as AB, not \"%1\"")
+                fail(QStringLiteral("--letters takes two letters such as AB, not \"%1\"")
                          .arg(o.letters));
+            if (o.letters.at(0) == QLatin1Char('M'))
+                fail(QStringLiteral("--letters: the first letter cannot be M (it marks a negative x)"));
         } else if (a == QLatin1String("--rotate")) {
             rotateGiven = true;
             o.rotation.enabled = true;
