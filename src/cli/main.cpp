@@ -1,4 +1,5 @@
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -22,17 +23,24 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quietQtMessages);
+    // Read before the application object, which takes options such as
+    // "--style" and "--platform" out of argv for itself.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     // Print servers and build machines have no display; the fonts need only
     // a platform, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Qt sees only the program name: none of the tool's options are its own.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qira-dmcode-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QIRA_VERSION));
     // The caption font must be the window's, or markers differ and get refused.
     registerFontSubstitutes();
 
-    const CliArguments::Result parsed = CliArguments::parse(app.arguments().mid(1));
+    const CliArguments::Result parsed = CliArguments::parse(arguments);
     if (!parsed.ok) {
         std::fprintf(stderr, "qira-dmcode-cli: %s\nTry 'qira-dmcode-cli --help'.\n",
                      parsed.error.toLocal8Bit().constData());
