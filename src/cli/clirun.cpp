@@ -357,8 +357,13 @@ QString CliRun::writeMarkerFile(const char *pattern, const QString &stem, const 
     if (data.isEmpty()) {
         error = QStringLiteral("the file could not be made");
     } else {
+        const QString key = QLatin1String(pattern) + stem;
+        constexpr int rememberedStems = 4096;
+        if (nextSuffix.size() > rememberedStems)
+            nextSuffix.clear();
         for (int attempt = 0; attempt < placeAttempts; ++attempt) {
-            const OutputPathReserver::Reservation claim = reserver.reserve(pattern, outDir, stem);
+            const OutputPathReserver::Reservation claim =
+                reserver.reserve(pattern, outDir, stem, nextSuffix.value(key, 1));
             if (!claim.ok()) {
                 error = claim.error;
                 break;
@@ -367,6 +372,8 @@ QString CliRun::writeMarkerFile(const char *pattern, const QString &stem, const 
             const StagedFile::Result result = staged.writeAll(data, claim.path, &error);
             // Once on disk (or given up) the name needs no claim of ours.
             reserver.release(claim.path);
+            if (result != StagedFile::Failed)
+                nextSuffix.insert(key, claim.suffix + 1);
             if (result == StagedFile::Placed) {
                 ++written;
                 return claim.path;

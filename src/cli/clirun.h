@@ -1,6 +1,7 @@
 #ifndef CLIRUN_H
 #define CLIRUN_H
 
+#include <QHash>
 #include <QString>
 #include <QThreadPool>
 
@@ -58,6 +59,12 @@ private:
     std::unique_ptr<StreamedFile> map;
     bool mapJson = false;
     qint64 mapRows = 0;
+
+    // Where the search for a free name of a recent stem goes on: the names
+    // below are ours by now. Markers sharing a stem come close together
+    // (a grid column shares its first eight characters), so a few thousand
+    // stems spare the run a look at every name it wrote before.
+    QHash<QString, int> nextSuffix;
 
     qint64 total = 0;   // values in the slice
     qint64 done = 0;
