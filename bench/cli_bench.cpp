@@ -114,11 +114,13 @@ QString mib(qint64 kb)
 
 void printMemory(const Run &r, qint64 markers, int cores)
 {
-    out << QStringLiteral("  wall %1 s, CPU %2 s, %3 markers/s, %4 markers/s per core (%5 cores)\n")
+    out << QStringLiteral("  wall %1 s, CPU %2 s, %3 markers/s, %4 markers/s per core (%5 cores), "
+                          "%6 markers per CPU second\n")
                .arg(r.wall, 0, 'f', 1).arg(r.cpu, 0, 'f', 1)
                .arg(markers / r.wall, 0, 'f', 0)
                .arg(markers / r.wall / cores, 0, 'f', 1)
-               .arg(cores);
+               .arg(cores)
+               .arg(markers / r.cpu, 0, 'f', 1);
     // The rate is steady, so the elapsed fraction stands for the markers done.
     out << "  resident memory through the run (elapsed share ~ markers done: VmRSS / peak so far, MiB):\n   ";
     int shown = 0;
