@@ -3,6 +3,7 @@
 // 50 mm scale bar, and pages whose markers still read back once rendered.
 #include "testmain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -356,6 +357,8 @@ private slots:
             set.append(renderMarker(code(i), CodeParam::groundDefaults()).image);
             names << code(i);
         }
+        // A value Helvetica cannot show.
+        names[1] = QStringLiteral("货架一号");
         QTemporaryDir tmp;
         const SaveReport report = saveSheets(tmp.path(), set, names);
         QVERIFY2(report.ok(), qPrintable(report.firstFailure));
@@ -378,15 +381,54 @@ private slots:
             QVERIFY2(decoded.found, qPrintable(QString("cell %1").arg(c + 1)));
             QCOMPARE(QString::fromLatin1(decoded.bytes), code(c));
         }
-        // The label right of the bar, 10 mm above the bottom edge: inked.
-        const QImage label = page.copy(qRound(63 * pxPerMm), qRound(284 * pxPerMm),
-                                       qRound(60 * pxPerMm), qRound(5 * pxPerMm))
-                                 .convertToFormat(QImage::Format_Grayscale8);
-        int dark = 0;
-        for (int yy = 0; yy < label.height(); ++yy)
-            for (int xx = 0; xx < label.width(); ++xx)
-                dark += qGray(label.pixel(xx, yy)) < 128;
-        QVERIFY2(dark > 200, qPrintable(QString::number(dark)));
+        const auto inked = [&](double xMm, double yMm, double wMm, double hMm) {
+            const QImage part = page.copy(qRound(xMm * pxPerMm), qRound(yMm * pxPerMm),
+                                          qRound(wMm * pxPerMm), qRound(hMm * pxPerMm));
+            int dark = 0;
+            for (int yy = 0; yy < part.height(); ++yy)
+                for (int xx = 0; xx < part.width(); ++xx)
+                    dark += qGray(part.pixel(xx, yy)) < 128;
+            return dark;
+        };
+        // The label right of the bar, 10 mm above the bottom edge.
+        QVERIFY2(inked(63, 284, 60, 5) > 200, "no scale label");
+        // The values under the markers, the Chinese one as outlines.
+        for (int c : {0, 1})
+            QVERIFY2(inked(leftMm + c * pitchMm + 1, topMm + markerMm + 0.5, 20, 3.5) > 20,
+                     qPrintable(names.at(c)));
+        const QString text = run("pdftotext", {pdf, "-"}).out;
+        QVERIFY(text.contains(names.at(0)) && !text.contains(names.at(1)));
+    }
+
+    // A cancel while a marker's image is fetched finishes that image and
+    // starts no further one; a save cancelled before it starts writes nothing.
+    void cancelStopsBetweenMarkers()
+    {
+        const MarkerImageList set = markers(2);
+        WorkProgress progress;
+        int asked = 0;
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        // Each image is asked for twice: its header while the pages are
+        // built, its data while it is written.
+        const SheetPdf::PngSource source = [&](int i) {
+            if (++asked == 30 + 7)
+                progress.cancel();
+            return set.pngData(i % 2);
+        };
+        SheetPdf::SheetInfo info;
+        QString error;
+        QVERIFY(!SheetPdf::write(&buffer, source, [](int i) { return code(i); }, 30, info, &error,
+                                 &progress));
+        QCOMPARE(error, QString("cancelled"));
+        QCOMPARE(progress.done.load(), 7);
+
+        QTemporaryDir tmp;
+        WorkProgress cancelled;
+        cancelled.cancel();
+        const SaveReport report = saveSheets(tmp.path(), set, values(2), &cancelled);
+        QVERIFY(report.cancelled && report.writtenPaths.isEmpty() && report.ok());
+        QVERIFY(QDir(tmp.path()).isEmpty());
     }
 
     // A full disk half way through leaves the writer's reason, not a file.
