@@ -1,6 +1,6 @@
 // The print sheets of a large site against its 60 mm PDF: 10,000 markers of
 // a 100 x 100 grid, each PDF written as a save writes it (staged, read
-// back), best of three runs. Prints times, sizes and their ratios; not part
+// back), best of five runs. Prints times, sizes and their ratios; not part
 // of the test suite. With a directory argument the last run's files are
 // left there to look at.
 #include <QDateTime>
@@ -17,9 +17,22 @@
 #include "fontsetup.h"
 #include "imagesetsave.h"
 #include "markerimagelist.h"
+#include "markerpdf.h"
 #include "markerrenderer.h"
 #include "outputnames.h"
 #include "sheetpdf.h"
+
+namespace {
+
+// Takes every byte and keeps none: the writers' own cost, without the disk.
+class Discard : public QIODevice
+{
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override { return len; }
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -53,7 +66,7 @@ int main(int argc, char *argv[])
         QString name;
     };
     Best pdf, sheets;
-    constexpr int runs = 3;
+    constexpr int runs = 5;
     for (int r = 0; r < runs; ++r) {
         QTemporaryDir tmp;
         const QString dir = (!keep.isEmpty() && r == runs - 1) ? keep : tmp.path();
@@ -76,15 +89,47 @@ int main(int argc, char *argv[])
             out.flush();
             return true;
         };
-        if (!measure(pdf, [&](OutputPathReserver &reserver) {
+        const auto savePdf = [&] {
+            return measure(pdf, [&](OutputPathReserver &reserver) {
                 return ImageSetSave::savePdf(dir, set, when, reserver);
-            }))
-            return 1;
-        if (!measure(sheets, [&](OutputPathReserver &reserver) {
+            });
+        };
+        const auto saveSheets = [&] {
+            return measure(sheets, [&](OutputPathReserver &reserver) {
                 return ImageSetSave::saveSheets(dir, set, site.codes, when, info, reserver);
-            }))
+            });
+        };
+        // Each goes first every other run: the one after pays for the disk
+        // still writing back the one before.
+        const bool ok = r % 2 == 0 ? savePdf() && saveSheets() : saveSheets() && savePdf();
+        if (!ok)
             return 1;
     }
+    // The writers alone, into a device that keeps nothing.
+    qint64 pdfAlone = -1, sheetsAlone = -1;
+    for (int r = 0; r < runs; ++r) {
+        const auto alone = [&](qint64 &best, const auto &write) {
+            Discard sink;
+            sink.open(QIODevice::WriteOnly);
+            QElapsedTimer timer;
+            timer.start();
+            write(&sink);
+            const qint64 ms = timer.elapsed();
+            if (best < 0 || ms < best)
+                best = ms;
+        };
+        const MarkerPdf::PageSource pngs = [&set](int i) { return ImageSetSave::pngFile(set, i); };
+        alone(pdfAlone, [&](QIODevice *d) {
+            return MarkerPdf::write(d, pngs, set.size(), {QString(), QDateTime::currentDateTime()});
+        });
+        alone(sheetsAlone, [&](QIODevice *d) {
+            return SheetPdf::write(d, pngs, [&site](int i) { return site.codes.value(i); },
+                                   set.size(), info);
+        });
+    }
+    out << "writers alone (no disk), best: 60 mm PDF " << pdfAlone << " ms, A4 sheets "
+        << sheetsAlone << " ms, ratio " << QString::number(double(sheetsAlone) / pdfAlone, 'f', 2)
+        << "\n";
     out << "60 mm PDF: " << set.size() << " pages, best " << pdf.ms << " ms, " << pdf.bytes
         << " bytes\n";
     out << "A4 sheets: " << SheetPdf::sheetCount(set.size()) << " pages, best " << sheets.ms
