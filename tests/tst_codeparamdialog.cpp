@@ -233,6 +233,8 @@ private slots:
         QCOMPARE(formats->itemData(27).toInt(), 28);
         QCOMPARE(formats->itemText(28), QStringLiteral("DmtxSymbol16x48"));
         QCOMPARE(formats->itemData(28).toInt(), 29);
+        for (int i = 0; i < formats->count(); ++i)
+            QCOMPARE(formats->itemText(i), symbolSizeList().at(i).text);
         QCOMPARE(formats->findData(27), -1);
 
         QComboBox *colours = combo(&d, "comboBoxBackgroundColor");

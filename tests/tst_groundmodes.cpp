@@ -263,9 +263,16 @@ private slots:
         file.close();
         access(w).groundParam.encodeFormat = 13;   // 48x48 leaves the 42 mm circle
         loadCsv(path);
+        dialogs->leaveProgressDialogsAlone();
         generate();
-        QCOMPARE(dialogs->seen.size(), 2);
-        const QString text = dialogs->seen.at(1).text;
+        // A slow machine may show the run's progress too; the boxes are what count.
+        QList<ModalDialogHelper::Seen> boxes;
+        for (const ModalDialogHelper::Seen &seen : qAsConst(dialogs->seen)) {
+            if (seen.className == QLatin1String("QMessageBox"))
+                boxes << seen;
+        }
+        QCOMPARE(boxes.size(), 1);
+        const QString text = boxes.at(0).text;
         QVERIFY2(text.startsWith(QStringLiteral("300 个二维码")), qPrintable(text));
         QCOMPARE(text.split(QLatin1Char('\n')).size(), 1 + 5 + 1);
         QVERIFY(text.contains(QStringLiteral("0AB0：二维码连同一个码块宽的静区超出大圆；码块尺寸最大可设为 22 mm")));

@@ -18,6 +18,7 @@
 #include "modaldialoghelper.h"
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "qiracodeparamdialog.h"
 
 namespace {
 
@@ -522,6 +523,21 @@ private slots:
         QCOMPARE(access(w).codeImages.size(), 1);
         QCOMPARE(access(w).codeImageNames.size(), 1);
         QVERIFY(!access(w).currentImage.isNull());
+    }
+
+    // In English the sizes read "rows × columns"; the item data stays.
+    void symbolSizesReadPlainInEnglish()
+    {
+        QVERIFY(placeWindowQm());
+        Widget w;
+        QVERIFY(access(w).englishSelected);
+        QIRACodeParamDialog dialog(&w);
+        auto *formats = dialog.findChild<QComboBox *>(QStringLiteral("comboBoxEncodeFormat"));
+        QVERIFY(formats);
+        QCOMPARE(formats->itemText(2), QStringLiteral("14 × 14"));
+        QCOMPARE(formats->itemData(2).toInt(), 2);
+        QCOMPARE(formats->itemText(28), QStringLiteral("16 × 48"));
+        QCOMPARE(formats->itemData(28).toInt(), 29);
     }
 };
 

@@ -1,6 +1,7 @@
 // The renderer keeps a marker only when its finished image reads back as the
 // code: which symbol sizes and styles that lets through, and the reader itself.
 #include "testmain.h"
+#include "symbolsizerows.h"
 
 #include <QPainter>
 
@@ -87,14 +88,7 @@ private slots:
     // size in both schemes, and the marker really reads.
     void fittingModuleSizeKeptInBothSchemes_data()
     {
-        QTest::addColumn<int>("encodeFormat");
-        QTest::addColumn<int>("backgroundColor");
-        for (const SymbolSizeEntry &entry : symbolSizeList()) {
-            for (int scheme : {0, 1}) {
-                QTest::addRow("%s %s", qPrintable(entry.text), scheme ? "black ground" : "white ground")
-                    << entry.sizeNumber << scheme;
-            }
-        }
+        addSymbolSizeSchemeRows();
     }
     void fittingModuleSizeKeptInBothSchemes()
     {

@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "symbolsizerows.h"
 
 #include <QFontInfo>
 #include <QPainter>
@@ -102,14 +103,7 @@ class TestMarkerRenderer : public QObject
 private slots:
     void decodesEverySize_data()
     {
-        QTest::addColumn<int>("encodeFormat");
-        QTest::addColumn<int>("backgroundColor");
-        for (const SymbolSizeEntry &entry : symbolSizeList()) {
-            for (int scheme : {0, 1}) {
-                QTest::addRow("%s %s", qPrintable(entry.text), scheme ? "black ground" : "white ground")
-                    << entry.sizeNumber << scheme;
-            }
-        }
+        addSymbolSizeSchemeRows();
     }
     void decodesEverySize()
     {

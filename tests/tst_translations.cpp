@@ -288,14 +288,12 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // Symbol size names and the marker file name pattern read the same in
-    // both languages.
+    // The marker file name pattern reads the same in both languages.
     void languageNeutralTextsAreNotTranslated()
     {
         QStringList present;
         for (const TsEntry &entry : shipped) {
-            if (entry.source.startsWith(QLatin1String("DmtxSymbol"))
-                || entry.source == QLatin1String("D%1-W%2-L%3"))
+            if (entry.source == QLatin1String("D%1-W%2-L%3"))
                 present << describe(entry);
         }
         QVERIFY2(present.isEmpty(), qPrintable(present.join(QLatin1Char('\n'))));

@@ -87,6 +87,10 @@
         <source>内圆直径(mm)：</source>
         <translation>Inner circle diameter (mm):</translation>
     </message>
+    <message>
+        <source>DmtxSymbol%1x%2</source>
+        <translation>%1 × %2</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
@@ -144,7 +148,7 @@
     </message>
     <message>
         <source>加载</source>
-        <translation>Load</translation>
+        <translation>…</translation>
     </message>
     <message>
         <source> 下载模板文件</source>
@@ -428,7 +432,7 @@
     </message>
     <message>
         <source>地码参数配置</source>
-        <translation>Ground code parameters</translation>
+        <translation>Ground style…</translation>
     </message>
     <message>
         <source>货架码</source>
@@ -484,7 +488,7 @@
     </message>
     <message>
         <source>清除</source>
-        <translation>Clear</translation>
+        <translation>Clr</translation>
     </message>
     <message>
         <source>信息</source>

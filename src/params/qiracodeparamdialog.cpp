@@ -1,6 +1,7 @@
 #include "qiracodeparamdialog.h"
 #include "ui_qiracodeparamdialog.h"
 
+#include "capacity.h"
 #include "wheelguard.h"
 #include "markerfit.h"
 #include "markerfitmessage.h"
@@ -11,9 +12,15 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
     // setupUi also connects OK/Cancel (form connections) and the slots by name.
     ui->setupUi(this);
 
-    // Size names are libdmtx identifiers, so they are not translated.
-    for (const SymbolSizeEntry &entry : symbolSizeList())
-        ui->comboBoxEncodeFormat->addItem(entry.text, entry.sizeNumber);
+    // The Chinese interface shows libdmtx's own names ("DmtxSymbol14x14");
+    // the English one the plain "14 × 14", which fits the box at any text
+    // scale. Rows come first in both, as in the names.
+    const QString sizeText = tr("DmtxSymbol%1x%2");
+    for (const SymbolSizeEntry &entry : symbolSizeList()) {
+        const QSize modules = symbolModules(entry.sizeNumber);
+        ui->comboBoxEncodeFormat->addItem(sizeText.arg(modules.height()).arg(modules.width()),
+                                          entry.sizeNumber);
+    }
     ui->comboBoxEncodeFormat->setCurrentIndex(2);
 
     // Filling the list ran the slot; start again from the fresh record.
