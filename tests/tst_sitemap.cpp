@@ -62,18 +62,19 @@ MarkerPlacements mixedSet()
     set.append(Placement::fromValue("a,b \"quoted\"\r\nnext line", PlacementMode::GroundCsv));
     set.append(Placement::fromValue("货架一号", PlacementMode::RackSingle));
     set.append(Placement::fromValue("=1+1", PlacementMode::RackCsv));
+    MarkerPlacement *all = set.data();
     for (int i = 0; i < set.size(); ++i) {
-        Placement::setStyle(set[i], ground);
-        set[i].readBack = i % 3 == 0 ? ReadBack::Unknown : i % 3 == 1 ? ReadBack::Yes : ReadBack::No;
+        Placement::setStyle(all[i], ground);
+        all[i].readBack = i % 3 == 0 ? ReadBack::Unknown : i % 3 == 1 ? ReadBack::Yes : ReadBack::No;
         if (i % 2 == 0)
-            set[i].pngFile = QStringLiteral("D%1-W16-L16-2021-03-05-143210.png").arg(i);
+            all[i].pngFile = QStringLiteral("D%1-W16-L16-2021-03-05-143210.png").arg(i);
         if (i % 4 == 1)
-            set[i].svgFile = QStringLiteral("D%1, \"svg\".svg").arg(i);
+            all[i].svgFile = QStringLiteral("D%1, \"svg\".svg").arg(i);
         if (i != 3)
-            set[i].pdfPage = i + 1;
+            all[i].pdfPage = i + 1;
         if (i % 3 != 2) {
-            set[i].sheet = i / 12 + 1;
-            set[i].cell = i % 12 + 1;
+            all[i].sheet = i / 12 + 1;
+            all[i].cell = i % 12 + 1;
         }
     }
     return set;

@@ -59,8 +59,10 @@ void attachSavedFiles(MarkerPlacements &placements, const QStringList &markerNam
                       const QStringList &writtenPaths, bool png, bool svg, bool pdfWritten,
                       bool sheetsWritten)
 {
+    // Detached once, then written in place.
+    MarkerPlacement *all = placements.data();
     for (int i = 0; i < placements.size(); ++i) {
-        MarkerPlacement &p = placements[i];
+        MarkerPlacement &p = all[i];
         p.pngFile.clear();
         p.svgFile.clear();
         p.pdfPage = pdfWritten ? std::optional<int>(i + 1) : std::nullopt;
