@@ -143,7 +143,7 @@ QString lastMessage(const ModalDialogHelper &helper)
 {
     for (int i = helper.seen.size() - 1; i >= 0; --i) {
         if (helper.seen.at(i).className == QLatin1String("QMessageBox"))
-            return helper.seen.at(i).text;
+            return QString(helper.seen.at(i).text).replace(QLatin1Char('\n'), QStringLiteral(" / "));
     }
     return QString();
 }

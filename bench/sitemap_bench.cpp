@@ -23,9 +23,10 @@ int main(int argc, char *argv[])
                                       {true, 12.5, RotationPivot::CentrePoint, {}});
     MarkerPlacements set = run.placements;
     const CodeParam param = CodeParam::groundDefaults();
+    MarkerPlacement *all = set.data();
     for (int i = 0; i < set.size(); ++i) {
-        Placement::setStyle(set[i], param);
-        set[i].pdfPage = i + 1;
+        Placement::setStyle(all[i], param);
+        all[i].pdfPage = i + 1;
     }
 
     const auto time = [&out](const char *what, const auto &work) {

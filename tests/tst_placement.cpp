@@ -132,7 +132,7 @@ private slots:
         QFETCH(double, angle);
         const StepGrid grid{100, 3, -100, 0, 2, 50};
         QStringList plain{"stale"};
-        const CodeRun run = groundGridRun(grid, "A", "B", {enabled, angle}, &plain);
+        const CodeRun run = groundGridRun(grid, "A", "B", {enabled, angle, RotationPivot::StartPoint, {}}, &plain);
         QCOMPARE(run.codes, gridCodes(stepGridPoints(grid), "A", "B"));
         QVERIFY(plain.isEmpty());
         QCOMPARE(positions(run.placements),

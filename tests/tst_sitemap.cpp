@@ -23,6 +23,7 @@
 #include "markerrenderer.h"
 #include "outputnames.h"
 #include "placement.h"
+#include "sheetpdf.h"
 #include "sitemapsave.h"
 #include "sitemaptable.h"
 #include "siteplan.h"
@@ -61,15 +62,20 @@ MarkerPlacements mixedSet()
     set.append(Placement::fromValue("a,b \"quoted\"\r\nnext line", PlacementMode::GroundCsv));
     set.append(Placement::fromValue("货架一号", PlacementMode::RackSingle));
     set.append(Placement::fromValue("=1+1", PlacementMode::RackCsv));
+    MarkerPlacement *all = set.data();
     for (int i = 0; i < set.size(); ++i) {
-        Placement::setStyle(set[i], ground);
-        set[i].readBack = i % 3 == 0 ? ReadBack::Unknown : i % 3 == 1 ? ReadBack::Yes : ReadBack::No;
+        Placement::setStyle(all[i], ground);
+        all[i].readBack = i % 3 == 0 ? ReadBack::Unknown : i % 3 == 1 ? ReadBack::Yes : ReadBack::No;
         if (i % 2 == 0)
-            set[i].pngFile = QStringLiteral("D%1-W16-L16-2021-03-05-143210.png").arg(i);
+            all[i].pngFile = QStringLiteral("D%1-W16-L16-2021-03-05-143210.png").arg(i);
         if (i % 4 == 1)
-            set[i].svgFile = QStringLiteral("D%1, \"svg\".svg").arg(i);
+            all[i].svgFile = QStringLiteral("D%1, \"svg\".svg").arg(i);
         if (i != 3)
-            set[i].pdfPage = i + 1;
+            all[i].pdfPage = i + 1;
+        if (i % 3 != 2) {
+            all[i].sheet = i / 12 + 1;
+            all[i].cell = i % 12 + 1;
+        }
     }
     return set;
 }
@@ -176,7 +182,7 @@ private slots:
                  qPrintable(QString("stopped at %1").arg(errorAt)));
         const QStringList header{"value", "mode", "x_mm", "y_mm", "angle_deg", "x_m", "y_m",
                                  "theta_rad", "symbol_size", "module_size", "read_back",
-                                 "png_file", "svg_file", "pdf_page"};
+                                 "png_file", "svg_file", "pdf_page", "sheet", "cell"};
         QCOMPARE(records.value(0), header);
         QCOMPARE(records.size(), set.size() + 1);
 
@@ -222,6 +228,8 @@ private slots:
                 QCOMPARE(o.value("pdf_page").toDouble(), double(*p.pdfPage));
             else
                 QVERIFY(o.value("pdf_page").isNull());
+            QCOMPARE(csvRow.at(14), p.sheet ? QString::number(*p.sheet) : QString());
+            QCOMPARE(csvRow.at(15), p.cell ? QString::number(*p.cell) : QString());
             if (p.xMm)
                 QCOMPARE(o.value("x_m").toDouble(), double(*p.xMm) / 1000.0);
             if (p.angleDeg)
@@ -430,18 +438,22 @@ private slots:
             png << p.pngFile;
             svg << p.svgFile;
             QVERIFY(!p.pdfPage);
+            QVERIFY(!p.sheet && !p.cell);
         }
         QCOMPARE(png, pngFiles);
         QCOMPARE(svg, svgFiles);
     }
 
-    // A real save: every record's PNG file, SVG file and PDF page hold the
-    // marker of its value. The values share their first eight characters, so
-    // the files share a name stem.
+    // A real save: every record's PNG file, SVG file, PDF page and sheet cell
+    // hold the marker of its value. The values share their first eight
+    // characters, so the files share a name stem; there are more than a
+    // sheet holds.
     void pagesAndFilesHoldTheirMarker()
     {
         QTemporaryDir tmp;
-        const QStringList values{"10000000AB1", "10000000AB2", "0AB0", "10000000AB3"};
+        QStringList values{"10000000AB1", "10000000AB2", "0AB0", "10000000AB3"};
+        for (int i = 0; i < 10; ++i)
+            values << QString("%1AB%2").arg(i * 100).arg(i * 200);
         const CodeParam param = CodeParam::groundDefaults();
         MarkerImageList images;
         QStringList names;
@@ -461,7 +473,22 @@ private slots:
         QVERIFY(files.ok());
         const SaveReport pdf = ImageSetSave::savePdf(tmp.path(), images, when, reserver);
         QVERIFY(pdf.ok());
-        SiteMapSave::attachSavedFiles(set, names, files.writtenPaths, true, true, pdf.written == 1);
+        const SaveReport sheets = ImageSetSave::saveSheets(tmp.path(), images, values, when,
+                                                           {QString(), when, "50 mm", QFont()},
+                                                           reserver);
+        QVERIFY2(sheets.ok(), qPrintable(sheets.firstFailure));
+        SiteMapSave::attachSavedFiles(set, names, files.writtenPaths, true, true, pdf.written == 1,
+                                      sheets.written == 1);
+        // The sheets as printed, one picture per sheet.
+        QList<QImage> sheetPages;
+        for (int s = 1; s <= 2; ++s) {
+            const QString prefix = tmp.filePath(QString("sheet%1").arg(s));
+            int exitCode = -1;
+            run("pdftoppm", {"-r", "150", "-f", QString::number(s), "-l", QString::number(s),
+                             "-png", "-singlefile", sheets.writtenPaths.first(), prefix}, &exitCode);
+            QCOMPARE(exitCode, 0);
+            sheetPages << QImage(prefix + ".png");
+        }
 
         const SaveReport map = SiteMapSave::save(tmp.path(), set, when);
         QVERIFY(map.ok());
@@ -481,6 +508,14 @@ private slots:
                              "-singlefile", pdf.writtenPaths.first(), prefix}, &exitCode);
             QCOMPARE(exitCode, 0);
             QCOMPARE(QString::fromUtf8(decodeMarker(QImage(prefix + ".png")).bytes), values.at(i));
+            // The sheet's cell, with a little of the gap around it.
+            const int sheet = row.at(14).toInt(), cell = row.at(15).toInt();
+            QVERIFY(sheet >= 1 && sheet <= 2 && cell >= 1 && cell <= 12);
+            const QRectF mm = SheetPdf::cellRectMm(cell - 1).adjusted(-2, -2, 2, 2);
+            const double px = 150 / 25.4;
+            const QImage cut = sheetPages.at(sheet - 1).copy(
+                QRectF(mm.topLeft() * px, mm.size() * px).toRect());
+            QCOMPARE(QString::fromUtf8(decodeMarker(cut).bytes), values.at(i));
         }
         QCOMPARE(records.at(3).mid(0, 4), (QStringList{"0AB0", "ground_csv", "0", "0"}));
         QCOMPARE(records.at(1).mid(2, 2), (QStringList{"10000000", "1"}));

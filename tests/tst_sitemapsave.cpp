@@ -14,6 +14,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -115,6 +118,90 @@ private slots:
         Widget w;
         QVERIFY(!access(w).ui->checkBoxSaveSiteMap->isChecked());
         QCOMPARE(access(w).ui->checkBoxSaveSiteMap->text(), QString("坐标表"));
+    }
+
+    // The sheets box sits beside the site map's, unticked; what can be
+    // clicked of the two never overlaps, in either language's texts.
+    void sheetsBoxUntickedBesideTheSiteMap()
+    {
+        Widget w;
+        QCheckBox *sheets = access(w).ui->checkBoxSaveSheets;
+        QCheckBox *map = access(w).ui->checkBoxSaveSiteMap;
+        QVERIFY(!sheets->isChecked());
+        QCOMPARE(sheets->text(), QString("A4 拼版"));
+        QCOMPARE(sheets->parentWidget(), map->parentWidget());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto clickRect = [](QCheckBox *box) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect r = box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+            return r.translated(box->pos());
+        };
+        for (const auto &texts : {QStringList{"坐标表", "A4 拼版"}, QStringList{"Site map", "A4 sheets"}}) {
+            map->setText(texts.at(0));
+            sheets->setText(texts.at(1));
+            const QRect mapRect = clickRect(map), sheetsRect = clickRect(sheets);
+            QVERIFY2(!mapRect.intersects(sheetsRect), qPrintable(texts.join(", ")));
+            QVERIFY(sheets->geometry().contains(sheetsRect));
+            QVERIFY(w.rect().contains(sheets->geometry()));
+        }
+    }
+
+    // Ticked, the sheets are a phase of their own before the map: written,
+    // counted in the report, and named by the map's sheet and cell columns.
+    void sheetsSavedAsTheirOwnPhase_data()
+    {
+        QTest::addColumn<bool>("siteMap");
+        QTest::addColumn<int>("written");
+        QTest::newRow("PDF, sheets and the map") << true << 5;
+        QTest::newRow("PDF and sheets") << false << 2;
+    }
+    void sheetsSavedAsTheirOwnPhase()
+    {
+        QFETCH(bool, siteMap);
+        QFETCH(int, written);
+        QTemporaryDir work, out;
+        Widget w;
+        generateCross(w);
+        const int markers = access(w).codeImageNames.size();
+        QCOMPARE(markers, 5);
+        access(w).ui->checkBoxSaveSheets->setChecked(true);
+        access(w).ui->checkBoxSaveSiteMap->setChecked(siteMap);
+        ModalDialogHelper helper;
+        chooseDirectory(helper, out.path());
+        helper.acceptMessageBox();
+        save(w, helper);
+        QCOMPARE(helper.seen.size(), 2);
+        QCOMPARE(helper.seen.at(1).text.section(QLatin1Char('\n'), 0, 0), saved);
+        QVERIFY2(helper.seen.at(1).text.contains(QString("%1 个文件已写入").arg(written)),
+                 qPrintable(helper.seen.at(1).text));
+        QCOMPARE(files(out.path(), "*").size(), written);
+        const QStringList sheets = files(out.path(), "sheets_*.pdf");
+        QCOMPARE(sheets.size(), 1);
+        const QString pdf = out.filePath(sheets.first());
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished());
+        QVERIFY(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString onSheet = QString::fromUtf8(text.readAllStandardOutput());
+        for (int i = 0; i < markers; ++i) {
+            QVERIFY2(onSheet.contains(access(w).codePlacements.at(i).value), qPrintable(onSheet));
+            QVERIFY(onSheet.contains(QString("#%1").arg(i + 1)));
+        }
+        if (!siteMap)
+            return;
+        QList<QStringList> records;
+        const QString csv = out.filePath(files(out.path(), "map_*.csv").value(0));
+        QVERIFY(readRfc4180(QString::fromUtf8(readAll(csv).mid(3)), &records));
+        QCOMPARE(records.size(), markers + 1);
+        QCOMPARE(records.at(0).mid(13), (QStringList{"pdf_page", "sheet", "cell"}));
+        for (int i = 0; i < markers; ++i)
+            QCOMPARE(records.at(i + 1).mid(13), (QStringList{QString::number(i + 1), "1", QString::number(i + 1)}));
     }
 
     // Position to value, file and page, for every mode.
@@ -273,6 +360,7 @@ private slots:
                      record.at(0));
             QVERIFY(record.at(12).isEmpty());   // SVG not ticked
             QCOMPARE(record.at(13), QString::number(i + 1));
+            QCOMPARE(record.mid(14), (QStringList{"", ""}));   // no sheets ticked
             QCOMPARE(decodedPdfPage(out.filePath(pdfs.first()), i + 1, work.path()), record.at(0));
         }
     }

@@ -230,6 +230,10 @@ private slots:
             text(QStringLiteral("PDF"), {{"checked", true}}));
         row("checkBoxSaveSVGImg", "QCheckBox", "layoutWidget1", in("horizontalLayout_7", 3),
             text(QStringLiteral("SVG"), {{"checked", false}}));
+        row("checkBoxSaveSiteMap", "QCheckBox", "Widget", at(451, 718, 210, 29),
+            text(QStringLiteral("坐标表"), {{"checked", false}}));
+        row("checkBoxSaveSheets", "QCheckBox", "Widget", at(561, 718, 100, 29),
+            text(QStringLiteral("A4 拼版"), {{"checked", false}}));
         row("pushButtonTransformLanuage", "QPushButton", "Widget", at(1040, 0, 41, 41),
             text(QString(), {{"iconSize", QSize(40, 40)}, {"autoExclusive", false}}));
         row("pushButtonCommandLine", "QPushButton", "Widget", at(551, 3, 110, 26),

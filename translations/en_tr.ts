@@ -801,6 +801,18 @@ First file not written: %3</translation>
 Save anyway?</translation>
     </message>
     <message>
+        <source>A4 拼版</source>
+        <translation>A4 sheets</translation>
+    </message>
+    <message>
+        <source>50 mm — 100 % 打印，请勿缩放</source>
+        <translation>50 mm — print at 100 %, do not scale</translation>
+    </message>
+    <message>
+        <source>正在保存 A4 拼版：%1 / %2 个二维码</source>
+        <translation>Saving the A4 sheets: marker %1 of %2</translation>
+    </message>
+    <message>
         <source>显示并复制与当前页、方式和参数相同的命令行</source>
         <translation>Show and copy the command line for the current tab, mode and style</translation>
     </message>

@@ -173,6 +173,8 @@ private:
     void saveDMCodeImages(SaveRun &run, const QString &path, const MarkerImageList &images,
                           const QStringList &names);
     void saveDMCodeImagesPdf(SaveRun &run, const QString &path, const MarkerImageList &images);
+    void saveDMCodeImagesSheets(SaveRun &run, const QString &path, const MarkerImageList &images,
+                                const QStringList &values);
     void showSaveReport(const SaveReport &report, const QString &dir);
     // One placement per marker of the set, whatever appended the marker.
     MarkerPlacements setPlacements() const;

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFont>
 #include <QLocale>
 #include <QMessageBox>
 #include <QThreadPool>
@@ -56,8 +57,9 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     }
     // Asking for a directory and then writing nothing would look like success.
     const bool siteMap = ui->checkBoxSaveSiteMap->isChecked();
+    const bool sheets = ui->checkBoxSaveSheets->isChecked();
     if (!ui->checkBoxSavePNGImg->isChecked() && !ui->checkBoxSaveSVGImg->isChecked()
-        && !ui->checkBoxSavePDFImg->isChecked() && !siteMap) {
+        && !ui->checkBoxSavePDFImg->isChecked() && !siteMap && !sheets) {
         QMessageBox::information(this, tr("信息"),
                                  tr("请至少勾选一种保存格式（PNG、SVG 或 PDF）后再保存"));
         return;
@@ -86,25 +88,39 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     saveRun = run;
     // The workers read snapshots; nothing can change the set meanwhile, but
     // the copies cost nothing and keep them off the window's members.
-    saveDMCodeImages(*run, path, codeImages, codeImageNames);
+    const bool png = ui->checkBoxSavePNGImg->isChecked();
+    const bool svg = ui->checkBoxSaveSVGImg->isChecked();
     const bool pdf = ui->checkBoxSavePDFImg->isChecked();
+    // Where each phase's report will be among the earlier ones.
+    int phases = 0;
+    const int filesPhase = (png || svg) ? phases++ : -1;
+    const int pdfPhase = pdf ? phases++ : -1;
+    const int sheetsPhase = sheets ? phases++ : -1;
+    saveDMCodeImages(*run, path, codeImages, codeImageNames);
     if (pdf)
         saveDMCodeImagesPdf(*run, path, codeImages);
+    if (sheets) {
+        // Under each marker its value; a marker without a record shows its name.
+        QStringList values = codeImageNames;
+        for (int i = 0; i < values.size() && i < codePlacements.size(); ++i)
+            if (!codePlacements.at(i).value.isEmpty())
+                values[i] = codePlacements.at(i).value;
+        saveDMCodeImagesSheets(*run, path, codeImages, values);
+    }
     if (siteMap) {
-        // After the markers, naming their files and pages; a cancelled save
-        // has no map, it would list files that are not there.
-        const bool png = ui->checkBoxSavePNGImg->isChecked();
-        const bool svg = ui->checkBoxSaveSVGImg->isChecked();
+        // After the markers, naming their files, pages and cells; a cancelled
+        // save has no map, it would list files that are not there.
         const QStringList names = codeImageNames;
         run->addPhase({tr("正在保存坐标表：%1 / %2"), 1,
                        [=](WorkProgress &, QThreadPool &, const QList<SaveReport> &earlier) {
                            MarkerPlacements map = placements;
-                           const bool images = png || svg;
                            const SaveReport none;
-                           const SaveReport &files = images ? earlier.value(0) : none;
-                           const bool pdfWritten = pdf && earlier.value(images ? 1 : 0).written > 0;
+                           const SaveReport &files = filesPhase >= 0 ? earlier.value(filesPhase) : none;
+                           const bool pdfWritten = pdfPhase >= 0 && earlier.value(pdfPhase).written > 0;
+                           const bool sheetsWritten =
+                               sheetsPhase >= 0 && earlier.value(sheetsPhase).written > 0;
                            SiteMapSave::attachSavedFiles(map, names, files.writtenPaths, png, svg,
-                                                         pdfWritten);
+                                                         pdfWritten, sheetsWritten);
                            return SiteMapSave::save(path, map, QDateTime::currentDateTime());
                        }});
     }
@@ -185,6 +201,24 @@ void Widget::saveDMCodeImagesPdf(SaveRun &run, const QString &path, const Marker
                       const QDateTime when = QDateTime::currentDateTime();
                       OutputPathReserver reserver;
                       return ImageSetSave::savePdf(path, set, when, reserver, &progress, &pool);
+                  }});
+}
+
+void Widget::saveDMCodeImagesSheets(SaveRun &run, const QString &path,
+                                    const MarkerImageList &images, const QStringList &values)
+{
+    const MarkerImageList set = images;
+    SheetPdf::SheetInfo info;
+    // The label is printed in the operator's language; the writer has no
+    // translator of its own.
+    info.scaleLabel = tr("50 mm — 100 % 打印，请勿缩放");
+    info.labelFont = QFont(QStringLiteral("黑体"));
+    run.addPhase({tr("正在保存 A4 拼版：%1 / %2 个二维码"), set.size(),
+                  [=](WorkProgress &progress, QThreadPool &, const QList<SaveReport> &) {
+                      const QDateTime when = QDateTime::currentDateTime();
+                      OutputPathReserver reserver;
+                      return ImageSetSave::saveSheets(path, set, values, when, info, reserver,
+                                                      &progress);
                   }});
 }
 

@@ -48,10 +48,13 @@ struct MarkerPlacement
 
     ReadBack readBack = ReadBack::Unknown;
 
-    // Filled by a save: file names inside the save directory, 1-based page.
+    // Filled by a save: file names inside the save directory, 1-based page;
+    // 1-based print sheet and cell on it (row by row from the top left).
     QString pngFile;
     QString svgFile;
     std::optional<int> pdfPage;
+    std::optional<int> sheet;
+    std::optional<int> cell;
 
     bool hasPosition() const { return xMm.has_value() && yMm.has_value(); }
 };

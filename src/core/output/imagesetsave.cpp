@@ -3,6 +3,7 @@
 #include "markerfiles.h"
 #include "markerpdf.h"
 #include "outputnames.h"
+#include "sheetpdf.h"
 #include "stagedfile.h"
 #include "stagingarea.h"
 #include "workprogress.h"
@@ -166,32 +167,36 @@ SaveReport saveImages(const QString &dir, const MarkerImageList &images,
     return out;
 }
 
-SaveReport savePdf(const QString &dir, const MarkerImageList &images, const QDateTime &when,
-                   OutputPathReserver &reserver, WorkProgress *progress, QThreadPool *)
+namespace {
+
+// A PDF of the set written by `write` under `pattern`, counted only once it
+// reads back with `pages` pages.
+SaveReport savePdfFile(const char *pattern, const QString &dir, int pages, const QDateTime &when,
+                       OutputPathReserver &reserver, WorkProgress *progress,
+                       const std::function<bool(QIODevice *, const QString &title, QString *error,
+                                                qint64 *bytes)> &write)
 {
     SaveReport out;
     out.cancelled = progress && progress->isCancelled();
-    if (images.isEmpty() || out.cancelled)
+    if (pages == 0 || out.cancelled)
         return out;
     FileJob file;
-    reserveFile(file, reserver, OutputNames::pdfPattern, dir, OutputNames::stamp(when));
+    reserveFile(file, reserver, pattern, dir, OutputNames::stamp(when));
     if (!file.reserved) {
         out.addFailure(file.path, file.error);
         return out;
     }
     const StagingArea area(dir);
-    const MarkerPdf::DocumentInfo info{QFileInfo(file.path).completeBaseName(), when};
-    const MarkerPdf::PageSource pages = [&images](int i) { return pngFile(images, i); };
     writeFile(file, dir, area, reserver, [&](StagedFile &staged, qint64 *bytes, QString *error) {
-        if (!MarkerPdf::write(staged.device(), pages, images.size(), info, error, progress, bytes))
+        if (!write(staged.device(), QFileInfo(file.path).completeBaseName(), error, bytes))
             return false;
         // It counts only once it reads back whole.
         const int pagesRead = MarkerPdf::pageCount(staged.device(), error);
         if (pagesRead < 0)
             return false;
-        if (pagesRead != images.size()) {
+        if (pagesRead != pages) {
             *error = WriteFailure::text(WriteFailure::PdfPageCount, QString::number(pagesRead),
-                                        QString::number(images.size()));
+                                        QString::number(pages));
             return false;
         }
         return true;
@@ -202,6 +207,36 @@ SaveReport savePdf(const QString &dir, const MarkerImageList &images, const QDat
     else if (!out.cancelled)
         out.addFailure(file.path, file.error);
     return out;
+}
+
+} // namespace
+
+SaveReport savePdf(const QString &dir, const MarkerImageList &images, const QDateTime &when,
+                   OutputPathReserver &reserver, WorkProgress *progress, QThreadPool *)
+{
+    const MarkerPdf::PageSource pages = [&images](int i) { return pngFile(images, i); };
+    return savePdfFile(OutputNames::pdfPattern, dir, images.size(), when, reserver, progress,
+                       [&](QIODevice *device, const QString &title, QString *error, qint64 *bytes) {
+                           return MarkerPdf::write(device, pages, images.size(), {title, when},
+                                                   error, progress, bytes);
+                       });
+}
+
+SaveReport saveSheets(const QString &dir, const MarkerImageList &images, const QStringList &values,
+                      const QDateTime &when, const SheetPdf::SheetInfo &info,
+                      OutputPathReserver &reserver, WorkProgress *progress)
+{
+    const SheetPdf::PngSource pngs = [&images](int i) { return pngFile(images, i); };
+    const SheetPdf::ValueSource text = [&values](int i) { return values.value(i); };
+    return savePdfFile(OutputNames::sheetsPattern, dir, SheetPdf::sheetCount(images.size()), when,
+                       reserver, progress,
+                       [&](QIODevice *device, const QString &title, QString *error, qint64 *bytes) {
+                           SheetPdf::SheetInfo sheetInfo = info;
+                           sheetInfo.title = title;
+                           sheetInfo.created = when;
+                           return SheetPdf::write(device, pngs, text, images.size(), sheetInfo,
+                                                  error, progress, bytes);
+                       });
 }
 
 } // namespace ImageSetSave

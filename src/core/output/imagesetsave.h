@@ -8,6 +8,7 @@
 
 #include "markerimagelist.h"
 #include "savereport.h"
+#include "sheetpdf.h"
 
 class OutputPathReserver;
 class QThreadPool;
@@ -45,6 +46,15 @@ SaveReport saveImages(const QString &dir, const MarkerImageList &images,
 SaveReport savePdf(const QString &dir, const MarkerImageList &images, const QDateTime &when,
                    OutputPathReserver &reserver, WorkProgress *progress = nullptr,
                    QThreadPool *pool = nullptr);
+
+// The print sheets of all markers (see SheetPdf), sheets_<stamp>.pdf after
+// `when`, staged, written and read back (its page count) like the PDF.
+// `values` gives the text under each marker (the set's names where it has
+// none); `info` the scale label and the font of texts Helvetica lacks.
+// Progress counts markers.
+SaveReport saveSheets(const QString &dir, const MarkerImageList &images, const QStringList &values,
+                      const QDateTime &when, const SheetPdf::SheetInfo &info,
+                      OutputPathReserver &reserver, WorkProgress *progress = nullptr);
 
 // The PNG file of marker i: its stored bytes, else its image encoded.
 QByteArray pngFile(const MarkerImageList &images, int i);

@@ -1,19 +1,13 @@
 #include "markerpdf.h"
 
-#include "markerpng.h"
+#include "pdfparts.h"
 #include "workprogress.h"
 #include "writefailure.h"
 
 #include <QIODevice>
-#include <QImage>
 
-// We use none of qpdf's legacy PointerHolder API.
-#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/InputSource.hh>
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <cstring>
@@ -29,31 +23,6 @@ bool fail(QString *error, const QString &reason)
         *error = reason;
     return false;
 }
-
-struct Cancelled : std::exception
-{
-};
-
-// qpdf's output into a Qt device; a short write stops the writer.
-class DevicePipeline : public Pipeline
-{
-public:
-    explicit DevicePipeline(QIODevice *device) : Pipeline("device", nullptr), device(device) {}
-
-    void write(unsigned char const *data, size_t len) override
-    {
-        if (failed || device->write(reinterpret_cast<const char *>(data), qint64(len)) != qint64(len)) {
-            failed = true;
-            throw std::runtime_error("write failed");
-        }
-        bytes += qint64(len);
-    }
-    void finish() override {}
-
-    QIODevice *device;
-    qint64 bytes = 0;
-    bool failed = false;
-};
 
 // A Qt device as qpdf's input, for reading a document back.
 class DeviceInputSource : public InputSource
@@ -111,87 +80,26 @@ private:
 
 } // namespace
 
-QByteArray embeddable(const QByteArray &png, MarkerPng::Header *header)
-{
-    *header = MarkerPng::header(png);
-    const bool direct = header->valid && header->interlace == 0
-        && (header->colourType == 0 || header->colourType == 2)
-        && (header->bitDepth == 8 || header->bitDepth == 16);
-    if (direct)
-        return png;
-    const QByteArray recoded =
-        MarkerPng::encode(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB888));
-    *header = MarkerPng::header(recoded);
-    return recoded;
-}
-
-QByteArray pdfDate(const QDateTime &when)
-{
-    const int offset = when.offsetFromUtc() / 60;
-    const QString zone = QStringLiteral("%1%2'%3'")
-                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                             .arg(qAbs(offset) / 60, 2, 10, QLatin1Char('0'))
-                             .arg(qAbs(offset) % 60, 2, 10, QLatin1Char('0'));
-    return (QStringLiteral("D:") + when.toString(QStringLiteral("yyyyMMddHHmmss")) + zone).toLatin1();
-}
-
-
 bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
            QString *error, WorkProgress *progress, qint64 *bytesWritten)
 {
-    DevicePipeline out(device);
+    PdfParts::DevicePipeline out(device);
     try {
         QPDF pdf;
         pdf.emptyPDF();
-        QPDFObjectHandle trailer = pdf.getTrailer();
-        QPDFObjectHandle docInfo = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-        docInfo.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(info.title.toStdString()));
-        docInfo.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("qira-dmcode"));
-        docInfo.replaceKey("/CreationDate",
-                           QPDFObjectHandle::newString(pdfDate(info.created).toStdString()));
-        trailer.replaceKey("/Info", docInfo);
+        pdf.getTrailer().replaceKey("/Info", PdfParts::documentInfo(pdf, info.title, info.created));
 
         // Every page draws its one image over the whole page: the same content.
-        const std::string side = QByteArray::number(pagePoints, 'f', 3).toStdString();
+        const std::string side = PdfParts::number(pagePoints).toStdString();
         QPDFObjectHandle content = pdf.newStream("q\n" + side + " 0 0 " + side + " 0 0 cm\n/Im0 Do\nQ\n");
         QPDFObjectHandle mediaBox = QPDFObjectHandle::newArray();
         for (double v : {0.0, 0.0, pagePoints, pagePoints})
             mediaBox.appendItem(QPDFObjectHandle::newReal(v, 3));
         QPDFPageDocumentHelper doc(pdf);
         for (int i = 0; i < count; ++i) {
-            MarkerPng::Header header;
-            if (embeddable(pages(i), &header).isEmpty() || !header.valid)
+            QPDFObjectHandle image = PdfParts::markerImage(pdf, pages, i, progress);
+            if (image.isNull())
                 return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
-            const int colours = header.colourType == 2 ? 3 : 1;
-            QPDFObjectHandle image = pdf.newStream();
-            QPDFObjectHandle dict = image.getDict();
-            dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-            dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-            dict.replaceKey("/Width", QPDFObjectHandle::newInteger(header.width));
-            dict.replaceKey("/Height", QPDFObjectHandle::newInteger(header.height));
-            dict.replaceKey("/ColorSpace",
-                            QPDFObjectHandle::newName(colours == 3 ? "/DeviceRGB" : "/DeviceGray"));
-            dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(header.bitDepth));
-            QPDFObjectHandle parms = QPDFObjectHandle::newDictionary();
-            parms.replaceKey("/Predictor", QPDFObjectHandle::newInteger(15));
-            parms.replaceKey("/Colors", QPDFObjectHandle::newInteger(colours));
-            parms.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(header.bitDepth));
-            parms.replaceKey("/Columns", QPDFObjectHandle::newInteger(header.width));
-            // The image data is fetched when the writer reaches this page.
-            image.replaceStreamData(
-                [&pages, i, progress](Pipeline *sink) {
-                    if (progress && progress->isCancelled())
-                        throw Cancelled();
-                    MarkerPng::Header unused;
-                    const QByteArray data = MarkerPng::imageData(embeddable(pages(i), &unused));
-                    sink->write(reinterpret_cast<const unsigned char *>(data.constData()),
-                                size_t(data.size()));
-                    sink->finish();
-                    if (progress)
-                        progress->step();
-                },
-                QPDFObjectHandle::newName("/FlateDecode"), parms);
-
             QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
             xobjects.replaceKey("/Im0", image);
             QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
@@ -203,20 +111,10 @@ bool write(QIODevice *device, const PageSource &pages, int count, const Document
             page.replaceKey("/Contents", content);
             doc.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
         }
-
-        QPDFWriter writer(pdf);
-        writer.setOutputPipeline(&out);
-        // Streams go out exactly as given: nothing decoded or compressed again.
-        writer.setStreamDataMode(qpdf_s_preserve);
-        writer.write();
-    } catch (const Cancelled &) {
-        return fail(error, QStringLiteral("cancelled"));
+        if (!PdfParts::writeDocument(pdf, out, error, progress))
+            return false;
     } catch (const std::exception &e) {
-        if (progress && progress->isCancelled())
-            return fail(error, QStringLiteral("cancelled"));
-        if (out.failed)
-            return fail(error, WriteFailure::text(WriteFailure::WriteFailed, device->errorString()));
-        return fail(error, WriteFailure::text(WriteFailure::PdfFailed, QString::fromLocal8Bit(e.what())));
+        return fail(error, PdfParts::failure(e, out, progress));
     }
     if (bytesWritten)
         *bytesWritten = out.bytes;

@@ -6,8 +6,6 @@
 #include <QString>
 #include <functional>
 
-#include "markerpng.h"
-
 class QIODevice;
 struct WorkProgress;
 
@@ -32,14 +30,6 @@ struct DocumentInfo
     QString title;
     QDateTime created;
 };
-
-// What the PDF image of a page is made from: a PNG whose data a PDF reader
-// takes as it is (8 or 16 bits, grey or RGB, not interlaced). Anything else
-// is decoded and coded again as such a PNG; `header` describes the result.
-QByteArray embeddable(const QByteArray &png, MarkerPng::Header *header);
-
-// "D:yyyyMMddHHmmss+hh'mm'", the date format of the document information.
-QByteArray pdfDate(const QDateTime &when);
 
 // Writes the document of `count` pages to `device`. False with a translated
 // reason on a refused write, a page that is not a PNG, or a cancel through

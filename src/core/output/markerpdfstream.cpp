@@ -1,6 +1,7 @@
 #include "markerpdfstream.h"
 
 #include "markerpng.h"
+#include "pdfparts.h"
 #include "writefailure.h"
 
 #include <QIODevice>
@@ -71,7 +72,7 @@ bool MarkerPdfStream::begin(const MarkerPdf::DocumentInfo &info, QString *error)
         return false;
     QByteArray docInfo = objectStart(infoObject);
     docInfo += "<< /Title " + textString(info.title) + " /Producer " + textString(QStringLiteral("qira-dmcode"))
-        + " /CreationDate (" + MarkerPdf::pdfDate(info.created) + ") >>\nendobj\n";
+        + " /CreationDate (" + PdfParts::pdfDate(info.created) + ") >>\nendobj\n";
     if (!put(docInfo, error))
         return false;
     // Every page draws its one image over the whole page: the same content.
@@ -86,7 +87,7 @@ bool MarkerPdfStream::begin(const MarkerPdf::DocumentInfo &info, QString *error)
 bool MarkerPdfStream::addPage(const QByteArray &png, QString *error)
 {
     MarkerPng::Header header;
-    const QByteArray file = MarkerPdf::embeddable(png, &header);
+    const QByteArray file = PdfParts::embeddable(png, &header);
     if (file.isEmpty() || !header.valid)
         return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
     const QByteArray data = MarkerPng::imageData(file);

@@ -14,6 +14,7 @@ namespace OutputNames {
 inline const char *const pngPattern = "%1//%2.png";
 inline const char *const svgPattern = "%1//%2.svg";
 inline const char *const pdfPattern = "%1//m_%2.pdf";
+inline const char *const sheetsPattern = "%1//sheets_%2.pdf";
 
 // "yyyy-MM-dd-hhmmss" of the given local time.
 QString stamp(const QDateTime &when);

@@ -11,6 +11,7 @@
 #include "stagedfile.h"
 #include "stagingarea.h"
 #include "writefailure.h"
+#include "sheetpdf.h"
 #include "siteplan.h"
 #include "sitemaptable.h"
 
@@ -55,14 +56,19 @@ void attachKind(MarkerPlacements &placements, const QStringList &markerNames,
 } // namespace
 
 void attachSavedFiles(MarkerPlacements &placements, const QStringList &markerNames,
-                      const QStringList &writtenPaths, bool png, bool svg, bool pdfWritten)
+                      const QStringList &writtenPaths, bool png, bool svg, bool pdfWritten,
+                      bool sheetsWritten)
 {
-    int page = 0;
-    for (MarkerPlacement &p : placements) {
+    // Detached once, then written in place.
+    MarkerPlacement *all = placements.data();
+    for (int i = 0; i < placements.size(); ++i) {
+        MarkerPlacement &p = all[i];
         p.pngFile.clear();
         p.svgFile.clear();
-        ++page;
-        p.pdfPage = pdfWritten ? std::optional<int>(page) : std::nullopt;
+        p.pdfPage = pdfWritten ? std::optional<int>(i + 1) : std::nullopt;
+        const SheetPdf::Cell at = SheetPdf::cellOf(i);
+        p.sheet = sheetsWritten ? std::optional<int>(at.sheet) : std::nullopt;
+        p.cell = sheetsWritten ? std::optional<int>(at.cell) : std::nullopt;
     }
     if (png)
         attachKind(placements, markerNames, writtenPaths, QStringLiteral(".png"),

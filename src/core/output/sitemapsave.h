@@ -24,9 +24,11 @@ inline const char *const svgPattern = "%1//map_%2.svg";
 // written paths of an image save (set order, PNG before SVG) into the
 // placements, matched by the marker name the file stem carries. A name whose
 // markers did not all get their file leaves those markers' field empty rather
-// than guess which one failed. Pages are index + 1 when `pdfWritten`.
+// than guess which one failed. Pages are index + 1 when `pdfWritten`; sheet
+// and cell those of the print sheets (see SheetPdf) when `sheetsWritten`.
 void attachSavedFiles(MarkerPlacements &placements, const QStringList &markerNames,
-                      const QStringList &writtenPaths, bool png, bool svg, bool pdfWritten);
+                      const QStringList &writtenPaths, bool png, bool svg, bool pdfWritten,
+                      bool sheetsWritten = false);
 
 // Writes `data` to pattern(dir, stem) or the first free "-N" name after it.
 // Returns the final path, or an empty string with `error` set.

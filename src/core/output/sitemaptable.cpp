@@ -13,7 +13,7 @@ constexpr double pi = 3.141592653589793;
 
 enum Column {
     Value, Mode, XMm, YMm, AngleDeg, XM, YM, ThetaRad, SymbolSize, ModuleSize, ReadBackFlag,
-    PngFile, SvgFile, PdfPage, ColumnCount
+    PngFile, SvgFile, PdfPage, Sheet, SheetCell, ColumnCount
 };
 
 // Shortest text that reads back as the same double, as QJsonDocument writes it.
@@ -50,7 +50,8 @@ QStringList columns()
             QStringLiteral("y_m"),         QStringLiteral("theta_rad"),
             QStringLiteral("symbol_size"), QStringLiteral("module_size"),
             QStringLiteral("read_back"),   QStringLiteral("png_file"),
-            QStringLiteral("svg_file"),    QStringLiteral("pdf_page")};
+            QStringLiteral("svg_file"),    QStringLiteral("pdf_page"),
+            QStringLiteral("sheet"),       QStringLiteral("cell")};
 }
 
 QString metresText(qint64 mm)
@@ -79,7 +80,9 @@ QStringList fields(const MarkerPlacement &p)
       << (p.readBack == ReadBack::Unknown
               ? QString()
               : p.readBack == ReadBack::Yes ? QStringLiteral("true") : QStringLiteral("false"))
-      << p.pngFile << p.svgFile << (p.pdfPage ? QString::number(*p.pdfPage) : QString());
+      << p.pngFile << p.svgFile << (p.pdfPage ? QString::number(*p.pdfPage) : QString())
+      << (p.sheet ? QString::number(*p.sheet) : QString())
+      << (p.cell ? QString::number(*p.cell) : QString());
     return f;
 }
 

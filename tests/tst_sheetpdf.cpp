@@ -1,0 +1,450 @@
+// The print sheets: A4 pages of 3 x 4 markers at exactly 60 mm, each marker's
+// image at its cell and stored once, cut marks clear of every marker, a
+// 50 mm scale bar, and pages whose markers still read back once rendered.
+#include "testmain.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <cmath>
+#include <set>
+
+#include "failingdevice.h"
+#include "imagesetsave.h"
+#include "markerdecoder.h"
+#include "markerimagelist.h"
+#include "markerpng.h"
+#include "markerrenderer.h"
+#include "outputnames.h"
+#include "sheetpdf.h"
+#include "workprogress.h"
+
+namespace {
+
+constexpr double ptPerMm = 72.0 / 25.4;
+// A4 in millimetres and the grid as a ruler sees it: 3 x 60 mm + 2 x 5 mm
+// across 210 mm leaves 10 mm each side; 4 x 60 mm + 3 x 5 mm down 297 mm
+// leaves 21 mm above and below.
+constexpr double leftMm = 10.0, topMm = 21.0, pitchMm = 65.0, markerMm = 60.0;
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+};
+
+Run run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
+}
+
+QString code(int i)
+{
+    return QStringLiteral("%1AB%2").arg(i * 1000).arg(i % 7 * 1000);
+}
+
+// A few distinct rendered markers, repeated: rendering is the slow part.
+MarkerImageList markers(int count, int distinct = 4)
+{
+    MarkerImageList rendered;
+    for (int i = 0; i < qMin(count, distinct); ++i)
+        rendered.append(renderMarker(code(i), CodeParam::groundDefaults()).image);
+    MarkerImageList set;
+    for (int i = 0; i < count; ++i)
+        set.append(rendered.entry(i % rendered.size()));
+    return set;
+}
+
+QStringList values(int count, int distinct = 4)
+{
+    QStringList v;
+    for (int i = 0; i < count; ++i)
+        v << code(i % distinct);
+    return v;
+}
+
+// Cell c's marker in page millimetres from the bottom left, as PDF measures.
+QRectF expectedCellMm(int c)
+{
+    const double x = leftMm + (c % 3) * pitchMm;
+    const double top = topMm + (c / 3) * pitchMm;
+    return QRectF(x, 297.0 - top - markerMm, markerMm, markerMm);
+}
+
+QByteArray bytes(const std::shared_ptr<Buffer> &buffer)
+{
+    return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), int(buffer->getSize()));
+}
+
+// One page as drawn: its content with every form it paints put in place
+// (the forms draw in page space), and the image objects by resource name.
+struct PageDrawing
+{
+    QByteArray content;
+    QMap<QByteArray, QPDFObjGen> images;
+    QMap<QByteArray, QByteArray> imageData;   // as stored
+};
+
+struct Document
+{
+    QList<PageDrawing> pages;
+    int imageObjects = 0;   // image streams in the whole file
+};
+
+Document readDocument(const QString &path)
+{
+    Document doc;
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    const QByteArray file = QFile::encodeName(path);
+    pdf.processFile(file.constData());
+    for (QPDFObjectHandle &o : pdf.getAllObjects())
+        if (o.isStream() && o.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
+            ++doc.imageObjects;
+    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        PageDrawing d;
+        QPDFObjectHandle xobjects = page.getObjectHandle().getKey("/Resources").getKey("/XObject");
+        const QByteArray content = bytes(page.getObjectHandle().getKey("/Contents")
+                                             .getStreamData(qpdf_dl_generalized));
+        const QRegularExpression doOp(QStringLiteral(R"(/(\w+) Do)"));
+        int last = 0;
+        auto it = doOp.globalMatch(QString::fromLatin1(content));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            d.content += content.mid(last, m.capturedEnd() - last) + '\n';
+            last = m.capturedEnd();
+            const QByteArray name = m.captured(1).toLatin1();
+            QPDFObjectHandle x = xobjects.getKey("/" + name.toStdString());
+            if (x.getDict().getKey("/Subtype").isNameAndEquals("/Form")) {
+                d.content += bytes(x.getStreamData(qpdf_dl_generalized)) + '\n';
+            } else {
+                d.images.insert(name, x.getObjGen());
+                d.imageData.insert(name, bytes(x.getRawStreamData()));
+            }
+        }
+        d.content += content.mid(last);
+        doc.pages << d;
+    }
+    return doc;
+}
+
+struct Segment
+{
+    QPointF a, b;   // millimetres from the bottom left
+    double widthPt;
+};
+
+// Every "x y m x y l" stroke of a drawing, with the line width in force.
+QList<Segment> segments(const QByteArray &content)
+{
+    QList<Segment> out;
+    double width = 1.0;
+    const QRegularExpression ops(QStringLiteral(
+        R"(([\d.]+) w|([\d.-]+) ([\d.-]+) m ([\d.-]+) ([\d.-]+) l)"));
+    auto it = ops.globalMatch(QString::fromLatin1(content));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            width = m.captured(1).toDouble();
+            continue;
+        }
+        out << Segment{QPointF(m.captured(2).toDouble(), m.captured(3).toDouble()) / ptPerMm,
+                       QPointF(m.captured(4).toDouble(), m.captured(5).toDouble()) / ptPerMm, width};
+    }
+    return out;
+}
+
+// Distance between a segment and a rectangle, 0 when they meet.
+double distance(const Segment &s, const QRectF &r)
+{
+    double best = 1e9;
+    for (int k = 0; k <= 200; ++k) {
+        const QPointF p = s.a + (s.b - s.a) * (k / 200.0);
+        const double dx = qMax(qMax(r.left() - p.x(), 0.0), p.x() - r.right());
+        const double dy = qMax(qMax(r.top() - p.y(), 0.0), p.y() - r.bottom());
+        best = qMin(best, std::hypot(dx, dy));
+    }
+    return best;
+}
+
+bool near(double a, double b, double tolerance = 0.01)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+SaveReport saveSheets(const QString &dir, const MarkerImageList &set, const QStringList &names,
+                      WorkProgress *progress = nullptr)
+{
+    OutputPathReserver reserver;
+    SheetPdf::SheetInfo info;
+    info.scaleLabel = QStringLiteral("50 mm — 100 % 打印，请勿缩放");
+    info.labelFont = QFont(QStringLiteral("黑体"));
+    return ImageSetSave::saveSheets(dir, set, names, QDateTime(QDate(2021, 3, 5), QTime(14, 32, 11)),
+                                    info, reserver, progress);
+}
+
+} // namespace
+
+class TestSheetPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *tool : {"pdfinfo", "pdfimages", "pdftoppm", "pdftotext", "qpdf"})
+            QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+                     "poppler-utils and qpdf are needed");
+    }
+
+    // Page count, each image at its cell at 60 mm and stored once, the marks
+    // and the scale bar, for full and partly filled last pages.
+    void sheetsHoldEveryMarkerAtItsCell_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one marker") << 1 << 1;
+        QTest::newRow("one full sheet") << 12 << 1;
+        QTest::newRow("one over") << 13 << 2;
+        QTest::newRow("three sheets, last part filled") << 31 << 3;
+    }
+    void sheetsHoldEveryMarkerAtItsCell()
+    {
+        QFETCH(int, count);
+        QFETCH(int, pages);
+        QCOMPARE(SheetPdf::sheetCount(count), pages);
+        const MarkerImageList set = markers(count);
+        QTemporaryDir tmp;
+        WorkProgress progress;
+        const SaveReport report = saveSheets(tmp.path(), set, values(count), &progress);
+        QVERIFY2(report.ok(), qPrintable(report.firstFailure));
+        QCOMPARE(progress.done.load(), count);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"sheets_2021-03-05-143211.pdf"});
+        const QString pdf = report.writtenPaths.value(0);
+
+        const QString info = run("pdfinfo", {"-f", "1", "-l", QString::number(pages), pdf}).out;
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+                 qPrintable(info));
+        QCOMPARE(info.count(QRegularExpression(R"(Page\s+\d+\s+size:\s+595.276 x 841.89 pts \(A4\))")),
+                 pages);
+        const Run check = run("qpdf", {"--check", pdf});
+        QVERIFY2(check.exitCode == 0 && check.out.contains("No syntax or stream encoding errors"),
+                 qPrintable(check.out));
+        // pdfimages: one image per marker at 1334 px over 60 mm (564.7 ppi).
+        const QString list = run("pdfimages", {"-list", pdf}).out;
+        QCOMPARE(list.count(QRegularExpression(
+                     R"(\n\s+\d+\s+\d+\s+image\s+1334\s+1334\s+gray\s+1\s+8\s+image\s+no\s+\d+\s+0\s+565\s+565)")),
+                 count);
+
+        const Document doc = readDocument(pdf);
+        QCOMPARE(doc.pages.size(), pages);
+        // Each marker's data is one image object, used by its cell only.
+        QCOMPARE(doc.imageObjects, count);
+        std::set<QPDFObjGen> used;
+        const QRegularExpression placed(QStringLiteral(
+            R"(q ([\d.]+) 0 0 ([\d.]+) ([\d.]+) ([\d.]+) cm /(Im\d+) Do\s+Q)"));
+        for (int p = 0; p < pages; ++p) {
+            const PageDrawing &page = doc.pages.at(p);
+            const int cells = qMin(12, count - p * 12);
+            QCOMPARE(page.images.size(), cells);
+            QList<QRectF> markerRects;
+            auto it = placed.globalMatch(QString::fromLatin1(page.content));
+            int c = 0;
+            for (; it.hasNext(); ++c) {
+                const auto m = it.next();
+                const int i = p * 12 + c;
+                const QRectF at(m.captured(3).toDouble() / ptPerMm, m.captured(4).toDouble() / ptPerMm,
+                                m.captured(1).toDouble() / ptPerMm, m.captured(2).toDouble() / ptPerMm);
+                const QRectF want = expectedCellMm(c);
+                QVERIFY2(near(at.x(), want.x()) && near(at.y(), want.y()) && near(at.width(), 60)
+                             && near(at.height(), 60),
+                         qPrintable(QString("marker %1 at %2 %3 %4 %5").arg(i).arg(at.x()).arg(at.y())
+                                        .arg(at.width()).arg(at.height())));
+                const QByteArray name = m.captured(5).toLatin1();
+                QVERIFY(page.images.contains(name));
+                QVERIFY(!used.count(page.images.value(name)));
+                used.insert(page.images.value(name));
+                QVERIFY2(page.imageData.value(name) == MarkerPng::imageData(set.pngData(i)),
+                         qPrintable(QString("marker %1").arg(i)));
+                markerRects << at;
+            }
+            QCOMPARE(c, cells);
+
+            // Cut marks: thin strokes, none within 0.9 mm of a marker, on
+            // the page, and on each line of each marker's four edges.
+            const QList<Segment> strokes = segments(page.content);
+            QList<Segment> marks, bars;
+            for (const Segment &s : strokes)
+                (s.widthPt <= 0.3 ? marks : bars) << s;
+            QVERIFY(!marks.isEmpty());
+            for (const Segment &s : marks) {
+                for (const QRectF &r : markerRects)
+                    QVERIFY2(distance(s, r) >= 0.9,
+                             qPrintable(QString("mark (%1, %2)-(%3, %4)").arg(s.a.x()).arg(s.a.y())
+                                            .arg(s.b.x()).arg(s.b.y())));
+                for (const QPointF &e : {s.a, s.b})
+                    QVERIFY(e.x() > 3 && e.x() < 207 && e.y() > 3 && e.y() < 294);
+            }
+            for (const QRectF &r : markerRects) {
+                const auto onLine = [&](bool vertical, double at, bool before) {
+                    for (const Segment &s : marks) {
+                        if (vertical && near(s.a.x(), at) && near(s.b.x(), at)
+                            && (before ? s.a.y() > r.bottom() : s.a.y() < r.top()))
+                            return true;
+                        if (!vertical && near(s.a.y(), at) && near(s.b.y(), at)
+                            && (before ? s.a.x() < r.left() : s.a.x() > r.right()))
+                            return true;
+                    }
+                    return false;
+                };
+                for (bool side : {true, false}) {
+                    QVERIFY(onLine(true, r.left(), side) && onLine(true, r.right(), side));
+                    QVERIFY(onLine(false, r.top(), side) && onLine(false, r.bottom(), side));
+                }
+            }
+
+            // The scale bar: one thicker horizontal stroke of exactly 50 mm
+            // below the grid, with a tick across each end.
+            QCOMPARE(bars.size(), 1);
+            const Segment bar = bars.first();
+            QVERIFY(near(bar.a.y(), bar.b.y(), 1e-6));
+            QVERIFY2(near(std::abs(bar.b.x() - bar.a.x()), 50.0, 0.001),
+                     qPrintable(QString::number(bar.b.x() - bar.a.x(), 'f', 4)));
+            QVERIFY(bar.a.y() < 297.0 - topMm - 4 * markerMm - 3 * 5.0 - 5);
+            for (double end : {bar.a.x(), bar.b.x()}) {
+                bool ticked = false;
+                for (const Segment &s : marks)
+                    ticked |= near(s.a.x(), end) && near(s.b.x(), end)
+                        && qMin(s.a.y(), s.b.y()) < bar.a.y() && qMax(s.a.y(), s.b.y()) > bar.a.y();
+                QVERIFY(ticked);
+            }
+        }
+        QCOMPARE(int(used.size()), count);
+
+        // What a reader extracts: value and index under each marker, the
+        // page number and count in the footer.
+        const QString text = run("pdftotext", {"-f", QString::number(pages), "-l",
+                                               QString::number(pages), "-layout", pdf, "-"}).out;
+        const int lastMarker = count - 1;
+        QVERIFY2(text.contains(code(lastMarker % 4)) && text.contains(QStringLiteral("#%1").arg(count))
+                     && text.contains(QRegularExpression(QStringLiteral("%1\\s*/\\s*%1").arg(pages))),
+                 qPrintable(text));
+    }
+
+    // A whole page as poppler renders it: every marker on it reads back, and
+    // the scale label (drawn as outlines, no font embedded) is on the page.
+    void renderedPageReadsBack()
+    {
+        constexpr int count = 12;
+        MarkerImageList set;
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            set.append(renderMarker(code(i), CodeParam::groundDefaults()).image);
+            names << code(i);
+        }
+        // A value Helvetica cannot show.
+        names[1] = QStringLiteral("货架一号");
+        QTemporaryDir tmp;
+        const SaveReport report = saveSheets(tmp.path(), set, names);
+        QVERIFY2(report.ok(), qPrintable(report.firstFailure));
+        const QString pdf = report.writtenPaths.value(0);
+        const QString fonts = run("pdffonts", {pdf}).out;
+        QVERIFY2(fonts.contains("Helvetica") && !fonts.contains(" yes "), qPrintable(fonts));
+
+        constexpr int dpi = 200;
+        QVERIFY(run("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", pdf,
+                                 tmp.filePath("page")}).exitCode == 0);
+        const QImage page(tmp.filePath("page.png"));
+        QCOMPARE(page.width(), qRound(210 / 25.4 * dpi));
+        const double pxPerMm = dpi / 25.4;
+        for (int c = 0; c < count; ++c) {
+            // The cell from the top, with 2 mm around it.
+            const double x = leftMm + (c % 3) * pitchMm - 2, y = topMm + (c / 3) * pitchMm - 2;
+            const QImage cell = page.copy(qRound(x * pxPerMm), qRound(y * pxPerMm),
+                                          qRound(64 * pxPerMm), qRound(64 * pxPerMm));
+            const DecodedMarker decoded = decodeMarker(cell);
+            QVERIFY2(decoded.found, qPrintable(QString("cell %1").arg(c + 1)));
+            QCOMPARE(QString::fromLatin1(decoded.bytes), code(c));
+        }
+        const auto inked = [&](double xMm, double yMm, double wMm, double hMm) {
+            const QImage part = page.copy(qRound(xMm * pxPerMm), qRound(yMm * pxPerMm),
+                                          qRound(wMm * pxPerMm), qRound(hMm * pxPerMm));
+            int dark = 0;
+            for (int yy = 0; yy < part.height(); ++yy)
+                for (int xx = 0; xx < part.width(); ++xx)
+                    dark += qGray(part.pixel(xx, yy)) < 128;
+            return dark;
+        };
+        // The label right of the bar, 10 mm above the bottom edge.
+        QVERIFY2(inked(63, 284, 60, 5) > 200, "no scale label");
+        // The values under the markers, the Chinese one as outlines.
+        for (int c : {0, 1})
+            QVERIFY2(inked(leftMm + c * pitchMm + 1, topMm + markerMm + 0.5, 20, 3.5) > 20,
+                     qPrintable(names.at(c)));
+        const QString text = run("pdftotext", {pdf, "-"}).out;
+        QVERIFY(text.contains(names.at(0)) && !text.contains(names.at(1)));
+    }
+
+    // A cancel while a marker's image is fetched finishes that image and
+    // starts no further one; a save cancelled before it starts writes nothing.
+    void cancelStopsBetweenMarkers()
+    {
+        const MarkerImageList set = markers(2);
+        WorkProgress progress;
+        int asked = 0;
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        // Each image is asked for twice: its header while the pages are
+        // built, its data while it is written.
+        const SheetPdf::PngSource source = [&](int i) {
+            if (++asked == 30 + 7)
+                progress.cancel();
+            return set.pngData(i % 2);
+        };
+        SheetPdf::SheetInfo info;
+        QString error;
+        QVERIFY(!SheetPdf::write(&buffer, source, [](int i) { return code(i); }, 30, info, &error,
+                                 &progress));
+        QCOMPARE(error, QString("cancelled"));
+        QCOMPARE(progress.done.load(), 7);
+
+        QTemporaryDir tmp;
+        WorkProgress cancelled;
+        cancelled.cancel();
+        const SaveReport report = saveSheets(tmp.path(), set, values(2), &cancelled);
+        QVERIFY(report.cancelled && report.writtenPaths.isEmpty() && report.ok());
+        QVERIFY(QDir(tmp.path()).isEmpty());
+    }
+
+    // A full disk half way through leaves the writer's reason, not a file.
+    void writeFailureIsReported()
+    {
+        const MarkerImageList set = markers(14);
+        FailingDevice device(200000);
+        device.open(QIODevice::ReadWrite);
+        QString error;
+        SheetPdf::SheetInfo info;
+        info.scaleLabel = QStringLiteral("50 mm");
+        QVERIFY(!SheetPdf::write(&device, [&set](int i) { return set.pngData(i); },
+                                 [](int i) { return code(i); }, set.size(), info, &error));
+        QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+    }
+};
+
+QIRA_TEST_MAIN(TestSheetPdf)
+#include "tst_sheetpdf.moc"
