@@ -236,6 +236,9 @@ private slots:
             text(QStringLiteral("A4 拼版"), {{"checked", false}}));
         row("pushButtonTransformLanuage", "QPushButton", "Widget", at(1040, 0, 41, 41),
             text(QString(), {{"iconSize", QSize(40, 40)}, {"autoExclusive", false}}));
+        row("pushButtonCommandLine", "QPushButton", "Widget", at(551, 3, 110, 26),
+            text(QStringLiteral("命令行")));
+        row("labelSetCount", "QLabel", "Widget", at(20, 6, 521, 22));
         row("tabWidget", "QTabWidget", "Widget", at(670, 10, 371, 731), {{"currentIndex", 3}});
 
         // Ground codes tab.

@@ -812,5 +812,17 @@ Save anyway?</translation>
         <source>正在保存 A4 拼版：%1 / %2 个二维码</source>
         <translation>Saving the A4 sheets: marker %1 of %2</translation>
     </message>
+    <message>
+        <source>显示并复制与当前页、方式和参数相同的命令行</source>
+        <translation>Show and copy the command line for the current tab, mode and style</translation>
+    </message>
+    <message>
+        <source>命令行</source>
+        <translation>Command line</translation>
+    </message>
+    <message>
+        <source>与当前页、方式和参数相同的命令行（已复制到剪贴板）：</source>
+        <translation>The command line for the current tab, mode and style (copied to the clipboard):</translation>
+    </message>
 </context>
 </TS>

@@ -51,6 +51,9 @@ private slots:
     // Language (widget_language.cpp)
     void on_pushButtonTransformLanuage_clicked();
 
+    // The command-line equivalent (widget_commandline.cpp)
+    void on_pushButtonCommandLine_clicked();
+
     // Ground tab (widget_groundcodes.cpp, widget_groundgrid.cpp)
     void on_gBoxSingleGCode_clicked(bool checked);
     void on_gBoxFileWayBatchGCode_clicked(bool checked);
@@ -158,6 +161,9 @@ private:
     // One marker into the set; false, with the set as it was, when memory ran out.
     bool appendToSet(const MarkerImageList::Entry &marker, const QString &name);
     void showNothingToGenerate(bool noMode);
+
+    // The tool's arguments for the current tab, mode, style and save boxes.
+    QStringList commandLineArguments() const;
 
     // Parameter dialog (widget_params.cpp)
     void editCodeParam(CodeParam &record, const QString &title);

@@ -165,6 +165,13 @@ CsvCodeReader::Result CsvCodeReader::read(const QString &path, QStringList &code
     return result;
 }
 
+CsvCodeReader::Result CsvCodeReader::forEach(const QString &path,
+                                             const std::function<bool(const QString &)> &sink,
+                                             WorkProgress *progress)
+{
+    return scan(path, progress, true, sink);
+}
+
 char CsvCodeReader::utf16ByteOrder(const QByteArray &head, qint64 fileSize)
 {
     // Text in an 8-bit encoding has no NUL bytes; UTF-16 of code values, which

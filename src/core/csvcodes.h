@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <limits>
 
 struct WorkProgress;
@@ -55,6 +56,12 @@ public:
     static Result read(const QString &path, QStringList &codes,
                        qint64 limit = std::numeric_limits<qint64>::max(),
                        WorkProgress *progress = nullptr);
+
+    // Hands every value to `sink` in file order, holding none: `sink`
+    // returns false to stop early. The values handed over before a refusal
+    // were valid; callers that want all or nothing count() first.
+    static Result forEach(const QString &path, const std::function<bool(const QString &)> &sink,
+                          WorkProgress *progress = nullptr);
 
     // 'L' or 'B' for UTF-16 without a byte-order mark, recognised from where
     // the NUL bytes of `head` (the start of a file of `fileSize` bytes) fall;

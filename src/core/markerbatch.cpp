@@ -5,6 +5,28 @@
 
 #include <new>
 
+MarkerBatch::Outcome MarkerBatch::renderOne(const QString &code, const CodeParam &param,
+                                            const MarkerCanvas &canvas, ReadBackMode readBack)
+{
+    Outcome out;
+    try {
+        out.result = renderMarker(code, param, canvas, readBack);
+        if (out.result.ok()) {
+            out.marker = MarkerImageList::pack(out.result.image);
+            out.marker.readBack = out.result.readBack;
+            // Packing a marker only fails for want of memory.
+            if (out.marker.png.isEmpty())
+                out.result.status = MarkerStatus::OutOfMemory;
+        }
+    } catch (const std::bad_alloc &) {
+        out.marker = MarkerImageList::Entry();
+        out.result = MarkerResult();
+        out.result.status = MarkerStatus::OutOfMemory;
+    }
+    out.result.image = QImage();   // the canvas is 5.3 MB; the set keeps the packed copy
+    return out;
+}
+
 MarkerBatch::MarkerBatch(const QStringList &codes, const CodeParam &param,
                          const MarkerCanvas &canvas, ReadBackMode readBack)
     : codes(codes), param(param), canvas(canvas), readBack(readBack), outcomes(size_t(codes.size())),
@@ -43,22 +65,7 @@ void MarkerBatch::work()
         const int i = next.fetch_add(1);
         if (i >= size())
             return;
-        Outcome &out = outcomes[size_t(i)];
-        try {
-            out.result = renderMarker(codes.at(i), param, canvas, readBack);
-            if (out.result.ok()) {
-                out.marker = MarkerImageList::pack(out.result.image);
-                out.marker.readBack = out.result.readBack;
-                // Packing a marker only fails for want of memory.
-                if (out.marker.png.isEmpty())
-                    out.result.status = MarkerStatus::OutOfMemory;
-            }
-        } catch (const std::bad_alloc &) {
-            out.marker = MarkerImageList::Entry();
-            out.result = MarkerResult();
-            out.result.status = MarkerStatus::OutOfMemory;
-        }
-        out.result.image = QImage();   // the canvas is 5.3 MB; the set keeps the packed copy
+        outcomes[size_t(i)] = renderOne(codes.at(i), param, canvas, readBack);
         ready[size_t(i)].store(true, std::memory_order_release);
         QMutexLocker lock(&notifierMutex);
         if (readyNotifier)

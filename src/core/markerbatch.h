@@ -31,6 +31,10 @@ public:
         MarkerImageList::Entry marker;   // the packed marker when result.ok(), read back on the worker
     };
 
+    // One value drawn, read back and packed as a batch worker does it.
+    static Outcome renderOne(const QString &code, const CodeParam &param,
+                             const MarkerCanvas &canvas, ReadBackMode readBack);
+
     MarkerBatch(const QStringList &codes, const CodeParam &param, const MarkerCanvas &canvas,
                 ReadBackMode readBack = ReadBackMode::On);
     ~MarkerBatch();   // cancels and waits for the workers

@@ -40,6 +40,7 @@ public:
     }
     bool runInProgress() const { return window.runInProgress(); }
 
+    QStringList commandLineArguments() const { return window.commandLineArguments(); }
     bool confirmRunSize(qint64 markerCount) { return window.confirmRunSize(markerCount); }
     void on_gBoxSingleGCode_clicked(bool c) { window.on_gBoxSingleGCode_clicked(c); }
     void on_gBoxFileWayBatchGCode_clicked(bool c) { window.on_gBoxFileWayBatchGCode_clicked(c); }

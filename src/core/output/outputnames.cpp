@@ -1,5 +1,7 @@
 #include "outputnames.h"
 
+#include <algorithm>
+
 #include "writefailure.h"
 
 #include <QFileInfo>
@@ -41,12 +43,13 @@ constexpr int maxSuffix = 100000;
 }
 
 OutputPathReserver::Reservation
-OutputPathReserver::reserve(const char *pattern, const QString &dir, const QString &stem)
+OutputPathReserver::reserve(const char *pattern, const QString &dir, const QString &stem,
+                            int firstSuffix)
 {
     QMutexLocker lock(&mutex);
     Reservation result;
     result.path = OutputNames::fill(pattern, dir, stem);
-    for (int n = 1; n <= maxSuffix; ++n) {
+    for (int n = std::max(1, firstSuffix); n <= maxSuffix; ++n) {
         const QString candidate = n == 1
             ? result.path
             : OutputNames::fill(pattern, dir, QStringLiteral("%1-%2").arg(stem, QString::number(n)));
@@ -54,8 +57,15 @@ OutputPathReserver::reserve(const char *pattern, const QString &dir, const QStri
             continue;
         handedOut.insert(candidate);
         result.path = candidate;
+        result.suffix = n;
         return result;
     }
     result.error = WriteFailure::text(WriteFailure::NoFreeName);
     return result;
+}
+
+void OutputPathReserver::release(const QString &path)
+{
+    QMutexLocker lock(&mutex);
+    handedOut.remove(path);
 }

@@ -50,11 +50,19 @@ public:
     {
         QString path;   // the claimed path, or the first candidate on failure
         QString error;  // empty on success, else translated
+        int suffix = 1; // 1 for the stem itself, n for "-n"
         bool ok() const { return error.isEmpty(); }
     };
 
-    // Tries pattern(dir, stem), then pattern(dir, stem + "-2"), "-3", ...
-    Reservation reserve(const char *pattern, const QString &dir, const QString &stem);
+    // Tries pattern(dir, stem), then pattern(dir, stem + "-2"), "-3", ...;
+    // a caller that knows the names below "-firstSuffix" taken starts there.
+    Reservation reserve(const char *pattern, const QString &dir, const QString &stem,
+                        int firstSuffix = 1);
+
+    // Forgets a path handed out earlier, once its file is on disk (or never
+    // will be), so a writer that streams millions of files holds only those
+    // still being written; the file on disk keeps the name taken.
+    void release(const QString &path);
 
 private:
     QMutex mutex;

@@ -13,11 +13,6 @@
 
 namespace PdfParts {
 
-namespace {
-
-// What the PDF image of a marker is made from: a PNG whose data a PDF reader
-// takes as it is (8 or 16 bits, grey or RGB, not interlaced). Anything else
-// is decoded and coded again as such a PNG.
 QByteArray embeddable(const QByteArray &png, MarkerPng::Header *header)
 {
     *header = MarkerPng::header(png);
@@ -42,7 +37,6 @@ QByteArray pdfDate(const QDateTime &when)
     return (QStringLiteral("D:") + when.toString(QStringLiteral("yyyyMMddHHmmss")) + zone).toLatin1();
 }
 
-} // namespace
 
 DevicePipeline::DevicePipeline(QIODevice *device) : Pipeline("device", nullptr), device(device) {}
 

@@ -16,6 +16,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include "markerpng.h"
+
 class QIODevice;
 struct WorkProgress;
 
@@ -42,6 +44,14 @@ public:
     qint64 bytes = 0;
     bool failed = false;
 };
+
+// What the PDF image of a marker is made from: a PNG whose data a PDF reader
+// takes as it is (8 or 16 bits, grey or RGB, not interlaced). Anything else
+// is decoded and coded again as such a PNG; `header` describes the result.
+QByteArray embeddable(const QByteArray &png, MarkerPng::Header *header);
+
+// "D:yyyyMMddHHmmss+hh'mm'", the date format of the document information.
+QByteArray pdfDate(const QDateTime &when);
 
 // Marker i's PNG file.
 using PngSource = std::function<QByteArray(int)>;

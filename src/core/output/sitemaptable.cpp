@@ -86,52 +86,74 @@ QStringList fields(const MarkerPlacement &p)
     return f;
 }
 
+namespace {
+
+QString csvLine(const QStringList &f)
+{
+    QString text;
+    for (int i = 0; i < f.size(); ++i) {
+        if (i)
+            text += QLatin1Char(',');
+        text += quoted(f.at(i));
+    }
+    text += QLatin1String("\r\n");
+    return text;
+}
+
+} // namespace
+
+QByteArray csvHeader()
+{
+    return QByteArray("\xEF\xBB\xBF") + csvLine(columns()).toUtf8();
+}
+
+QByteArray csvRow(const MarkerPlacement &placement)
+{
+    return csvLine(fields(placement)).toUtf8();
+}
+
 QByteArray csv(const MarkerPlacements &placements)
 {
     QString text;
     text.reserve(64 + placements.size() * 120);
-    const auto row = [&text](const QStringList &f) {
-        for (int i = 0; i < f.size(); ++i) {
-            if (i)
-                text += QLatin1Char(',');
-            text += quoted(f.at(i));
-        }
-        text += QLatin1String("\r\n");
-    };
-    row(columns());
+    text += csvLine(columns());
     for (const MarkerPlacement &p : placements)
-        row(fields(p));
+        text += csvLine(fields(p));
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QJsonObject jsonObject(const MarkerPlacement &p)
+{
+    const QStringList keys = columns();
+    const QStringList f = fields(p);
+    QJsonObject o;
+    for (int i = 0; i < ColumnCount; ++i) {
+        const QString &v = f.at(i);
+        if (v.isEmpty() && i != Value) {
+            o.insert(keys.at(i), QJsonValue::Null);
+            continue;
+        }
+        switch (i) {
+        case Value: case Mode: case SymbolSize: case PngFile: case SvgFile:
+            o.insert(keys.at(i), v);
+            break;
+        case ReadBackFlag:
+            o.insert(keys.at(i), p.readBack == ReadBack::Yes);
+            break;
+        default:
+            // The same text the CSV holds, read as a number.
+            o.insert(keys.at(i), v.toDouble());
+            break;
+        }
+    }
+    return o;
 }
 
 QByteArray json(const MarkerPlacements &placements)
 {
-    const QStringList keys = columns();
     QJsonArray rows;
-    for (const MarkerPlacement &p : placements) {
-        const QStringList f = fields(p);
-        QJsonObject o;
-        for (int i = 0; i < ColumnCount; ++i) {
-            const QString &v = f.at(i);
-            if (v.isEmpty() && i != Value) {
-                o.insert(keys.at(i), QJsonValue::Null);
-                continue;
-            }
-            switch (i) {
-            case Value: case Mode: case SymbolSize: case PngFile: case SvgFile:
-                o.insert(keys.at(i), v);
-                break;
-            case ReadBackFlag:
-                o.insert(keys.at(i), p.readBack == ReadBack::Yes);
-                break;
-            default:
-                // The same text the CSV holds, read as a number.
-                o.insert(keys.at(i), v.toDouble());
-                break;
-            }
-        }
-        rows.append(o);
-    }
+    for (const MarkerPlacement &p : placements)
+        rows.append(jsonObject(p));
     return QJsonDocument(rows).toJson(QJsonDocument::Indented);
 }
 

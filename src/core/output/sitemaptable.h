@@ -2,6 +2,7 @@
 #define SITEMAPTABLE_H
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,14 @@ QStringList fields(const MarkerPlacement &placement);
 // UTF-8 with a byte-order mark (so spreadsheet programs take it as UTF-8),
 // a header row, CR LF line ends, RFC 4180 quoting.
 QByteArray csv(const MarkerPlacements &placements);
+
+// The CSV file in pieces, for writers that stream it row by row: the
+// byte-order mark with the header row, then one row per marker.
+QByteArray csvHeader();
+QByteArray csvRow(const MarkerPlacement &placement);
+
+// One row of the JSON file.
+QJsonObject jsonObject(const MarkerPlacement &placement);
 
 // An array of objects keyed by the columns: numbers as numbers, the read-back
 // flag as a boolean, empty fields as null.

@@ -1,0 +1,422 @@
+#include "cliarguments.h"
+
+#include "codeparamjson.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <limits>
+
+PlacementMode CliOptions::placementMode() const
+{
+    switch (mode) {
+    case Mode::Values: return rackKind ? PlacementMode::RackSingle : PlacementMode::GroundSingle;
+    case Mode::Csv: return rackKind ? PlacementMode::RackCsv : PlacementMode::GroundCsv;
+    case Mode::Grid: return PlacementMode::GroundGrid;
+    case Mode::Rack: return PlacementMode::RackRow;
+    case Mode::Cross: return PlacementMode::Cross;
+    case Mode::Oblique: return PlacementMode::Oblique;
+    case Mode::None: break;
+    }
+    return PlacementMode::Unknown;
+}
+
+namespace {
+
+struct Failure
+{
+    QString message;
+};
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw Failure{message};
+}
+
+int toInt(const QString &option, const QString &text, const QString &what)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok)
+        fail(QStringLiteral("%1: %2 \"%3\" is not a whole number").arg(option, what, text));
+    return v;
+}
+
+double toAngle(const QString &option, const QString &text)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !qIsFinite(v))
+        fail(QStringLiteral("%1: \"%2\" is not an angle in degrees").arg(option, text));
+    return v;
+}
+
+// START:COUNT:STEP with a count of at least one.
+void triple(const QString &option, const QString &text, int &start, int &count, int &step)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        fail(QStringLiteral("%1 takes START:COUNT:STEP, not \"%2\"").arg(option, text));
+    start = toInt(option, parts.at(0), QStringLiteral("START"));
+    count = toInt(option, parts.at(1), QStringLiteral("COUNT"));
+    step = toInt(option, parts.at(2), QStringLiteral("STEP"));
+    if (count < 1)
+        fail(QStringLiteral("%1: COUNT must be at least 1, not %2").arg(option).arg(count));
+}
+
+void pointPair(const QString &option, const QString &text, int &x, int &y)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 2)
+        fail(QStringLiteral("%1 takes X,Y in millimetres, not \"%2\"").arg(option, text));
+    x = toInt(option, parts.at(0), QStringLiteral("X"));
+    y = toInt(option, parts.at(1), QStringLiteral("Y"));
+}
+
+QString modeName(CliOptions::Mode mode)
+{
+    switch (mode) {
+    case CliOptions::Mode::Values: return QStringLiteral("values");
+    case CliOptions::Mode::Csv: return QStringLiteral("csv");
+    case CliOptions::Mode::Grid: return QStringLiteral("grid");
+    case CliOptions::Mode::Rack: return QStringLiteral("rack");
+    case CliOptions::Mode::Cross: return QStringLiteral("cross");
+    case CliOptions::Mode::Oblique: return QStringLiteral("oblique");
+    case CliOptions::Mode::None: break;
+    }
+    return QString();
+}
+
+CliOptions parseOrThrow(const QStringList &args)
+{
+    CliOptions o;
+    QString kind;                 // --kind as given
+    QString styleFile;
+    QStringList sets;             // FIELD=VALUE in order
+    QString pivotText;
+    bool rotateGiven = false;
+    QStringList given;            // mode options seen, for the mode check
+    bool xGiven = false, yGiven = false, centreGiven = false, distanceGiven = false;
+    bool fromGiven = false, toGiven = false, angleGiven = false;
+    bool endOfOptions = false;
+
+    const auto value = [&](int &i) -> QString {
+        if (i + 1 >= args.size())
+            fail(QStringLiteral("%1 needs a value").arg(args.at(i)));
+        return args.at(++i);
+    };
+
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        const bool option = !endOfOptions && a.startsWith(QLatin1String("--"));
+        if (!option) {
+            if (o.mode == CliOptions::Mode::None) {
+                static const QStringList modes{QStringLiteral("values"), QStringLiteral("csv"),
+                                               QStringLiteral("grid"), QStringLiteral("rack"),
+                                               QStringLiteral("cross"), QStringLiteral("oblique")};
+                const int m = modes.indexOf(a);
+                if (m < 0)
+                    fail(QStringLiteral("unknown mode \"%1\" (modes: %2)")
+                             .arg(a, modes.join(QStringLiteral(", "))));
+                o.mode = CliOptions::Mode(m + 1);
+                continue;
+            }
+            if (o.mode == CliOptions::Mode::Values) {
+                o.values << a;
+                continue;
+            }
+            if (o.mode == CliOptions::Mode::Csv && o.csvPath.isEmpty()) {
+                o.csvPath = a;
+                continue;
+            }
+            fail(QStringLiteral("%1: unexpected argument \"%2\"").arg(modeName(o.mode), a));
+        }
+        if (a == QLatin1String("--")) {
+            endOfOptions = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--version")) {
+            o.version = true;
+        } else if (a == QLatin1String("--x")) {
+            xGiven = true;
+            const QString v = value(i);
+            int start, count, step;
+            triple(a, v, start, count, step);
+            o.grid.xStart = o.rackStart = start;
+            o.grid.xCount = o.rackCount = count;
+            o.grid.xStep = o.rackStep = step;
+        } else if (a == QLatin1String("--y")) {
+            yGiven = true;
+            triple(a, value(i), o.grid.yStart, o.grid.yCount, o.grid.yStep);
+        } else if (a == QLatin1String("--letters")) {
+            o.letters = value(i);
+            // The window's letter lists: any Latin letter, but a first letter
+            // "M" would read as the minus of a turned code's x.
+            static const QRegularExpression two(QStringLiteral("\\A[A-Za-z]{2}\\z"));
+            if (!two.match(o.letters).hasMatch())
+                fail(QStringLiteral("--letters takes two letters such as AB, not \"%1\"")
+                         .arg(o.letters));
+            if (o.letters.at(0) == QLatin1Char('M'))
+                fail(QStringLiteral("--letters: the first letter cannot be M (it marks a negative x)"));
+        } else if (a == QLatin1String("--rotate")) {
+            rotateGiven = true;
+            o.rotation.enabled = true;
+            o.rotation.angleDegrees = toAngle(a, value(i));
+        } else if (a == QLatin1String("--pivot")) {
+            pivotText = value(i);
+        } else if (a == QLatin1String("--center") || a == QLatin1String("--centre")) {
+            centreGiven = true;
+            pointPair(a, value(i), o.centreX, o.centreY);
+        } else if (a == QLatin1String("--distance")) {
+            distanceGiven = true;
+            o.distance = toInt(a, value(i), QStringLiteral("D"));
+        } else if (a == QLatin1String("--angle")) {
+            angleGiven = true;
+            o.angle = toAngle(a, value(i));
+        } else if (a == QLatin1String("--from")) {
+            fromGiven = true;
+            pointPair(a, value(i), o.line.startX, o.line.startY);
+        } else if (a == QLatin1String("--to")) {
+            toGiven = true;
+            pointPair(a, value(i), o.line.endX, o.line.endY);
+        } else if (a == QLatin1String("--kind")) {
+            kind = value(i);
+            if (kind != QLatin1String("ground") && kind != QLatin1String("rack"))
+                fail(QStringLiteral("--kind takes ground or rack, not \"%1\"").arg(kind));
+        } else if (a == QLatin1String("--style")) {
+            styleFile = value(i);
+        } else if (a == QLatin1String("--set")) {
+            sets << value(i);
+        } else if (a == QLatin1String("--print-style")) {
+            o.printStyle = true;
+        } else if (a == QLatin1String("--out")) {
+            o.outDir = value(i);
+            if (o.outDir.isEmpty())
+                fail(QStringLiteral("--out needs a directory"));
+        } else if (a == QLatin1String("--png")) {
+            o.png = true;
+        } else if (a == QLatin1String("--svg")) {
+            o.svg = true;
+        } else if (a == QLatin1String("--pdf")) {
+            o.pdfFile = value(i);
+            if (o.pdfFile.isEmpty())
+                fail(QStringLiteral("--pdf needs a file name"));
+        } else if (a == QLatin1String("--map")) {
+            o.mapFile = value(i);
+            if (o.mapFile.isEmpty())
+                fail(QStringLiteral("--map needs a file name"));
+        } else if (a == QLatin1String("--stamp")) {
+            o.stamp = value(i);
+            static const QRegularExpression stamp(
+                QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2}-\\d{6}\\z"));
+            if (!stamp.match(o.stamp).hasMatch())
+                fail(QStringLiteral("--stamp takes yyyy-MM-dd-hhmmss, not \"%1\"").arg(o.stamp));
+        } else if (a == QLatin1String("--jobs")) {
+            const QString v = value(i);
+            o.jobs = toInt(a, v, QStringLiteral("N"));
+            if (o.jobs < 1 || o.jobs > 1024)
+                fail(QStringLiteral("--jobs takes 1 to 1024 threads, not %1").arg(v));
+        } else if (a == QLatin1String("--range")) {
+            const QString v = value(i);
+            const QStringList parts = v.split(QLatin1Char(':'));
+            bool ok1 = false, ok2 = false;
+            if (parts.size() == 2) {
+                o.rangeFirst = parts.at(0).toLongLong(&ok1);
+                o.rangeCount = parts.at(1).toLongLong(&ok2);
+            }
+            if (!ok1 || !ok2 || o.rangeFirst < 0 || o.rangeCount < 1)
+                fail(QStringLiteral("--range takes FIRST:COUNT (FIRST from 0, COUNT at least 1), "
+                                    "not \"%1\"").arg(v));
+            o.rangeGiven = true;
+        } else if (a == QLatin1String("--quiet") || a == QLatin1String("-q")) {
+            o.quiet = true;
+        } else {
+            fail(QStringLiteral("unknown option \"%1\" (see --help)").arg(a));
+        }
+    }
+    if (o.help || o.version)
+        return o;
+
+    // Style: the kind's defaults, the file over them, single fields last.
+    CodeParam style;
+    bool fileKind = false;
+    if (!styleFile.isEmpty()) {
+        QFile f(styleFile);
+        if (!f.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("--style: cannot read \"%1\": %2").arg(styleFile, f.errorString()));
+        QString error;
+        CodeParam read = CodeParam::groundDefaults();
+        if (!CodeParamJson::fromJson(f.readAll(), read, &error))
+            fail(QStringLiteral("--style \"%1\": %2").arg(styleFile, error));
+        // The file's own code type decides the kind unless --kind says.
+        if (kind.isEmpty()) {
+            kind = read.codeType == 1 ? QStringLiteral("rack") : QStringLiteral("ground");
+            fileKind = true;
+        }
+        style = kind == QLatin1String("rack") ? CodeParam::rackDefaults() : CodeParam::groundDefaults();
+        f.seek(0);
+        CodeParamJson::fromJson(f.readAll(), style, &error);
+    } else {
+        if (kind.isEmpty())
+            kind = o.mode == CliOptions::Mode::Rack ? QStringLiteral("rack") : QStringLiteral("ground");
+        style = kind == QLatin1String("rack") ? CodeParam::rackDefaults() : CodeParam::groundDefaults();
+    }
+    Q_UNUSED(fileKind)
+    for (const QString &s : qAsConst(sets)) {
+        const int eq = s.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            fail(QStringLiteral("--set takes FIELD=VALUE, not \"%1\"").arg(s));
+        QString error;
+        if (!CodeParamJson::setField(style, s.left(eq), s.mid(eq + 1), &error))
+            fail(QStringLiteral("--set: %1").arg(error));
+    }
+    QString error;
+    if (!CodeParamJson::check(style, &error))
+        fail((sets.isEmpty() && !styleFile.isEmpty() ? QStringLiteral("--style: ")
+                                                     : QStringLiteral("--set: "))
+             + error);
+    o.style = style;
+    o.rackKind = kind == QLatin1String("rack");
+    if (o.printStyle)
+        return o;
+
+    // The mode and what it needs.
+    const auto need = [&](bool present, const char *option) {
+        if (!present)
+            fail(QStringLiteral("%1 needs %2").arg(modeName(o.mode), QLatin1String(option)));
+    };
+    const auto refuse = [&](bool present, const char *option) {
+        if (present)
+            fail(QStringLiteral("%1 does not take %2").arg(modeName(o.mode), QLatin1String(option)));
+    };
+    const bool lettered = o.mode == CliOptions::Mode::Grid || o.mode == CliOptions::Mode::Cross
+        || o.mode == CliOptions::Mode::Oblique;
+    switch (o.mode) {
+    case CliOptions::Mode::None:
+        fail(QStringLiteral("no mode given: values, csv, grid, rack, cross or oblique (see --help)"));
+    case CliOptions::Mode::Values:
+        if (o.values.isEmpty())
+            fail(QStringLiteral("values needs at least one value"));
+        break;
+    case CliOptions::Mode::Csv:
+        need(!o.csvPath.isEmpty(), "a FILE");
+        break;
+    case CliOptions::Mode::Grid:
+        need(xGiven, "--x START:COUNT:STEP");
+        need(yGiven, "--y START:COUNT:STEP");
+        if (!pivotText.isEmpty() && !rotateGiven)
+            fail(QStringLiteral("--pivot needs --rotate DEG"));
+        if (pivotText.isEmpty() || pivotText == QLatin1String("start")) {
+            o.rotation.pivot = RotationPivot::StartPoint;
+        } else if (pivotText == QLatin1String("center") || pivotText == QLatin1String("centre")) {
+            o.rotation.pivot = RotationPivot::CentrePoint;
+        } else {
+            int x = 0, y = 0;
+            if (!pivotText.contains(QLatin1Char(',')))
+                fail(QStringLiteral("--pivot takes start, center or X,Y, not \"%1\"").arg(pivotText));
+            pointPair(QStringLiteral("--pivot"), pivotText, x, y);
+            o.rotation.pivot = RotationPivot::CustomPoint;
+            o.rotation.custom = CodePoint{x, y};
+        }
+        break;
+    case CliOptions::Mode::Rack:
+        need(xGiven, "--x START:COUNT:STEP");
+        refuse(yGiven, "--y");
+        break;
+    case CliOptions::Mode::Cross:
+        need(centreGiven, "--center X,Y");
+        need(distanceGiven, "--distance D");
+        break;
+    case CliOptions::Mode::Oblique:
+        need(fromGiven, "--from X,Y");
+        need(toGiven, "--to X,Y");
+        need(distanceGiven, "--distance D");
+        o.line.distance = o.distance;
+        break;
+    }
+    if (lettered)
+        need(!o.letters.isEmpty(), "--letters L1L2");
+    else
+        refuse(!o.letters.isEmpty(), "--letters");
+    if (o.mode != CliOptions::Mode::Grid) {
+        refuse(rotateGiven, "--rotate");
+        refuse(!pivotText.isEmpty(), "--pivot");
+    }
+    if (o.mode != CliOptions::Mode::Grid && o.mode != CliOptions::Mode::Rack)
+        refuse(xGiven, "--x");
+    if (o.mode != CliOptions::Mode::Grid)
+        refuse(yGiven, "--y");
+    if (o.mode != CliOptions::Mode::Cross) {
+        refuse(centreGiven, "--center");
+        refuse(angleGiven, "--angle");
+    }
+    if (o.mode != CliOptions::Mode::Oblique) {
+        refuse(fromGiven, "--from");
+        refuse(toGiven, "--to");
+    }
+    if (o.mode != CliOptions::Mode::Cross && o.mode != CliOptions::Mode::Oblique)
+        refuse(distanceGiven, "--distance");
+    if (!o.png && !o.svg && o.pdfFile.isEmpty() && o.mapFile.isEmpty())
+        fail(QStringLiteral("nothing to write: give --png, --svg, --pdf FILE or --map FILE"));
+    return o;
+}
+
+} // namespace
+
+CliArguments::Result CliArguments::parse(const QStringList &arguments)
+{
+    Result r;
+    try {
+        r.options = parseOrThrow(arguments);
+        r.ok = true;
+    } catch (const Failure &f) {
+        r.error = f.message;
+    }
+    return r;
+}
+
+QString CliArguments::helpText()
+{
+    return QStringLiteral(
+        "Usage: qira-dmcode-cli MODE [MODE OPTIONS] [OPTIONS]\n"
+        "Makes DataMatrix markers (60 mm, 1334 x 1334 px) as the qira-dmcode window does.\n"
+        "\n"
+        "Modes:\n"
+        "  values V1 [V2 ...]                 ground or rack codes as given\n"
+        "  csv FILE                           one value per line (the window's CSV rules)\n"
+        "  grid --x START:COUNT:STEP --y START:COUNT:STEP --letters L1L2\n"
+        "       [--rotate DEG [--pivot start|center|X,Y]]\n"
+        "                                     the ground step grid (X outer, Y inner)\n"
+        "  rack --x START:COUNT:STEP          the rack step row\n"
+        "  cross --center X,Y --distance D [--angle DEG] --letters L1L2\n"
+        "                                     centre, below, above, left, right\n"
+        "  oblique --from X,Y --to X,Y --distance D --letters L1L2\n"
+        "                                     codes every D mm along the line, end included\n"
+        "\n"
+        "Style:\n"
+        "  --kind ground|rack     the kind's default style (default: rack for the rack\n"
+        "                         mode, else ground; a --style file's codeType otherwise)\n"
+        "  --style FILE           JSON object of style fields over the kind's defaults\n"
+        "  --set FIELD=VALUE      one style field (repeatable), e.g. --set moduleSize=20\n"
+        "  --print-style          write the effective style as a style file to stdout\n"
+        "  fields: codeType encodeFormat bigCircleDia textFontSize useSmallCircle\n"
+        "          smallCircleDia smallCircleLocation useInnerCircle innerCircleDia\n"
+        "          moduleSize backgroundColor assistLineLength printAxis\n"
+        "\n"
+        "Output (at least one):\n"
+        "  --out DIR              directory of all outputs (default: .; made if missing)\n"
+        "  --png  --svg           one file per marker, named as the window names them\n"
+        "  --pdf FILE             one PDF page per marker (FILE inside DIR unless absolute)\n"
+        "  --map FILE             the site map: CSV, or JSON when FILE ends in .json\n"
+        "  --stamp STAMP          yyyy-MM-dd-hhmmss in the file names (default: now)\n"
+        "Nothing is replaced: a taken name gets -2, -3, ...\n"
+        "\n"
+        "Run:\n"
+        "  --range FIRST:COUNT    only values FIRST .. FIRST+COUNT-1 of the run (from 0)\n"
+        "  --jobs N               render on N threads (default: one per core)\n"
+        "  --quiet                no progress line\n"
+        "  --help  --version\n"
+        "\n"
+        "Exit status: 0 every marker written, 1 some value refused or a file not\n"
+        "written (each named on stderr), 2 bad usage or an unreadable input file.\n");
+}

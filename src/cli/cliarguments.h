@@ -1,0 +1,65 @@
+#ifndef CLIARGUMENTS_H
+#define CLIARGUMENTS_H
+
+#include <QString>
+#include <QStringList>
+
+#include "codeparam.h"
+#include "codevalues.h"
+#include "placement.h"
+
+// Everything one command line asks for.
+struct CliOptions
+{
+    enum class Mode { None, Values, Csv, Grid, Rack, Cross, Oblique };
+    Mode mode = Mode::None;
+
+    QStringList values;      // values
+    QString csvPath;         // csv
+    StepGrid grid;           // grid
+    GridRotation rotation;
+    QString letters;         // grid, cross, oblique: two letters
+    int rackStart = 0, rackCount = 0, rackStep = 1;
+    int centreX = 0, centreY = 0, distance = 0;   // cross (distance also oblique)
+    double angle = 0.0;
+    ObliqueLine line;
+
+    CodeParam style;         // the effective style
+    bool rackKind = false;   // the kind the values are: ground or rack codes
+
+    QString outDir = QStringLiteral(".");
+    bool png = false;
+    bool svg = false;
+    QString pdfFile;         // as given; relative to outDir when relative
+    QString mapFile;
+    QString stamp;           // empty: the run's start
+    int jobs = 0;            // 0: one per core
+    bool rangeGiven = false;
+    qint64 rangeFirst = 0;
+    qint64 rangeCount = 0;
+    bool quiet = false;
+    bool printStyle = false;
+    bool help = false;
+    bool version = false;
+
+    // The placement mode of the values: ground or rack for values and CSV.
+    PlacementMode placementMode() const;
+};
+
+// Reads a command line (without the program name) into options. A bad line
+// gives an English message that names the option.
+class CliArguments
+{
+public:
+    struct Result
+    {
+        bool ok = false;
+        QString error;
+        CliOptions options;
+    };
+
+    static Result parse(const QStringList &arguments);
+    static QString helpText();
+};
+
+#endif // CLIARGUMENTS_H

@@ -1,0 +1,64 @@
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+#include "cliarguments.h"
+#include "clirun.h"
+#include "codeparamjson.h"
+#include "fontsetup.h"
+
+namespace {
+
+// Qt's own chatter (platform notes, font warnings) is not for a script's
+// stderr; only what goes wrong for good is passed on.
+void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "qira-dmcode-cli: %s\n", text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(quietQtMessages);
+    // Read before the application object, which takes options such as
+    // "--style" and "--platform" out of argv for itself.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // Print servers and build machines have no display; the fonts need only
+    // a platform, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt sees only the program name: none of the tool's options are its own.
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qira-dmcode-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QIRA_VERSION));
+    // The caption font must be the window's, or markers differ and get refused.
+    registerFontSubstitutes();
+
+    const CliArguments::Result parsed = CliArguments::parse(arguments);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "qira-dmcode-cli: %s\nTry 'qira-dmcode-cli --help'.\n",
+                     parsed.error.toLocal8Bit().constData());
+        return CliRun::BadUsage;
+    }
+    const CliOptions &options = parsed.options;
+    if (options.help) {
+        std::fputs(CliArguments::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("qira-dmcode-cli %s\n", QIRA_VERSION);
+        return 0;
+    }
+    if (options.printStyle) {
+        std::fputs(CodeParamJson::toJson(options.style).constData(), stdout);
+        return 0;
+    }
+    CliRun run(options);
+    return run.exec();
+}

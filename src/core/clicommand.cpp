@@ -1,0 +1,131 @@
+#include "clicommand.h"
+
+#include "codeparamjson.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace CliCommand {
+
+namespace {
+
+QString triple(qint64 start, qint64 count, qint64 step)
+{
+    return QStringLiteral("%1:%2:%3").arg(start).arg(count).arg(step);
+}
+
+QString pair(qint64 x, qint64 y)
+{
+    return QStringLiteral("%1,%2").arg(x).arg(y);
+}
+
+} // namespace
+
+QString number(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QStringList valuesArguments(const QStringList &values)
+{
+    // "--" keeps a value that starts with a dash a value.
+    QStringList args{QStringLiteral("values")};
+    if (std::any_of(values.begin(), values.end(),
+                    [](const QString &v) { return v.startsWith(QLatin1Char('-')); }))
+        args << QStringLiteral("--");
+    return args + values;
+}
+
+QStringList csvArguments(const QString &path)
+{
+    return {QStringLiteral("csv"), path};
+}
+
+QStringList gridArguments(const StepGrid &grid, const QString &letters,
+                          const GridRotation &rotation)
+{
+    QStringList args{QStringLiteral("grid"),
+                     QStringLiteral("--x"), triple(grid.xStart, grid.xCount, grid.xStep),
+                     QStringLiteral("--y"), triple(grid.yStart, grid.yCount, grid.yStep),
+                     QStringLiteral("--letters"), letters};
+    if (rotation.enabled) {
+        args << QStringLiteral("--rotate") << number(rotation.angleDegrees) << QStringLiteral("--pivot");
+        switch (rotation.pivot) {
+        case RotationPivot::StartPoint: args << QStringLiteral("start"); break;
+        case RotationPivot::CentrePoint: args << QStringLiteral("center"); break;
+        case RotationPivot::CustomPoint: args << pair(rotation.custom.x, rotation.custom.y); break;
+        }
+    }
+    return args;
+}
+
+QStringList rackArguments(int start, int count, int step)
+{
+    return {QStringLiteral("rack"), QStringLiteral("--x"), triple(start, count, step)};
+}
+
+QStringList crossArguments(int centreX, int centreY, int distance, double angleDegrees,
+                           const QString &letters)
+{
+    return {QStringLiteral("cross"), QStringLiteral("--center"), pair(centreX, centreY),
+            QStringLiteral("--distance"), QString::number(distance),
+            QStringLiteral("--angle"), number(angleDegrees),
+            QStringLiteral("--letters"), letters};
+}
+
+QStringList obliqueArguments(const ObliqueLine &line, const QString &letters)
+{
+    return {QStringLiteral("oblique"), QStringLiteral("--from"), pair(line.startX, line.startY),
+            QStringLiteral("--to"), pair(line.endX, line.endY),
+            QStringLiteral("--distance"), QString::number(line.distance),
+            QStringLiteral("--letters"), letters};
+}
+
+QStringList styleArguments(const CodeParam &style)
+{
+    const bool rack = style.codeType == 1;
+    const CodeParam defaults = rack ? CodeParam::rackDefaults() : CodeParam::groundDefaults();
+    QStringList args{QStringLiteral("--kind"), rack ? QStringLiteral("rack") : QStringLiteral("ground")};
+    for (const QString &field : CodeParamJson::fieldNames()) {
+        const QString value = CodeParamJson::fieldText(style, field);
+        if (value != CodeParamJson::fieldText(defaults, field))
+            args << QStringLiteral("--set") << field + QLatin1Char('=') + value;
+    }
+    return args;
+}
+
+QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool map)
+{
+    QStringList args{QStringLiteral("--out"), dir};
+    if (png)
+        args << QStringLiteral("--png");
+    if (svg)
+        args << QStringLiteral("--svg");
+    if (pdf)
+        args << QStringLiteral("--pdf") << QStringLiteral("markers.pdf");
+    if (map)
+        args << QStringLiteral("--map") << QStringLiteral("map.csv");
+    return args;
+}
+
+QString quoted(const QString &argument)
+{
+    static const QRegularExpression safe(QStringLiteral("\\A[A-Za-z0-9_@%+=:,./-]+\\z"));
+    if (safe.match(argument).hasMatch())
+        return argument;
+    QString out = argument;
+    out.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+QString commandLine(const QStringList &arguments)
+{
+    QStringList parts{QString::fromLatin1(program)};
+    for (const QString &a : arguments)
+        parts << quoted(a);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace CliCommand

@@ -1,0 +1,45 @@
+#ifndef CLICOMMAND_H
+#define CLICOMMAND_H
+
+#include <QString>
+#include <QStringList>
+
+#include "codeparam.h"
+#include "codevalues.h"
+
+// The command line of qira-dmcode-cli that makes what the window would make
+// from the same inputs: the mode with its inputs, the style, the outputs.
+// Shown by the window; the tool reads the same options back.
+namespace CliCommand {
+
+inline const char *const program = "qira-dmcode-cli";
+
+QStringList valuesArguments(const QStringList &values);
+QStringList csvArguments(const QString &path);
+QStringList gridArguments(const StepGrid &grid, const QString &letters,
+                          const GridRotation &rotation);
+QStringList rackArguments(int start, int count, int step);
+QStringList crossArguments(int centreX, int centreY, int distance, double angleDegrees,
+                           const QString &letters);
+QStringList obliqueArguments(const ObliqueLine &line, const QString &letters);
+
+// "--kind ground|rack" after the style's code type, then "--set FIELD=VALUE"
+// for every field that differs from that kind's defaults.
+QStringList styleArguments(const CodeParam &style);
+
+// The outputs the window's save boxes ask for, into `dir`.
+QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool map);
+
+// A decimal as the tool reads it: shortest text that reads back the same.
+QString number(double value);
+
+// One argument as a POSIX shell reads it back unchanged: as it is when it
+// holds only safe characters, else in single quotes.
+QString quoted(const QString &argument);
+
+// The program name and the quoted arguments, joined by spaces.
+QString commandLine(const QStringList &arguments);
+
+} // namespace CliCommand
+
+#endif // CLICOMMAND_H

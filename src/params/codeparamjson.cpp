@@ -1,0 +1,187 @@
+#include "codeparamjson.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+#include <cmath>
+#include <limits>
+
+namespace CodeParamJson {
+
+namespace {
+
+// One field: its name and where it lives in the record.
+struct Field
+{
+    const char *name;
+    qint32 CodeParam::*number;
+    bool CodeParam::*flag;
+};
+
+const Field fields[] = {
+    {"codeType", &CodeParam::codeType, nullptr},
+    {"encodeFormat", &CodeParam::encodeFormat, nullptr},
+    {"bigCircleDia", &CodeParam::bigCircleDia, nullptr},
+    {"textFontSize", &CodeParam::textFontSize, nullptr},
+    {"useSmallCircle", nullptr, &CodeParam::useSmallCircle},
+    {"smallCircleDia", &CodeParam::smallCircleDia, nullptr},
+    {"smallCircleLocation", &CodeParam::smallCircleLocation, nullptr},
+    {"useInnerCircle", nullptr, &CodeParam::useInnerCircle},
+    {"innerCircleDia", &CodeParam::innerCircleDia, nullptr},
+    {"moduleSize", &CodeParam::moduleSize, nullptr},
+    {"backgroundColor", &CodeParam::backgroundColor, nullptr},
+    {"assistLineLength", &CodeParam::assistLineLength, nullptr},
+    {"printAxis", nullptr, &CodeParam::printAxis},
+};
+
+const Field *find(const QString &name)
+{
+    for (const Field &f : fields) {
+        if (name == QLatin1String(f.name))
+            return &f;
+    }
+    return nullptr;
+}
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+QString unknownField(const QString &name)
+{
+    return QStringLiteral("unknown style field \"%1\" (fields: %2)")
+        .arg(name, fieldNames().join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QStringList fieldNames()
+{
+    QStringList names;
+    for (const Field &f : fields)
+        names << QLatin1String(f.name);
+    return names;
+}
+
+QByteArray toJson(const CodeParam &param)
+{
+    // Written by hand to keep the record's field order.
+    QByteArray out("{\n");
+    const int n = int(sizeof fields / sizeof fields[0]);
+    for (int i = 0; i < n; ++i) {
+        const Field &f = fields[i];
+        out += "    \"" + QByteArray(f.name) + "\": ";
+        out += f.flag ? QByteArray(param.*f.flag ? "true" : "false")
+                      : QByteArray::number(param.*f.number);
+        out += i + 1 < n ? ",\n" : "\n";
+    }
+    out += "}\n";
+    return out;
+}
+
+bool fromJson(const QByteArray &json, CodeParam &param, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(error, QStringLiteral("not valid JSON at offset %1: %2")
+                               .arg(parseError.offset)
+                               .arg(parseError.errorString()));
+    if (!doc.isObject())
+        return fail(error, QStringLiteral("a style file holds one JSON object"));
+    CodeParam read = param;
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const Field *f = find(it.key());
+        if (!f)
+            return fail(error, unknownField(it.key()));
+        const QJsonValue v = it.value();
+        if (f->flag) {
+            if (!v.isBool())
+                return fail(error, QStringLiteral("style field \"%1\" must be true or false")
+                                       .arg(it.key()));
+            read.*f->flag = v.toBool();
+            continue;
+        }
+        const double d = v.toDouble(std::nan(""));
+        if (!v.isDouble() || d != std::floor(d) || d < std::numeric_limits<qint32>::min()
+            || d > std::numeric_limits<qint32>::max())
+            return fail(error, QStringLiteral("style field \"%1\" must be a whole number")
+                                   .arg(it.key()));
+        read.*f->number = qint32(d);
+    }
+    param = read;
+    return true;
+}
+
+bool setField(CodeParam &param, const QString &name, const QString &text, QString *error)
+{
+    const Field *f = find(name);
+    if (!f)
+        return fail(error, unknownField(name));
+    if (f->flag) {
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            param.*f->flag = true;
+        else if (text == QLatin1String("false") || text == QLatin1String("0"))
+            param.*f->flag = false;
+        else
+            return fail(error, QStringLiteral("style field \"%1\" takes true or false, not \"%2\"")
+                                   .arg(name, text));
+        return true;
+    }
+    bool ok = false;
+    const qint32 value = text.toInt(&ok);
+    if (!ok)
+        return fail(error, QStringLiteral("style field \"%1\" takes a whole number, not \"%2\"")
+                               .arg(name, text));
+    param.*f->number = value;
+    return true;
+}
+
+bool check(const CodeParam &param, QString *error)
+{
+    bool listed = false;
+    for (const SymbolSizeEntry &entry : symbolSizeList())
+        listed = listed || entry.sizeNumber == param.encodeFormat;
+    if (!listed)
+        return fail(error, QStringLiteral("style field \"encodeFormat\" must be one of the "
+                                          "symbol size numbers 0-26, 28, 29, not %1")
+                               .arg(param.encodeFormat));
+    const auto oneOf01 = [&](const char *name, qint32 v) {
+        return v == 0 || v == 1 ? true
+                                : fail(error, QStringLiteral("style field \"%1\" must be 0 or 1, not %2")
+                                                  .arg(QLatin1String(name))
+                                                  .arg(v));
+    };
+    const auto atLeast = [&](const char *name, qint32 v, qint32 low) {
+        return v >= low ? true
+                        : fail(error, QStringLiteral("style field \"%1\" must be at least %2, not %3")
+                                          .arg(QLatin1String(name))
+                                          .arg(low)
+                                          .arg(v));
+    };
+    return oneOf01("codeType", param.codeType) && oneOf01("backgroundColor", param.backgroundColor)
+        && atLeast("bigCircleDia", param.bigCircleDia, 1)
+        && atLeast("textFontSize", param.textFontSize, 1)
+        && atLeast("smallCircleDia", param.smallCircleDia, 0)
+        && atLeast("smallCircleLocation", param.smallCircleLocation, 0)
+        && atLeast("innerCircleDia", param.innerCircleDia, 0)
+        && atLeast("moduleSize", param.moduleSize, 1)
+        && atLeast("assistLineLength", param.assistLineLength, 0);
+}
+
+QString fieldText(const CodeParam &param, const QString &name)
+{
+    const Field *f = find(name);
+    if (!f)
+        return QString();
+    return f->flag ? QString::fromLatin1(param.*f->flag ? "true" : "false")
+                   : QString::number(param.*f->number);
+}
+
+} // namespace CodeParamJson

@@ -1,0 +1,40 @@
+#ifndef CODEPARAMJSON_H
+#define CODEPARAMJSON_H
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "codeparam.h"
+
+// The style record as JSON, each field under its own name ("moduleSize",
+// "printAxis", ...): numbers for the numeric fields, true / false for the
+// switches. Used by the style files of the command-line tool and by the
+// window when it writes the command equivalent to its state.
+namespace CodeParamJson {
+
+// Every field name, in the record's order.
+QStringList fieldNames();
+
+// An object of all fields, indented, ending in a line end.
+QByteArray toJson(const CodeParam &param);
+
+// Fields read from `json` over `base`; fields it leaves out keep their value.
+// False with an English reason naming the field for anything else: not an
+// object, an unknown field, a wrong type, a number out of range.
+bool fromJson(const QByteArray &json, CodeParam &param, QString *error);
+
+// One field set from text ("23", "true", "0"); false with an English reason.
+bool setField(CodeParam &param, const QString &name, const QString &text, QString *error);
+
+// Values no marker can be drawn with: a symbol size the list does not
+// offer, a kind or ground other than 0 and 1, sizes below 1 mm (1 px for the
+// caption), negative lengths. False with an English reason naming the field.
+bool check(const CodeParam &param, QString *error);
+
+// The field's value as text, as setField takes it.
+QString fieldText(const CodeParam &param, const QString &name);
+
+} // namespace CodeParamJson
+
+#endif // CODEPARAMJSON_H

@@ -1,0 +1,208 @@
+// The window's "Command line" button: the command it shows, run through the
+// tool, makes the markers the window makes for the same inputs: the same
+// values, placements, names and pixels.
+#include "testmain.h"
+#include "widgettestaccess.h"
+#include "windowtestcase.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "clicommand.h"
+#include "csvreader.h"
+#include "modaldialoghelper.h"
+#include "placement.h"
+
+namespace {
+
+QString dataFile(const char *name)
+{
+    return QStringLiteral(QIRA_TEST_DATA_DIR "/") + QLatin1String(name);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<QStringList> mapRows(const QString &path)
+{
+    QString text = QString::fromUtf8(readFile(path));
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<QStringList> rows;
+    readRfc4180(text, &rows);
+    if (!rows.isEmpty())
+        rows.removeFirst();
+    return rows;
+}
+
+void chooseLetters(QComboBox *first, QComboBox *second, const QString &a, const QString &b)
+{
+    first->setCurrentIndex(first->findText(a));
+    second->setCurrentIndex(second->findText(b));
+}
+
+const QString stamp = QStringLiteral("2031-05-06-070809");
+
+} // namespace
+
+class TestCliCommand : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    // Puts the window into `setup` and returns the generate button.
+    QPushButton *prepare(const QString &setup)
+    {
+        Ui::Widget *ui = access(w).ui;
+        if (setup == QLatin1String("ground value")) {
+            ui->tabWidget->setCurrentIndex(0);
+            access(w).on_gBoxSingleGCode_clicked(true);
+            ui->lineEditSingleGCode->setText(QStringLiteral("1234AB5678"));
+            return ui->pButtonGenGCode;
+        }
+        if (setup == QLatin1String("ground csv, own style")) {
+            ui->tabWidget->setCurrentIndex(0);
+            access(w).on_gBoxFileWayBatchGCode_clicked(true);
+            access(w).csvPath = dataFile("generationmodes/ground.csv");
+            access(w).groundParam.moduleSize = 20;
+            access(w).groundParam.useInnerCircle = true;
+            return ui->pButtonGenGCode;
+        }
+        if (setup == QLatin1String("turned grid")) {
+            ui->tabWidget->setCurrentIndex(0);
+            access(w).on_gBoxStepWayBatchGCode_clicked(true);
+            ui->spinBox_Down_X_Start->setValue(-300);
+            ui->spinBox_Down_X_Count->setValue(3);
+            ui->spinBox_Down_X_Step->setValue(700);
+            ui->spinBox_Down_Y_Start->setValue(1000);
+            ui->spinBox_Down_Y_Count->setValue(2);
+            ui->spinBox_Down_Y_Step->setValue(-450);
+            chooseLetters(ui->comboBoxLChar, ui->comboBoxRChar, QStringLiteral("C"), QStringLiteral("d"));
+            ui->groupBox_7->setChecked(true);
+            ui->doubleSpinBox_angle->setValue(33.5);
+            w->findChild<QRadioButton *>(QStringLiteral("radioButtonCenterPoint"))->setChecked(true);
+            return ui->pButtonGenGCode;
+        }
+        if (setup == QLatin1String("grid about a point")) {
+            ui->tabWidget->setCurrentIndex(0);
+            access(w).on_gBoxStepWayBatchGCode_clicked(true);
+            ui->spinBox_Down_X_Count->setValue(2);
+            ui->spinBox_Down_Y_Count->setValue(2);
+            ui->spinBox_Down_X_Step->setValue(500);
+            ui->spinBox_Down_Y_Step->setValue(500);
+            ui->groupBox_7->setChecked(true);
+            ui->doubleSpinBox_angle->setValue(-90);
+            w->findChild<QRadioButton *>(QStringLiteral("radioButtonCustomPoint"))->setChecked(true);
+            ui->spinBoxCustomX->setValue(250);
+            ui->spinBoxCustomY->setValue(-40);
+            return ui->pButtonGenGCode;
+        }
+        if (setup == QLatin1String("rack row")) {
+            ui->tabWidget->setCurrentIndex(1);
+            access(w).on_gBoxStepWayBatchRCode_clicked(true);
+            ui->spinBox_Up_X_Start->setValue(990);
+            ui->spinBox_Up_X_Count->setValue(4);
+            ui->spinBox_Up_X_Step->setValue(5);
+            return ui->pButtonGenRCode;
+        }
+        if (setup == QLatin1String("rack csv")) {
+            ui->tabWidget->setCurrentIndex(1);
+            access(w).on_gBoxFileWayBatchRCode_clicked(true);
+            access(w).csvPathRack = dataFile("generationmodes/rack.csv");
+            return ui->pButtonGenRCode;
+        }
+        if (setup == QLatin1String("cross")) {
+            ui->tabWidget->setCurrentIndex(2);
+            ui->spinBoxspinBoxCrossCenterX->setValue(1500);
+            ui->spinBoxspinBoxCrossCenterY->setValue(-200);
+            ui->spinBoxCrossCodeDistance->setValue(300);
+            ui->doubleSpinBoxCrossCodeAngle->setValue(12.5);
+            chooseLetters(ui->comboBoxLCharCross, ui->comboBoxRCharCross, QStringLiteral("X"), QStringLiteral("Y"));
+            return ui->pButtonGenCrossGCode;
+        }
+        ui->tabWidget->setCurrentIndex(3);
+        ui->spinBoxspinBoxObliqueStartX->setValue(0);
+        ui->spinBoxspinBoxObliqueStartY->setValue(0);
+        ui->spinBoxspinBoxObliqueEndX->setValue(-1000);
+        ui->spinBoxspinBoxObliqueEndY->setValue(700);
+        ui->spinBoxObliqueCodeDistance->setValue(400);
+        return ui->pButtonGenObliqueGCode;
+    }
+
+private slots:
+    void sameMarkersAsTheWindow_data()
+    {
+        QTest::addColumn<QString>("mode");   // the tool's mode word
+        QTest::newRow("ground value") << "values";
+        QTest::newRow("ground csv, own style") << "csv";
+        QTest::newRow("turned grid") << "grid";
+        QTest::newRow("grid about a point") << "grid";
+        QTest::newRow("rack row") << "rack";
+        QTest::newRow("rack csv") << "csv";
+        QTest::newRow("cross") << "cross";
+        QTest::newRow("oblique") << "oblique";
+    }
+
+    void sameMarkersAsTheWindow()
+    {
+        QFETCH(QString, mode);
+        ModalDialogHelper helper;
+        QPushButton *generate = prepare(QString::fromLatin1(QTest::currentDataTag()));
+        access(w).ui->checkBoxSavePNGImg->setChecked(true);
+        access(w).ui->checkBoxSavePDFImg->setChecked(false);
+        access(w).ui->checkBoxSaveSiteMap->setChecked(true);
+
+        // What the button shows and copies.
+        access(w).ui->pushButtonCommandLine->click();
+        QCOMPARE(helper.seen.size(), 1);
+        const QString shown = QGuiApplication::clipboard()->text();
+        QVERIFY(helper.seen.first().text.endsWith(shown));
+        QStringList args = access(w).commandLineArguments();
+        QCOMPARE(CliCommand::commandLine(args), shown);
+        QCOMPARE(args.first(), mode);
+
+        generate->click();
+        QVERIFY(access(w).settle());
+        const int count = access(w).codeImages.size();
+        QVERIFY(count > 0);
+        QCOMPARE(access(w).codePlacements.size(), count);
+
+        QTemporaryDir dir;
+        const int out = args.indexOf(QStringLiteral("--out"));
+        QVERIFY(out > 0);
+        args[out + 1] = dir.path();
+        QProcess cli;
+        cli.start(QStringLiteral(QIRA_CLI), args + QStringList{QStringLiteral("--stamp"), stamp});
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(cli.exitCode(), 0);
+        QVERIFY(cli.readAllStandardError().isEmpty());
+
+        const QList<QStringList> rows = mapRows(dir.filePath(QStringLiteral("map.csv")));
+        QCOMPARE(rows.size(), count);
+        for (int i = 0; i < count; ++i) {
+            const MarkerPlacement &p = access(w).codePlacements.at(i);
+            const QStringList &row = rows.at(i);
+            QCOMPARE(row.at(0), p.value);
+            QCOMPARE(row.at(1), Placement::modeName(p.mode));
+            QCOMPARE(row.at(2), p.xMm ? QString::number(*p.xMm) : QString());
+            QCOMPARE(row.at(3), p.yMm ? QString::number(*p.yMm) : QString());
+            QCOMPARE(row.at(8), p.symbolSize);
+            QCOMPARE(row.at(9), QString::number(*p.moduleSizeMm));
+            // The window's name with the stamp, numbered on where it repeats.
+            const QString file = row.at(11);
+            QVERIFY2(file.startsWith(access(w).codeImageNames.at(i) + QLatin1Char('-') + stamp),
+                     qPrintable(file));
+            QCOMPARE(readFile(dir.filePath(file)), access(w).codeImages.pngData(i));
+        }
+    }
+};
+
+QIRA_TEST_MAIN(TestCliCommand)
+#include "tst_clicommand.moc"
