@@ -325,7 +325,7 @@ private slots:
 
     void closingDuringASaveLeavesOnlyCompleteFiles()
     {
-        fillSet(600);
+        fillSet(6000);
         access(w).ui->checkBoxSavePNGImg->setChecked(true);
         access(w).ui->checkBoxSaveSVGImg->setChecked(true);
         access(w).ui->checkBoxSavePDFImg->setChecked(true);
@@ -342,7 +342,7 @@ private slots:
         w = nullptr;
 
         const QStringList files = entries(tmp.path());
-        QVERIFY(files.size() < 2 * 600);
+        QVERIFY(files.size() < 2 * 6000);   // it stopped part way
         for (const QString &file : files) {
             QVERIFY2(QFileInfo(tmp.filePath(file)).size() > 0, qPrintable(file));
             if (file.endsWith(QStringLiteral(".png")) && file.startsWith(stem))
