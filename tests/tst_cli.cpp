@@ -1,6 +1,7 @@
 // The command-line tool run as a child process: the values and files it
 // makes, its style files, slices of a run, and how it fails.
 #include "testmain.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,29 +36,6 @@ Outcome runCli(const QStringList &args)
     return o;
 }
 
-QString dataFile(const char *name)
-{
-    return QStringLiteral(QIRA_TEST_DATA_DIR "/") + QLatin1String(name);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The rows of a map CSV without its header.
-QList<QStringList> mapRows(const QString &path)
-{
-    QString text = QString::fromUtf8(readFile(path));
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QList<QStringList> rows;
-    readRfc4180(text, &rows);
-    if (!rows.isEmpty())
-        rows.removeFirst();
-    return rows;
-}
 
 QStringList pngFiles(const QString &dir)
 {

@@ -2,6 +2,7 @@
 // tool, makes the markers the window makes for the same inputs: the same
 // values, placements, names and pixels.
 #include "testmain.h"
+#include "testfiles.h"
 #include "widgettestaccess.h"
 #include "windowtestcase.h"
 
@@ -19,28 +20,6 @@
 
 namespace {
 
-QString dataFile(const char *name)
-{
-    return QStringLiteral(QIRA_TEST_DATA_DIR "/") + QLatin1String(name);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QList<QStringList> mapRows(const QString &path)
-{
-    QString text = QString::fromUtf8(readFile(path));
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QList<QStringList> rows;
-    readRfc4180(text, &rows);
-    if (!rows.isEmpty())
-        rows.removeFirst();
-    return rows;
-}
 
 void chooseLetters(QComboBox *first, QComboBox *second, const QString &a, const QString &b)
 {

@@ -1,6 +1,7 @@
 // The PDF of a set: 60 mm pages whose images are the markers' PNG data as
 // stored, a document every reader takes, and no document on a failed write.
 #include "testmain.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,31 +24,11 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-};
-
-Run run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
-}
-
-QString code(int i)
-{
-    return QStringLiteral("%1AB%2").arg(i * 1000).arg(i % 7 * 1000);
-}
-
 MarkerImageList markers(int count)
 {
     MarkerImageList set;
     for (int i = 0; i < count; ++i)
-        set.append(renderMarker(code(i), CodeParam::groundDefaults()).image);
+        set.append(renderMarker(gridTestCode(i), CodeParam::groundDefaults()).image);
     return set;
 }
 
@@ -98,14 +79,14 @@ private slots:
                  QStringList{"m_2021-03-05-143211.pdf"});
 
         // Page count, 60 mm pages, the document information.
-        const QString info = run("pdfinfo", {"-f", "1", "-l", QString::number(count), pdf}).out;
+        const QString info = runProgram("pdfinfo", {"-f", "1", "-l", QString::number(count), pdf}).out;
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(count))), qPrintable(info));
         QCOMPARE(info.count(QRegularExpression(R"(Page\s+\d+\s+size:\s+170.079 x 170.079 pts)")), count);
         QVERIFY2(info.contains(QRegularExpression(R"(Title:\s+m_2021-03-05-143211\n)")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(R"(Producer:\s+qira-dmcode\n)")), qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(R"(CreationDate:\s+Fri Mar  5 14:32:11 2021)")), qPrintable(info));
 
-        const Run check = run("qpdf", {"--check", pdf});
+        const ProgramRun check = runProgram("qpdf", {"--check", pdf});
         QVERIFY2(check.exitCode == 0 && check.out.contains("No syntax or stream encoding errors"),
                  qPrintable(check.out));
 
@@ -125,9 +106,9 @@ private slots:
         QVERIFY(!file.readAll().contains("DCTDecode"));
 
         // What a reader decodes: the marker's exact pixels.
-        const QString list = run("pdfimages", {"-list", pdf}).out;
+        const QString list = runProgram("pdfimages", {"-list", pdf}).out;
         QCOMPARE(list.count(QRegularExpression(R"(\n\s+\d+\s+\d+\s+image\s+1334\s+1334\s+gray\s+1\s+8\s+image)")), count);
-        QVERIFY(run("pdfimages", {"-png", pdf, tmp.filePath("img")}).exitCode == 0);
+        QVERIFY(runProgram("pdfimages", {"-png", pdf, tmp.filePath("img")}).exitCode == 0);
         for (int i : {0, count - 1}) {
             const QImage extracted(tmp.filePath(QStringLiteral("img-%1.png").arg(i, 3, 10, QLatin1Char('0'))));
             QVERIFY2(extracted.convertToFormat(QImage::Format_RGB888) == set.at(i),
@@ -136,7 +117,7 @@ private slots:
 
         // A page as poppler renders it at the marker's size still decodes.
         const int last = count;
-        QVERIFY(run("pdftoppm", {"-scale-to", "1334", "-f", QString::number(last), "-l",
+        QVERIFY(runProgram("pdftoppm", {"-scale-to", "1334", "-f", QString::number(last), "-l",
                                  QString::number(last), "-png", "-singlefile", pdf,
                                  tmp.filePath("page")}).exitCode == 0);
         const QImage page(tmp.filePath("page.png"));
@@ -145,7 +126,7 @@ private slots:
                  qPrintable(QString("%1 x %2").arg(page.width()).arg(page.height())));
         const DecodedMarker decoded = decodeMarker(page);
         QVERIFY(decoded.found);
-        QCOMPARE(QString::fromLatin1(decoded.bytes), code(count - 1));
+        QCOMPARE(QString::fromLatin1(decoded.bytes), gridTestCode(count - 1));
     }
 
     void readBackCountsPagesAndRefusesDamage()

@@ -23,14 +23,6 @@ const QString info = QStringLiteral("信息");
 const QString nothingToSave = QStringLiteral("请输入二维码信息进行生成后再保存");
 const QString saved = QStringLiteral("保存成功");
 
-QString describe(const QList<ModalDialogHelper::Seen> &seen)
-{
-    QStringList parts;
-    for (const auto &s : seen)
-        parts << QString("%1[%2|%3]").arg(s.className, s.title, s.text);
-    return parts.join(", ");
-}
-
 // A small square marker stand-in, different for every index.
 QImage standIn(int index)
 {
@@ -130,7 +122,7 @@ private:
     {
         access(w).ui->pushButtonSaveDMCodeImages->click();
         access(w).settle();
-        QVERIFY2(helper.pending() == 0, qPrintable(describe(helper.seen)));
+        QVERIFY2(helper.pending() == 0, qPrintable(helper.seenSummary()));
     }
 
 private slots:

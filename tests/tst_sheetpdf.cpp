@@ -2,6 +2,7 @@
 // image at its cell and stored once, cut marks clear of every marker, a
 // 50 mm scale bar, and pages whose markers still read back once rendered.
 #include "testmain.h"
+#include "testfiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,32 +38,12 @@ constexpr double ptPerMm = 72.0 / 25.4;
 // leaves 21 mm above and below.
 constexpr double leftMm = 10.0, topMm = 21.0, pitchMm = 65.0, markerMm = 60.0;
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-};
-
-Run run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError())};
-}
-
-QString code(int i)
-{
-    return QStringLiteral("%1AB%2").arg(i * 1000).arg(i % 7 * 1000);
-}
-
 // A few distinct rendered markers, repeated: rendering is the slow part.
 MarkerImageList markers(int count, int distinct = 4)
 {
     MarkerImageList rendered;
     for (int i = 0; i < qMin(count, distinct); ++i)
-        rendered.append(renderMarker(code(i), CodeParam::groundDefaults()).image);
+        rendered.append(renderMarker(gridTestCode(i), CodeParam::groundDefaults()).image);
     MarkerImageList set;
     for (int i = 0; i < count; ++i)
         set.append(rendered.entry(i % rendered.size()));
@@ -73,7 +54,7 @@ QStringList values(int count, int distinct = 4)
 {
     QStringList v;
     for (int i = 0; i < count; ++i)
-        v << code(i % distinct);
+        v << gridTestCode(i % distinct);
     return v;
 }
 
@@ -237,16 +218,16 @@ private slots:
                  QStringList{"sheets_2021-03-05-143211.pdf"});
         const QString pdf = report.writtenPaths.value(0);
 
-        const QString info = run("pdfinfo", {"-f", "1", "-l", QString::number(pages), pdf}).out;
+        const QString info = runProgram("pdfinfo", {"-f", "1", "-l", QString::number(pages), pdf}).out;
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
                  qPrintable(info));
         QCOMPARE(info.count(QRegularExpression(R"(Page\s+\d+\s+size:\s+595.276 x 841.89 pts \(A4\))")),
                  pages);
-        const Run check = run("qpdf", {"--check", pdf});
+        const ProgramRun check = runProgram("qpdf", {"--check", pdf});
         QVERIFY2(check.exitCode == 0 && check.out.contains("No syntax or stream encoding errors"),
                  qPrintable(check.out));
         // pdfimages: one image per marker at 1334 px over 60 mm (564.7 ppi).
-        const QString list = run("pdfimages", {"-list", pdf}).out;
+        const QString list = runProgram("pdfimages", {"-list", pdf}).out;
         QCOMPARE(list.count(QRegularExpression(
                      R"(\n\s+\d+\s+\d+\s+image\s+1334\s+1334\s+gray\s+1\s+8\s+image\s+no\s+\d+\s+0\s+565\s+565)")),
                  count);
@@ -338,10 +319,10 @@ private slots:
 
         // What a reader extracts: value and index under each marker, the
         // page number and count in the footer.
-        const QString text = run("pdftotext", {"-f", QString::number(pages), "-l",
+        const QString text = runProgram("pdftotext", {"-f", QString::number(pages), "-l",
                                                QString::number(pages), "-layout", pdf, "-"}).out;
         const int lastMarker = count - 1;
-        QVERIFY2(text.contains(code(lastMarker % 4)) && text.contains(QStringLiteral("#%1").arg(count))
+        QVERIFY2(text.contains(gridTestCode(lastMarker % 4)) && text.contains(QStringLiteral("#%1").arg(count))
                      && text.contains(QRegularExpression(QStringLiteral("%1\\s*/\\s*%1").arg(pages))),
                  qPrintable(text));
     }
@@ -354,8 +335,8 @@ private slots:
         MarkerImageList set;
         QStringList names;
         for (int i = 0; i < count; ++i) {
-            set.append(renderMarker(code(i), CodeParam::groundDefaults()).image);
-            names << code(i);
+            set.append(renderMarker(gridTestCode(i), CodeParam::groundDefaults()).image);
+            names << gridTestCode(i);
         }
         // A value Helvetica cannot show.
         names[1] = QStringLiteral("货架一号");
@@ -363,11 +344,11 @@ private slots:
         const SaveReport report = saveSheets(tmp.path(), set, names);
         QVERIFY2(report.ok(), qPrintable(report.firstFailure));
         const QString pdf = report.writtenPaths.value(0);
-        const QString fonts = run("pdffonts", {pdf}).out;
+        const QString fonts = runProgram("pdffonts", {pdf}).out;
         QVERIFY2(fonts.contains("Helvetica") && !fonts.contains(" yes "), qPrintable(fonts));
 
         constexpr int dpi = 200;
-        QVERIFY(run("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", pdf,
+        QVERIFY(runProgram("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", pdf,
                                  tmp.filePath("page")}).exitCode == 0);
         const QImage page(tmp.filePath("page.png"));
         QCOMPARE(page.width(), qRound(210 / 25.4 * dpi));
@@ -379,7 +360,7 @@ private slots:
                                           qRound(64 * pxPerMm), qRound(64 * pxPerMm));
             const DecodedMarker decoded = decodeMarker(cell);
             QVERIFY2(decoded.found, qPrintable(QString("cell %1").arg(c + 1)));
-            QCOMPARE(QString::fromLatin1(decoded.bytes), code(c));
+            QCOMPARE(QString::fromLatin1(decoded.bytes), gridTestCode(c));
         }
         const auto inked = [&](double xMm, double yMm, double wMm, double hMm) {
             const QImage part = page.copy(qRound(xMm * pxPerMm), qRound(yMm * pxPerMm),
@@ -396,7 +377,7 @@ private slots:
         for (int c : {0, 1})
             QVERIFY2(inked(leftMm + c * pitchMm + 1, topMm + markerMm + 0.5, 20, 3.5) > 20,
                      qPrintable(names.at(c)));
-        const QString text = run("pdftotext", {pdf, "-"}).out;
+        const QString text = runProgram("pdftotext", {pdf, "-"}).out;
         QVERIFY(text.contains(names.at(0)) && !text.contains(names.at(1)));
     }
 
@@ -418,7 +399,7 @@ private slots:
         };
         SheetPdf::SheetInfo info;
         QString error;
-        QVERIFY(!SheetPdf::write(&buffer, source, [](int i) { return code(i); }, 30, info, &error,
+        QVERIFY(!SheetPdf::write(&buffer, source, [](int i) { return gridTestCode(i); }, 30, info, &error,
                                  &progress));
         QCOMPARE(error, QString("cancelled"));
         QCOMPARE(progress.done.load(), 7);
@@ -441,7 +422,7 @@ private slots:
         SheetPdf::SheetInfo info;
         info.scaleLabel = QStringLiteral("50 mm");
         QVERIFY(!SheetPdf::write(&device, [&set](int i) { return set.pngData(i); },
-                                 [](int i) { return code(i); }, set.size(), info, &error));
+                                 [](int i) { return gridTestCode(i); }, set.size(), info, &error));
         QVERIFY2(error.contains("No space left on device"), qPrintable(error));
     }
 };

@@ -29,28 +29,6 @@ namespace {
 
 const QString saved = QStringLiteral("保存成功");
 
-QString describe(const QList<ModalDialogHelper::Seen> &seen)
-{
-    QStringList parts;
-    for (const auto &s : seen)
-        parts << QString("%1[%2|%3]").arg(s.className, s.title, s.text);
-    return parts.join(", ");
-}
-
-void chooseDirectory(ModalDialogHelper &helper, const QString &dir)
-{
-    helper.enqueue([dir](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog) {
-            QWARN("expected the directory dialog");
-            modal->close();
-            return;
-        }
-        dialog->setDirectory(dir);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-}
-
 QStringList files(const QString &dir, const QString &pattern)
 {
     return QDir(dir).entryList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
@@ -99,7 +77,7 @@ private:
     {
         access(w).ui->pushButtonSaveDMCodeImages->click();
         access(w).settle();
-        QVERIFY2(helper.pending() == 0, qPrintable(describe(helper.seen)));
+        QVERIFY2(helper.pending() == 0, qPrintable(helper.seenSummary()));
     }
 
     static void generateCross(Widget &w)
@@ -170,7 +148,7 @@ private slots:
         access(w).ui->checkBoxSaveSheets->setChecked(true);
         access(w).ui->checkBoxSaveSiteMap->setChecked(siteMap);
         ModalDialogHelper helper;
-        chooseDirectory(helper, out.path());
+        helper.chooseDirectory(out.path());
         helper.acceptMessageBox();
         save(w, helper);
         QCOMPARE(helper.seen.size(), 2);
@@ -323,7 +301,7 @@ private slots:
             // A message while generating would be a refused value.
             ModalDialogHelper unexpected;
             setup(w, work.path());
-            QVERIFY2(unexpected.seen.isEmpty(), qPrintable(describe(unexpected.seen)));
+            QVERIFY2(unexpected.seen.isEmpty(), qPrintable(unexpected.seenSummary()));
         }
         QCOMPARE(access(w).codeImageNames.size(), rows.size());
         QCOMPARE(access(w).codePlacements.size(), rows.size());
@@ -331,7 +309,7 @@ private slots:
         access(w).ui->checkBoxSavePNGImg->setChecked(true);
         access(w).ui->checkBoxSaveSiteMap->setChecked(true);
         ModalDialogHelper helper;
-        chooseDirectory(helper, out.path());
+        helper.chooseDirectory(out.path());
         helper.acceptMessageBox();
         save(w, helper);
         QCOMPARE(helper.seen.size(), 2);
@@ -374,7 +352,7 @@ private slots:
         generateCross(w);
         QCOMPARE(access(w).codeImageNames.size(), 10);
         ModalDialogHelper helper;
-        chooseDirectory(helper, out.path());
+        helper.chooseDirectory(out.path());
         helper.acceptMessageBox();
         save(w, helper);
         QCOMPARE(helper.seen.size(), 2);
@@ -399,7 +377,7 @@ private slots:
         generateCross(w);
         access(w).ui->checkBoxSaveSiteMap->setChecked(true);
         ModalDialogHelper helper;
-        chooseDirectory(helper, out.path());
+        helper.chooseDirectory(out.path());
         helper.pressMessageBoxButton(goOn ? QMessageBox::Yes : QMessageBox::No);
         if (goOn)
             helper.acceptMessageBox();

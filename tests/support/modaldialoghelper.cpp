@@ -114,6 +114,14 @@ ModalDialogHelper::Seen ModalDialogHelper::describe(QWidget *modal)
     return s;
 }
 
+QString ModalDialogHelper::seenSummary() const
+{
+    QStringList parts;
+    for (const Seen &s : seen)
+        parts << QStringLiteral("%1[%2|%3]").arg(s.className, s.title, s.text);
+    return parts.join(QStringLiteral(", "));
+}
+
 bool ModalDialogHelper::waitForSeen(int count, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return seen.size() >= count; }, timeoutMs);

@@ -52,6 +52,8 @@ public:
     bool waitForSeen(int count, int timeoutMs = 10000);
 
     static Seen describe(QWidget *modal);
+    // "Class[title|text], ..." of everything seen, for failure messages.
+    QString seenSummary() const;
 
 private:
     void poll();
