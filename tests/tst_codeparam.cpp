@@ -1,9 +1,15 @@
 #include "testmain.h"
+#include "testfiles.h"
 
 #include <QSet>
+#include <QStringList>
+#include <QXmlStreamReader>
 #include <dmtx.h>
 
+#include <limits>
+
 #include "codeparam.h"
+#include "codeparamjson.h"
 
 namespace {
 
@@ -69,7 +75,58 @@ CodeParam unusualRecord()
     return p;
 }
 
+// The parameter dialog's spin boxes as read from its form: the style field
+// each one edits (spinBoxTextFontSize edits textFontSize) and its range.
+struct SpinBoxRange
+{
+    QString field;
+    int minimum = 0;
+    int maximum = 99;   // Qt's default when the form sets none
+};
+
+QList<SpinBoxRange> dialogSpinBoxes()
+{
+    QFile form(QStringLiteral(QIRA_TEST_DATA_DIR "/../../forms/qiracodeparamdialog.ui"));
+    if (!form.open(QIODevice::ReadOnly))
+        return {};
+    QList<SpinBoxRange> boxes;
+    QXmlStreamReader xml(&form);
+    int depth = 0, boxDepth = -1;
+    QString property;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            ++depth;
+            const QStringRef tag = xml.name();
+            if (tag == QLatin1String("widget")
+                && xml.attributes().value(QLatin1String("class")) == QLatin1String("QSpinBox")) {
+                QString field = xml.attributes().value(QLatin1String("name")).toString();
+                field.remove(QStringLiteral("spinBox")).remove(QLatin1Char('_'));
+                field[0] = field.at(0).toLower();
+                boxes.append(SpinBoxRange{field});
+                boxDepth = depth;
+            } else if (boxDepth >= 0 && tag == QLatin1String("property")) {
+                property = xml.attributes().value(QLatin1String("name")).toString();
+            } else if (boxDepth >= 0 && tag == QLatin1String("number")) {
+                const int value = xml.readElementText().toInt();
+                --depth;
+                if (property == QLatin1String("minimum"))
+                    boxes.last().minimum = value;
+                else if (property == QLatin1String("maximum"))
+                    boxes.last().maximum = value;
+            }
+        } else if (xml.isEndElement()) {
+            if (depth == boxDepth)
+                boxDepth = -1;
+            --depth;
+        }
+    }
+    return xml.hasError() ? QList<SpinBoxRange>() : boxes;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CodeParam)
 
 class TestCodeParam : public QObject
 {
@@ -190,6 +247,87 @@ private slots:
         QCOMPARE(numbers.size(), 29);
         QVERIFY(!numbers.contains(27));
         QCOMPARE(::symbolSizeList().last().sizeNumber, 29);
+    }
+
+    // Every size field has its spin box in the dialog, and only those.
+    void dialogEditsEverySizeField()
+    {
+        QStringList fromForm;
+        for (const SpinBoxRange &box : dialogSpinBoxes())
+            fromForm << box.field;
+        fromForm.sort();
+        QCOMPARE(fromForm, QStringList({"assistLineLength", "bigCircleDia", "innerCircleDia",
+                                        "moduleSize", "smallCircleDia", "smallCircleLocation",
+                                        "textFontSize"}));
+    }
+
+    // The style check takes exactly what the dialog's spin boxes can hold.
+    void checkTakesTheDialogRanges_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        const QList<SpinBoxRange> boxes = dialogSpinBoxes();
+        QVERIFY(!boxes.isEmpty());
+        for (const SpinBoxRange &box : boxes)
+            QTest::newRow(qPrintable(box.field)) << box.field << box.minimum << box.maximum;
+    }
+
+    void checkTakesTheDialogRanges()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        for (const CodeParam &base : {CodeParam::groundDefaults(), CodeParam::rackDefaults()}) {
+            for (int value : {minimum, maximum, minimum - 1, maximum + 1}) {
+                CodeParam p = base;
+                QVERIFY(CodeParamJson::setField(p, field, QString::number(value), nullptr));
+                QString error;
+                const bool inside = value >= minimum && value <= maximum;
+                QCOMPARE(CodeParamJson::check(p, &error), inside);
+                if (!inside)
+                    QCOMPARE(error, QStringLiteral("style field \"%1\" must be from %2 to %3, not %4")
+                                        .arg(field).arg(minimum).arg(maximum).arg(value));
+            }
+        }
+    }
+
+    // The window's records and what else the check refuses.
+    void check_data()
+    {
+        QTest::addColumn<CodeParam>("param");
+        QTest::addColumn<QString>("error");   // empty: accepted
+
+        QTest::newRow("fresh") << CodeParam() << QString();
+        QTest::newRow("ground start") << CodeParam::groundDefaults() << QString();
+        QTest::newRow("rack start") << CodeParam::rackDefaults() << QString();
+        CodeParam p;
+        p.encodeFormat = 27;
+        QTest::newRow("12x36") << p << "style field \"encodeFormat\" must be one of the symbol size "
+                                        "numbers 0-26, 28, 29, not 27";
+        p = CodeParam();
+        p.codeType = 2;
+        QTest::newRow("kind 2") << p << "style field \"codeType\" must be 0 or 1, not 2";
+        p = CodeParam();
+        p.backgroundColor = -1;
+        QTest::newRow("ground -1") << p << "style field \"backgroundColor\" must be 0 or 1, not -1";
+        p = CodeParam();
+        p.textFontSize = std::numeric_limits<qint32>::max();
+        QTest::newRow("huge caption")
+            << p << "style field \"textFontSize\" must be from 1 to 1000, not 2147483647";
+        p = CodeParam();
+        p.smallCircleDia = 0;
+        QTest::newRow("no small circle size")
+            << p << "style field \"smallCircleDia\" must be from 1 to 1000, not 0";
+    }
+
+    void check()
+    {
+        QFETCH(CodeParam, param);
+        QFETCH(QString, error);
+        QString reason;
+        QCOMPARE(CodeParamJson::check(param, &reason), error.isEmpty());
+        QCOMPARE(reason, error);
     }
 };
 

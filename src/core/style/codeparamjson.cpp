@@ -158,21 +158,25 @@ bool check(const CodeParam &param, QString *error)
                                                   .arg(QLatin1String(name))
                                                   .arg(v));
     };
-    const auto atLeast = [&](const char *name, qint32 v, qint32 low) {
-        return v >= low ? true
-                        : fail(error, QStringLiteral("style field \"%1\" must be at least %2, not %3")
-                                          .arg(QLatin1String(name))
-                                          .arg(low)
-                                          .arg(v));
+    // The parameter dialog's spin box ranges, so a style the tool takes is
+    // one the window could hold.
+    const auto within = [&](const char *name, qint32 v) {
+        return v >= minimumSize && v <= maximumSize
+            ? true
+            : fail(error, QStringLiteral("style field \"%1\" must be from %2 to %3, not %4")
+                              .arg(QLatin1String(name))
+                              .arg(minimumSize)
+                              .arg(maximumSize)
+                              .arg(v));
     };
     return oneOf01("codeType", param.codeType) && oneOf01("backgroundColor", param.backgroundColor)
-        && atLeast("bigCircleDia", param.bigCircleDia, 1)
-        && atLeast("textFontSize", param.textFontSize, 1)
-        && atLeast("smallCircleDia", param.smallCircleDia, 0)
-        && atLeast("smallCircleLocation", param.smallCircleLocation, 0)
-        && atLeast("innerCircleDia", param.innerCircleDia, 0)
-        && atLeast("moduleSize", param.moduleSize, 1)
-        && atLeast("assistLineLength", param.assistLineLength, 0);
+        && within("bigCircleDia", param.bigCircleDia)
+        && within("textFontSize", param.textFontSize)
+        && within("smallCircleDia", param.smallCircleDia)
+        && within("smallCircleLocation", param.smallCircleLocation)
+        && within("innerCircleDia", param.innerCircleDia)
+        && within("moduleSize", param.moduleSize)
+        && within("assistLineLength", param.assistLineLength);
 }
 
 QString fieldText(const CodeParam &param, const QString &name)

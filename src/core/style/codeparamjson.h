@@ -27,9 +27,14 @@ bool fromJson(const QByteArray &json, CodeParam &param, QString *error);
 // One field set from text ("23", "true", "0"); false with an English reason.
 bool setField(CodeParam &param, const QString &name, const QString &text, QString *error);
 
-// Values no marker can be drawn with: a symbol size the list does not
-// offer, a kind or ground other than 0 and 1, sizes below 1 mm (1 px for the
-// caption), negative lengths. False with an English reason naming the field.
+// The range of every size field (mm; px for the caption), the parameter
+// dialog's spin boxes.
+inline constexpr qint32 minimumSize = 1;
+inline constexpr qint32 maximumSize = 1000;
+
+// Values the window cannot make: a symbol size the list does not offer, a
+// kind or ground other than 0 and 1, a size field outside minimumSize ..
+// maximumSize. False with an English reason naming the field.
 bool check(const CodeParam &param, QString *error);
 
 // The field's value as text, as setField takes it.
