@@ -116,6 +116,42 @@ private:
     }
 
 private slots:
+    // The save boxes become the tool's outputs; with none ticked the command
+    // still writes something, as the tool insists.
+    void saveBoxesBecomeOutputs_data()
+    {
+        QTest::addColumn<QList<bool>>("boxes");   // PNG, SVG, PDF, A4 sheets, site map
+        QTest::addColumn<QStringList>("outputs");
+
+        QTest::newRow("none") << QList<bool>{false, false, false, false, false}
+                              << QStringList{"--out", ".", "--png"};
+        QTest::newRow("A4 sheets only") << QList<bool>{false, false, false, true, false}
+                                        << QStringList{"--out", ".", "--sheets", "sheets.pdf"};
+        QTest::newRow("PDF and A4 sheets") << QList<bool>{false, false, true, true, false}
+                                           << QStringList{"--out", ".", "--pdf", "markers.pdf",
+                                                          "--sheets", "sheets.pdf"};
+        QTest::newRow("all") << QList<bool>{true, true, true, true, true}
+                             << QStringList{"--out", ".", "--png", "--svg", "--pdf", "markers.pdf",
+                                            "--sheets", "sheets.pdf", "--map", "map.csv"};
+    }
+
+    void saveBoxesBecomeOutputs()
+    {
+        QFETCH(QList<bool>, boxes);
+        QFETCH(QStringList, outputs);
+        Ui::Widget *ui = access(w).ui;
+        prepare(QStringLiteral("rack row"));
+        ui->checkBoxSavePNGImg->setChecked(boxes.at(0));
+        ui->checkBoxSaveSVGImg->setChecked(boxes.at(1));
+        ui->checkBoxSavePDFImg->setChecked(boxes.at(2));
+        ui->checkBoxSaveSheets->setChecked(boxes.at(3));
+        ui->checkBoxSaveSiteMap->setChecked(boxes.at(4));
+        const QStringList args = access(w).commandLineArguments();
+        const int out = args.indexOf(QStringLiteral("--out"));
+        QVERIFY(out > 0);
+        QCOMPARE(args.mid(out), outputs);
+    }
+
     void sameMarkersAsTheWindow_data()
     {
         QTest::addColumn<QString>("mode");   // the tool's mode word

@@ -52,11 +52,12 @@ QStringList Widget::commandLineArguments() const
     bool png = ui->checkBoxSavePNGImg->isChecked();
     const bool svg = ui->checkBoxSaveSVGImg->isChecked();
     const bool pdf = ui->checkBoxSavePDFImg->isChecked();
+    const bool sheets = ui->checkBoxSaveSheets->isChecked();
     const bool map = ui->checkBoxSaveSiteMap->isChecked();
     // The tool insists on an output; the window would ask for one.
-    if (!png && !svg && !pdf && !map)
+    if (!png && !svg && !pdf && !sheets && !map)
         png = true;
-    return args + CliCommand::outputArguments(QStringLiteral("."), png, svg, pdf, map);
+    return args + CliCommand::outputArguments(QStringLiteral("."), png, svg, pdf, sheets, map);
 }
 
 void Widget::on_pushButtonCommandLine_clicked()

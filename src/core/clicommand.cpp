@@ -96,7 +96,8 @@ QStringList styleArguments(const CodeParam &style)
     return args;
 }
 
-QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool map)
+QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool sheets,
+                            bool map)
 {
     QStringList args{QStringLiteral("--out"), dir};
     if (png)
@@ -105,6 +106,8 @@ QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bo
         args << QStringLiteral("--svg");
     if (pdf)
         args << QStringLiteral("--pdf") << QStringLiteral("markers.pdf");
+    if (sheets)
+        args << QStringLiteral("--sheets") << QStringLiteral("sheets.pdf");
     if (map)
         args << QStringLiteral("--map") << QStringLiteral("map.csv");
     return args;

@@ -28,7 +28,8 @@ QStringList obliqueArguments(const ObliqueLine &line, const QString &letters);
 QStringList styleArguments(const CodeParam &style);
 
 // The outputs the window's save boxes ask for, into `dir`.
-QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool map);
+QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool sheets,
+                            bool map);
 
 // A decimal as the tool reads it: shortest text that reads back the same.
 QString number(double value);
