@@ -2,6 +2,7 @@
 
 #include "codeparamjson.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -73,6 +74,72 @@ void pointPair(const QString &option, const QString &text, int &x, int &y)
     y = toInt(option, parts.at(1), QStringLiteral("Y"));
 }
 
+// One option as given: its name and, for an option that takes one, its value.
+struct Token
+{
+    QString name;
+    QString value;
+};
+
+// The option at args[i], with its value from "--name=value" or from the next
+// argument; moves i past what it took. A following option is never taken as
+// the value, so a forgotten value cannot swallow it; a value that starts
+// with "--" is given as --name=value.
+Token readOption(const QStringList &args, int &i)
+{
+    static const QStringList takesValue{
+        QStringLiteral("--x"), QStringLiteral("--y"), QStringLiteral("--letters"),
+        QStringLiteral("--rotate"), QStringLiteral("--pivot"), QStringLiteral("--center"),
+        QStringLiteral("--centre"), QStringLiteral("--distance"), QStringLiteral("--angle"),
+        QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--kind"),
+        QStringLiteral("--style"), QStringLiteral("--set"), QStringLiteral("--out"),
+        QStringLiteral("--pdf"), QStringLiteral("--sheets"), QStringLiteral("--map"),
+        QStringLiteral("--stamp"), QStringLiteral("--jobs"), QStringLiteral("--range")};
+    static const QStringList takesNone{
+        QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
+        QStringLiteral("--print-style"), QStringLiteral("--png"), QStringLiteral("--svg"),
+        QStringLiteral("--force"), QStringLiteral("--quiet"), QStringLiteral("-q")};
+
+    const QString &a = args.at(i);
+    Token t{a, QString()};
+    const int eq = a.startsWith(QLatin1String("--")) ? a.indexOf(QLatin1Char('=')) : -1;
+    if (eq > 2) {
+        t.name = a.left(eq);
+        t.value = a.mid(eq + 1);
+    }
+    if (takesValue.contains(t.name)) {
+        if (eq > 2)
+            return t;
+        if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+            fail(QStringLiteral("%1 needs a value").arg(t.name));
+        t.value = args.at(++i);
+        return t;
+    }
+    if (!takesNone.contains(t.name))
+        fail(QStringLiteral("unknown option \"%1\" (see --help)").arg(t.name));
+    if (eq > 2)
+        fail(QStringLiteral("%1 takes no value, not \"%2\"").arg(t.name, t.value));
+    return t;
+}
+
+// The file of --pdf, --sheets or --map: a relative one names a file inside
+// the output directory, so it may not climb out of it; an absolute one is
+// taken as it is.
+QString fileInOut(const Token &t)
+{
+    if (t.value.isEmpty())
+        fail(QStringLiteral("%1 needs a file name").arg(t.name));
+    if (QDir::isAbsolutePath(t.value))
+        return t.value;
+    const QString clean = QDir::cleanPath(t.value);
+    if (clean == QLatin1String("."))
+        fail(QStringLiteral("%1 needs a file name, not \"%2\"").arg(t.name, t.value));
+    if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")))
+        fail(QStringLiteral("%1: \"%2\" is outside --out DIR; give a file inside it "
+                            "or an absolute path").arg(t.name, t.value));
+    return t.value;
+}
+
 QString modeName(CliOptions::Mode mode)
 {
     switch (mode) {
@@ -95,20 +162,17 @@ CliOptions parseOrThrow(const QStringList &args)
     QStringList sets;             // FIELD=VALUE in order
     QString pivotText;
     bool rotateGiven = false;
-    QStringList given;            // mode options seen, for the mode check
     bool xGiven = false, yGiven = false, centreGiven = false, distanceGiven = false;
     bool fromGiven = false, toGiven = false, angleGiven = false;
     bool endOfOptions = false;
 
-    const auto value = [&](int &i) -> QString {
-        if (i + 1 >= args.size())
-            fail(QStringLiteral("%1 needs a value").arg(args.at(i)));
-        return args.at(++i);
-    };
-
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        const bool option = !endOfOptions && a.startsWith(QLatin1String("--"));
+        // A single dash starts no option (negative numbers are values), but
+        // for the two short forms.
+        const bool option = !endOfOptions
+            && (a.startsWith(QLatin1String("--")) || a == QLatin1String("-h")
+                || a == QLatin1String("-q"));
         if (!option) {
             if (o.mode == CliOptions::Mode::None) {
                 static const QStringList modes{QStringLiteral("values"), QStringLiteral("csv"),
@@ -133,23 +197,25 @@ CliOptions parseOrThrow(const QStringList &args)
         }
         if (a == QLatin1String("--")) {
             endOfOptions = true;
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            continue;
+        }
+        const Token t = readOption(args, i);
+        if (t.name == QLatin1String("--help") || t.name == QLatin1String("-h")) {
             o.help = true;
-        } else if (a == QLatin1String("--version")) {
+        } else if (t.name == QLatin1String("--version")) {
             o.version = true;
-        } else if (a == QLatin1String("--x")) {
+        } else if (t.name == QLatin1String("--x")) {
             xGiven = true;
-            const QString v = value(i);
             int start, count, step;
-            triple(a, v, start, count, step);
+            triple(t.name, t.value, start, count, step);
             o.grid.xStart = o.rackStart = start;
             o.grid.xCount = o.rackCount = count;
             o.grid.xStep = o.rackStep = step;
-        } else if (a == QLatin1String("--y")) {
+        } else if (t.name == QLatin1String("--y")) {
             yGiven = true;
-            triple(a, value(i), o.grid.yStart, o.grid.yCount, o.grid.yStep);
-        } else if (a == QLatin1String("--letters")) {
-            o.letters = value(i);
+            triple(t.name, t.value, o.grid.yStart, o.grid.yCount, o.grid.yStep);
+        } else if (t.name == QLatin1String("--letters")) {
+            o.letters = t.value;
             // The window's letter lists: any Latin letter, but a first letter
             // "M" would read as the minus of a turned code's x.
             static const QRegularExpression two(QStringLiteral("\\A[A-Za-z]{2}\\z"));
@@ -158,67 +224,65 @@ CliOptions parseOrThrow(const QStringList &args)
                          .arg(o.letters));
             if (o.letters.at(0) == QLatin1Char('M'))
                 fail(QStringLiteral("--letters: the first letter cannot be M (it marks a negative x)"));
-        } else if (a == QLatin1String("--rotate")) {
+        } else if (t.name == QLatin1String("--rotate")) {
             rotateGiven = true;
             o.rotation.enabled = true;
-            o.rotation.angleDegrees = toAngle(a, value(i));
-        } else if (a == QLatin1String("--pivot")) {
-            pivotText = value(i);
-        } else if (a == QLatin1String("--center") || a == QLatin1String("--centre")) {
+            o.rotation.angleDegrees = toAngle(t.name, t.value);
+        } else if (t.name == QLatin1String("--pivot")) {
+            pivotText = t.value;
+        } else if (t.name == QLatin1String("--center") || t.name == QLatin1String("--centre")) {
             centreGiven = true;
-            pointPair(a, value(i), o.centreX, o.centreY);
-        } else if (a == QLatin1String("--distance")) {
+            pointPair(t.name, t.value, o.centreX, o.centreY);
+        } else if (t.name == QLatin1String("--distance")) {
             distanceGiven = true;
-            o.distance = toInt(a, value(i), QStringLiteral("D"));
-        } else if (a == QLatin1String("--angle")) {
+            o.distance = toInt(t.name, t.value, QStringLiteral("D"));
+        } else if (t.name == QLatin1String("--angle")) {
             angleGiven = true;
-            o.angle = toAngle(a, value(i));
-        } else if (a == QLatin1String("--from")) {
+            o.angle = toAngle(t.name, t.value);
+        } else if (t.name == QLatin1String("--from")) {
             fromGiven = true;
-            pointPair(a, value(i), o.line.startX, o.line.startY);
-        } else if (a == QLatin1String("--to")) {
+            pointPair(t.name, t.value, o.line.startX, o.line.startY);
+        } else if (t.name == QLatin1String("--to")) {
             toGiven = true;
-            pointPair(a, value(i), o.line.endX, o.line.endY);
-        } else if (a == QLatin1String("--kind")) {
-            kind = value(i);
+            pointPair(t.name, t.value, o.line.endX, o.line.endY);
+        } else if (t.name == QLatin1String("--kind")) {
+            kind = t.value;
             if (kind != QLatin1String("ground") && kind != QLatin1String("rack"))
                 fail(QStringLiteral("--kind takes ground or rack, not \"%1\"").arg(kind));
-        } else if (a == QLatin1String("--style")) {
-            styleFile = value(i);
-        } else if (a == QLatin1String("--set")) {
-            sets << value(i);
-        } else if (a == QLatin1String("--print-style")) {
+        } else if (t.name == QLatin1String("--style")) {
+            styleFile = t.value;
+        } else if (t.name == QLatin1String("--set")) {
+            sets << t.value;
+        } else if (t.name == QLatin1String("--print-style")) {
             o.printStyle = true;
-        } else if (a == QLatin1String("--out")) {
-            o.outDir = value(i);
+        } else if (t.name == QLatin1String("--out")) {
+            o.outDir = t.value;
             if (o.outDir.isEmpty())
                 fail(QStringLiteral("--out needs a directory"));
-        } else if (a == QLatin1String("--png")) {
+        } else if (t.name == QLatin1String("--png")) {
             o.png = true;
-        } else if (a == QLatin1String("--svg")) {
+        } else if (t.name == QLatin1String("--svg")) {
             o.svg = true;
-        } else if (a == QLatin1String("--pdf")) {
-            o.pdfFile = value(i);
-            if (o.pdfFile.isEmpty())
-                fail(QStringLiteral("--pdf needs a file name"));
-        } else if (a == QLatin1String("--map")) {
-            o.mapFile = value(i);
-            if (o.mapFile.isEmpty())
-                fail(QStringLiteral("--map needs a file name"));
-        } else if (a == QLatin1String("--stamp")) {
-            o.stamp = value(i);
+        } else if (t.name == QLatin1String("--pdf")) {
+            o.pdfFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--sheets")) {
+            o.sheetsFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--map")) {
+            o.mapFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--stamp")) {
+            o.stamp = t.value;
             static const QRegularExpression stamp(
                 QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2}-\\d{6}\\z"));
             if (!stamp.match(o.stamp).hasMatch())
                 fail(QStringLiteral("--stamp takes yyyy-MM-dd-hhmmss, not \"%1\"").arg(o.stamp));
-        } else if (a == QLatin1String("--jobs")) {
-            const QString v = value(i);
-            o.jobs = toInt(a, v, QStringLiteral("N"));
+        } else if (t.name == QLatin1String("--force")) {
+            o.force = true;
+        } else if (t.name == QLatin1String("--jobs")) {
+            o.jobs = toInt(t.name, t.value, QStringLiteral("N"));
             if (o.jobs < 1 || o.jobs > 1024)
-                fail(QStringLiteral("--jobs takes 1 to 1024 threads, not %1").arg(v));
-        } else if (a == QLatin1String("--range")) {
-            const QString v = value(i);
-            const QStringList parts = v.split(QLatin1Char(':'));
+                fail(QStringLiteral("--jobs takes 1 to 1024 threads, not %1").arg(t.value));
+        } else if (t.name == QLatin1String("--range")) {
+            const QStringList parts = t.value.split(QLatin1Char(':'));
             bool ok1 = false, ok2 = false;
             if (parts.size() == 2) {
                 o.rangeFirst = parts.at(0).toLongLong(&ok1);
@@ -226,12 +290,10 @@ CliOptions parseOrThrow(const QStringList &args)
             }
             if (!ok1 || !ok2 || o.rangeFirst < 0 || o.rangeCount < 1)
                 fail(QStringLiteral("--range takes FIRST:COUNT (FIRST from 0, COUNT at least 1), "
-                                    "not \"%1\"").arg(v));
+                                    "not \"%1\"").arg(t.value));
             o.rangeGiven = true;
-        } else if (a == QLatin1String("--quiet") || a == QLatin1String("-q")) {
+        } else if (t.name == QLatin1String("--quiet") || t.name == QLatin1String("-q")) {
             o.quiet = true;
-        } else {
-            fail(QStringLiteral("unknown option \"%1\" (see --help)").arg(a));
         }
     }
     if (o.help || o.version)
@@ -356,8 +418,9 @@ CliOptions parseOrThrow(const QStringList &args)
     }
     if (o.mode != CliOptions::Mode::Cross && o.mode != CliOptions::Mode::Oblique)
         refuse(distanceGiven, "--distance");
-    if (!o.png && !o.svg && o.pdfFile.isEmpty() && o.mapFile.isEmpty())
-        fail(QStringLiteral("nothing to write: give --png, --svg, --pdf FILE or --map FILE"));
+    if (!o.png && !o.svg && o.pdfFile.isEmpty() && o.sheetsFile.isEmpty() && o.mapFile.isEmpty())
+        fail(QStringLiteral("nothing to write: give --png, --svg, --pdf FILE, --sheets FILE "
+                            "or --map FILE"));
     return o;
 }
 
@@ -407,8 +470,10 @@ QString CliArguments::helpText()
         "  --out DIR              directory of all outputs (default: .; made if missing)\n"
         "  --png  --svg           one file per marker, named as the window names them\n"
         "  --pdf FILE             one PDF page per marker (FILE inside DIR unless absolute)\n"
+        "  --sheets FILE          A4 sheets of 3 x 4 markers at 60 mm with cut marks (FILE inside DIR unless absolute)\n"
         "  --map FILE             the site map: CSV, or JSON when FILE ends in .json\n"
         "  --stamp STAMP          yyyy-MM-dd-hhmmss in the file names (default: now)\n"
+        "  --force                write even when the files may not fit the free space of DIR\n"
         "Nothing is replaced: a taken name gets -2, -3, ...\n"
         "\n"
         "Run:\n"
@@ -416,6 +481,9 @@ QString CliArguments::helpText()
         "  --jobs N               render on N threads (default: one per core)\n"
         "  --quiet                no progress line\n"
         "  --help  --version\n"
+        "\n"
+        "An option's value follows it or is joined to it: --pdf FILE or --pdf=FILE\n"
+        "(a value that starts with -- only so); after -- every argument is a value.\n"
         "\n"
         "Exit status: 0 every marker written, 1 some value refused or a file not\n"
         "written (each named on stderr), 2 bad usage or an unreadable input file.\n");

@@ -30,10 +30,12 @@ struct CliOptions
     QString outDir = QStringLiteral(".");
     bool png = false;
     bool svg = false;
-    QString pdfFile;         // as given; relative to outDir when relative
-    QString mapFile;
+    QString pdfFile;         // as given; a relative one lies inside outDir
+    QString sheetsFile;      // the A4 sheets; as pdfFile
+    QString mapFile;         // as pdfFile
     QString stamp;           // empty: the run's start
     int jobs = 0;            // 0: one per core
+    bool force = false;      // write even when the free space looks too small
     bool rangeGiven = false;
     qint64 rangeFirst = 0;
     qint64 rangeCount = 0;
@@ -47,7 +49,9 @@ struct CliOptions
 };
 
 // Reads a command line (without the program name) into options. A bad line
-// gives an English message that names the option.
+// gives an English message that names the option. Options start with "--"
+// (and the short -h, -q); an option's value is the next argument, unless
+// that is an option, or joined as --option=value.
 class CliArguments
 {
 public:

@@ -1,0 +1,265 @@
+// The command-line tool's reading of its arguments, in process: what a line
+// sets, which lines are refused and with what message, and that the
+// documented lines and the window's commands read back.
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "cliarguments.h"
+#include "clicommand.h"
+#include "codeparamjson.h"
+
+namespace {
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// One aspect of the options as text, for the table rows.
+QString describe(const CliOptions &o, const QString &what)
+{
+    if (what == QLatin1String("values"))
+        return o.values.join(QLatin1Char('|'));
+    if (what == QLatin1String("csv"))
+        return o.csvPath;
+    if (what == QLatin1String("rack"))
+        return QStringLiteral("%1:%2:%3").arg(o.rackStart).arg(o.rackCount).arg(o.rackStep);
+    if (what == QLatin1String("grid")) {
+        const StepGrid &g = o.grid;
+        return QStringLiteral("%1:%2:%3 %4:%5:%6 %7 %8 %9 %10,%11")
+            .arg(g.xStart).arg(g.xCount).arg(g.xStep).arg(g.yStart).arg(g.yCount).arg(g.yStep)
+            .arg(o.letters).arg(o.rotation.angleDegrees).arg(int(o.rotation.pivot))
+            .arg(o.rotation.custom.x).arg(o.rotation.custom.y);
+    }
+    if (what == QLatin1String("cross"))
+        return QStringLiteral("%1,%2 %3 %4").arg(o.centreX).arg(o.centreY).arg(o.distance).arg(o.angle);
+    if (what == QLatin1String("outputs"))
+        return QStringList{o.outDir, flag(o.png), flag(o.svg), o.pdfFile, o.sheetsFile, o.mapFile}
+            .join(QLatin1Char('|'));
+    if (what == QLatin1String("run"))
+        return QStringLiteral("%1 %2 %3:%4 %5")
+            .arg(o.stamp).arg(o.jobs).arg(o.rangeFirst).arg(o.rangeCount).arg(flag(o.rangeGiven));
+    if (what == QLatin1String("switches"))
+        return QStringList{flag(o.help), flag(o.quiet), flag(o.force), flag(o.version)}
+            .join(QLatin1Char('|'));
+    return CodeParamJson::fieldText(o.style, what);
+}
+
+QStringList words(const char *line)
+{
+    return QString::fromUtf8(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestCliArguments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void accepted_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("negative triple") << words("rack --x -5:3:1 --png") << "rack" << "-5:3:1";
+        QTest::newRow("negative point and angle")
+            << words("cross --center -5,-3 --distance 7 --angle -12.5 --letters AB --png")
+            << "cross" << "-5,-3 7 -12.5";
+        QTest::newRow("every grid option joined")
+            << words("grid --x=-5:3:1 --y=0:2:-1 --letters=AB --rotate=-90 --pivot=1,-2 --png")
+            << "grid" << "-5:3:1 0:2:-1 AB -90 3 1,-2";
+        QTest::newRow("joined value starting with --")
+            << words("values X1 --pdf=--odd.pdf") << "outputs" << ".|false|false|--odd.pdf||";
+        QTest::newRow("joined outputs")
+            << words("values X1 --out=--site --sheets=s.pdf --map=m.csv --svg")
+            << "outputs" << "--site|false|true||s.pdf|m.csv";
+        QTest::newRow("joined run options")
+            << words("values X1 --png --stamp=2030-01-02-030405 --jobs=3 --range=2:5")
+            << "run" << "2030-01-02-030405 3 2:5 true";
+        QTest::newRow("joined set keeps its own =")
+            << words("values X1 --png --set=moduleSize=20") << "moduleSize" << "20";
+        QTest::newRow("joined kind") << words("values X1 --png --kind=rack") << "codeType" << "1";
+        QTest::newRow("after -- all are values")
+            << words("values --png -- --pdf x -q -h") << "values" << "--pdf|x|-q|-h";
+        QTest::newRow("single dash is a value") << words("values -5 -x --png") << "values" << "-5|-x";
+        QTest::newRow("csv file after --") << words("csv --png -- --codes.csv") << "csv" << "--codes.csv";
+        QTest::newRow("-q") << words("values X1 -q --png") << "switches" << "false|true|false|false";
+        QTest::newRow("-h") << words("-h") << "switches" << "true|false|false|false";
+        QTest::newRow("--force") << words("values X1 --png --force") << "switches" << "false|false|true|false";
+        QTest::newRow("sheets alone is an output")
+            << words("values X1 --sheets s.pdf") << "outputs" << ".|false|false||s.pdf|";
+        QTest::newRow("relative path that stays inside")
+            << words("values X1 --pdf a/../b.pdf --map ./m/../n.csv --sheets a/b/../s.pdf")
+            << "outputs" << ".|false|false|a/../b.pdf|a/b/../s.pdf|./m/../n.csv";
+        const QString absolute = QDir::rootPath() + QStringLiteral("tmp/../x.pdf");
+        QTest::newRow("absolute path anywhere")
+            << QStringList{"values", "X1", "--pdf", absolute, "--sheets=" + absolute}
+            << "outputs" << QStringLiteral(".|false|false|%1|%1|").arg(absolute);
+        QTest::newRow("style field at the top of the range")
+            << words("values X1 --png --set textFontSize=1000") << "textFontSize" << "1000";
+        QTest::newRow("style field at the bottom of the range")
+            << words("values X1 --png --set assistLineLength=1") << "assistLineLength" << "1";
+    }
+
+    void accepted()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(describe(r.options, what), expected);
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("an option is no file") << words("values X1 --pdf --out e") << "--pdf needs a value";
+        QTest::newRow("a flag is no file") << words("values X1 --map --png") << "--map needs a value";
+        QTest::newRow("nothing after it") << words("values X1 --png --sheets") << "--sheets needs a value";
+        QTest::newRow("-- is no value") << words("rack --x -- 1:2:3 --png") << "--x needs a value";
+        QTest::newRow("set before an option") << words("values X1 --set --png") << "--set needs a value";
+        QTest::newRow("out before an option") << words("values X1 --out --png") << "--out needs a value";
+        QTest::newRow("flag with a value") << words("values X1 --png=yes") << "--png takes no value, not \"yes\"";
+        QTest::newRow("unknown joined option")
+            << words("values X1 --frob=3 --png") << "unknown option \"--frob\" (see --help)";
+        QTest::newRow("single dash option is an argument")
+            << words("rack -x 1:2:3 --png") << "rack: unexpected argument \"-x\"";
+        QTest::newRow("pdf climbs out")
+            << words("values X1 --pdf ../../x.pdf")
+            << "--pdf: \"../../x.pdf\" is outside --out DIR; give a file inside it or an absolute path";
+        QTest::newRow("map climbs out through a folder")
+            << words("values X1 --png --map a/../../x.csv")
+            << "--map: \"a/../../x.csv\" is outside --out DIR; give a file inside it or an absolute path";
+        QTest::newRow("sheets climbs out, joined")
+            << words("values X1 --sheets=./../s.pdf")
+            << "--sheets: \"./../s.pdf\" is outside --out DIR; give a file inside it or an absolute path";
+        QTest::newRow("pdf names DIR itself") << words("values X1 --pdf a/..") << "--pdf needs a file name, not \"a/..\"";
+        QTest::newRow("empty joined file") << words("values X1 --sheets=") << "--sheets needs a file name";
+        QTest::newRow("caption past the dialog")
+            << words("values X1 --png --set textFontSize=2147483647")
+            << "--set: style field \"textFontSize\" must be from 1 to 1000, not 2147483647";
+        QTest::newRow("line below the dialog")
+            << words("values X1 --png --set assistLineLength=0")
+            << "--set: style field \"assistLineLength\" must be from 1 to 1000, not 0";
+        QTest::newRow("nothing to write")
+            << words("values X1 --force")
+            << "nothing to write: give --png, --svg, --pdf FILE, --sheets FILE or --map FILE";
+    }
+
+    void refused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, message);
+    }
+
+    // A style file is held to the same ranges, and the message blames the file.
+    void styleFileRanges_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");   // empty: accepted
+
+        QTest::newRow("caption past the dialog")
+            << QByteArray("{\"textFontSize\": 2147483647}")
+            << "style field \"textFontSize\" must be from 1 to 1000, not 2147483647";
+        QTest::newRow("module of zero")
+            << QByteArray("{\"moduleSize\": 0}") << "style field \"moduleSize\" must be from 1 to 1000, not 0";
+        QTest::newRow("the dialog's ends")
+            << QByteArray("{\"bigCircleDia\": 1000, \"smallCircleDia\": 1, \"innerCircleDia\": 1000}")
+            << QString();
+    }
+
+    void styleFileRanges()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("style.json"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(json);
+        f.close();
+        const CliArguments::Result r = CliArguments::parse({"values", "X1", "--png", "--style=" + path});
+        if (message.isEmpty()) {
+            QVERIFY2(r.ok, qPrintable(r.error));
+            CodeParam expected = CodeParam::groundDefaults();
+            QVERIFY(CodeParamJson::fromJson(json, expected, nullptr));
+            QVERIFY(r.options.style == expected);
+        } else {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.error, QStringLiteral("--style: ") + message);
+        }
+    }
+
+    // The lines the help and the README show.
+    void documentedLines_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("values") << words("values 1000AB2000 1000AB3000 --png --out site");
+        QTest::newRow("values rack") << words("values R-17 --kind rack --png --out site");
+        QTest::newRow("csv") << words("csv codes.csv --svg --pdf codes.pdf --out site");
+        QTest::newRow("grid") << words("grid --x 0:20:1000 --y 0:30:1000 --letters AB --rotate 15 "
+                                       "--pivot center --png --pdf grid.pdf --map grid.csv --out site");
+        QTest::newRow("rack") << words("rack --x 100:50:10 --png --out site");
+        QTest::newRow("cross") << words("cross --center 5000,5000 --distance 300 --angle 30 "
+                                        "--letters AB --pdf cross.pdf --out site");
+        QTest::newRow("oblique") << words("oblique --from 0,0 --to 12000,5000 --distance 500 "
+                                          "--letters AB --png --map line.json --out site");
+        QTest::newRow("print style") << words("--kind ground --set moduleSize=20 --set printAxis=false --print-style");
+        QTest::newRow("slice") << words("grid --x 0:1000:1000 --y 0:1000:1000 --letters AB --range 30000:10000 "
+                                        "--stamp 2030-01-01-000000 --png --pdf site/slice-3.pdf "
+                                        "--map site/map-3.csv --quiet");
+        QTest::newRow("sheets and force") << words("values 1 --sheets sheets.pdf --force --jobs 2");
+        QTest::newRow("help") << words("--help");
+        QTest::newRow("version") << words("--version");
+    }
+
+    void documentedLines()
+    {
+        QFETCH(QStringList, args);
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY2(r.ok, qPrintable(r.error));
+    }
+
+    void helpNamesTheNewOptions()
+    {
+        const QString help = CliArguments::helpText();
+        QVERIFY(help.contains(QStringLiteral(
+            "\n  --sheets FILE          A4 sheets of 3 x 4 markers at 60 mm with cut marks "
+            "(FILE inside DIR unless absolute)\n")));
+        QVERIFY(help.contains(QStringLiteral(
+            "\n  --force                write even when the files may not fit the free space of DIR\n")));
+        // Aligned with the options around them.
+        QVERIFY(help.contains(QStringLiteral("\n  --pdf FILE             one PDF page")));
+    }
+
+    // The window's command, every save box ticked, reads back to what it asks for.
+    void windowCommandReadsBack()
+    {
+        CodeParam style = CodeParam::rackDefaults();
+        style.moduleSize = 1000;
+        style.assistLineLength = 1;
+        const QStringList args = CliCommand::valuesArguments({QStringLiteral("1234AB5678")})
+            + CliCommand::styleArguments(style)
+            + CliCommand::outputArguments(QStringLiteral("."), true, true, true, true, true);
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.options.values, QStringList{QStringLiteral("1234AB5678")});
+        QVERIFY(r.options.style == style);
+        QCOMPARE(describe(r.options, QStringLiteral("outputs")),
+                 QStringLiteral(".|true|true|markers.pdf|sheets.pdf|map.csv"));
+    }
+};
+
+QIRA_TEST_MAIN(TestCliArguments)
+#include "tst_cliarguments.moc"
