@@ -174,9 +174,9 @@ private slots:
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
         const MarkerPdf::PageSource source = [&](int i) {
-            // Cancelled while the fifth page's image is fetched: that page
-            // is finished, no further one is started.
-            if (++asked == 100 + 5)
+            // Each page's PNG is asked for once. Cancelled while the fifth
+            // is fetched: that page is finished, no further one is started.
+            if (++asked == 5)
                 progress.cancel();
             return set.pngData(i % 2);
         };

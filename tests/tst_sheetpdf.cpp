@@ -390,10 +390,9 @@ private slots:
         int asked = 0;
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
-        // Each image is asked for twice: its header while the pages are
-        // built, its data while it is written.
+        // Each image is asked for once, when its marker is written.
         const SheetPdf::PngSource source = [&](int i) {
-            if (++asked == 30 + 7)
+            if (++asked == 7)
                 progress.cancel();
             return set.pngData(i % 2);
         };

@@ -4,7 +4,6 @@
 #include "csvcodes.h"
 #include "markerfiles.h"
 #include "markerpdf.h"
-#include "markerpdfstream.h"
 #include "progressline.h"
 #include "sitemaptable.h"
 #include "stagedfile.h"
@@ -272,7 +271,7 @@ CliRun::Status CliRun::exec()
         pdf = std::make_unique<StreamedFile>();
         if (!openStreamed(*pdf, options.pdfFile, "--pdf"))
             return BadUsage;
-        pdfWriter = std::make_unique<MarkerPdfStream>(pdf->staged->device());
+        pdfWriter = std::make_unique<MarkerPdf::Writer>(pdf->staged->device());
         QString error;
         const MarkerPdf::DocumentInfo info{QFileInfo(pdf->path).completeBaseName(),
                                            QDateTime::currentDateTime()};

@@ -11,7 +11,9 @@
 #include "markerstream.h"
 #include "outputnames.h"
 
-class MarkerPdfStream;
+namespace MarkerPdf {
+class Writer;
+}
 class ProgressLine;
 class StagedFile;
 class StagingArea;
@@ -55,7 +57,7 @@ private:
     std::unique_ptr<ProgressLine> progress;
 
     std::unique_ptr<StreamedFile> pdf;
-    std::unique_ptr<MarkerPdfStream> pdfWriter;
+    std::unique_ptr<MarkerPdf::Writer> pdfWriter;
     std::unique_ptr<StreamedFile> map;
     bool mapJson = false;
     qint64 mapRows = 0;

@@ -1,16 +1,15 @@
 #include "markerpdf.h"
 
+#include "pdfdevicesource.h"
 #include "pdfparts.h"
 #include "workprogress.h"
 #include "writefailure.h"
 
 #include <QIODevice>
 
-#include <qpdf/InputSource.hh>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
-#include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 namespace MarkerPdf {
@@ -24,100 +23,68 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-// A Qt device as qpdf's input, for reading a document back.
-class DeviceInputSource : public InputSource
+QByteArray side()
 {
-public:
-    explicit DeviceInputSource(QIODevice *device) : device(device) {}
-
-    qpdf_offset_t findAndSkipNextEOL() override
-    {
-        char buf[256];
-        for (;;) {
-            const qpdf_offset_t start = tell();
-            const size_t len = read(buf, sizeof buf);
-            if (len == 0)
-                return tell();
-            const char *end = buf + len;
-            const char *eol = std::find_if(static_cast<const char *>(buf), end, [](char c) { return c == '\r' || c == '\n'; });
-            if (eol == end)
-                continue;
-            const qpdf_offset_t result = start + (eol - buf);
-            seek(result + 1, SEEK_SET);
-            char c;
-            while (read(&c, 1) == 1) {
-                if (c != '\r' && c != '\n') {
-                    unreadCh(c);
-                    break;
-                }
-            }
-            return result;
-        }
-    }
-    std::string const &getName() const override { return name; }
-    qpdf_offset_t tell() override { return device->pos(); }
-    void seek(qpdf_offset_t offset, int whence) override
-    {
-        const qint64 base = whence == SEEK_END ? device->size() : whence == SEEK_CUR ? device->pos() : 0;
-        if (!device->seek(base + offset))
-            throw std::runtime_error("seek failed");
-    }
-    void rewind() override { seek(0, SEEK_SET); }
-    size_t read(char *buffer, size_t length) override
-    {
-        last_offset = tell();
-        const qint64 n = device->read(buffer, qint64(length));
-        if (n < 0)
-            throw std::runtime_error("read failed");
-        return size_t(n);
-    }
-    void unreadCh(char) override { seek(-1, SEEK_CUR); }
-
-private:
-    QIODevice *device;
-    std::string name = "written document";
-};
+    return PdfParts::number(pagePoints);
+}
 
 } // namespace
+
+Writer::Writer(QIODevice *device) : pdf(device) {}
+
+bool Writer::begin(const DocumentInfo &info, QString *error)
+{
+    if (!pdf.begin(PdfParts::documentInfo(info.title, info.created), error))
+        return false;
+    // Every page draws its one image over the whole page: the same content.
+    content = pdf.reserve();
+    return pdf.stream(content, QByteArray(),
+                      "q\n" + side() + " 0 0 " + side() + " 0 0 cm\n/Im0 Do\nQ\n", error);
+}
+
+bool Writer::addPage(const QByteArray &png, QString *error)
+{
+    if (!pdf.ready(error))
+        return false;
+    const PdfParts::MarkerImage image = PdfParts::markerImage(png);
+    if (!image.valid)
+        return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
+    const int page = pdf.reservePage();
+    const int imageObject = pdf.reserve();
+    const bool written = pdf.object(page,
+                      "<< /Type /Page /Parent " + QByteArray::number(PdfWriter::pageTreeObject)
+                          + " 0 R /MediaBox [ 0 0 " + side() + ' ' + side()
+                          + " ] /Resources << /XObject << /Im0 " + QByteArray::number(imageObject)
+                          + " 0 R >> >> /Contents " + QByteArray::number(content) + " 0 R >>",
+                      error)
+        && pdf.stream(imageObject, image.dict, image.data, error);
+    added += written;
+    return written;
+}
+
+bool Writer::finish(QString *error)
+{
+    return pdf.finish(error);
+}
 
 bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
            QString *error, WorkProgress *progress, qint64 *bytesWritten)
 {
-    PdfParts::DevicePipeline out(device);
-    try {
-        QPDF pdf;
-        pdf.emptyPDF();
-        pdf.getTrailer().replaceKey("/Info", PdfParts::documentInfo(pdf, info.title, info.created));
-
-        // Every page draws its one image over the whole page: the same content.
-        const std::string side = PdfParts::number(pagePoints).toStdString();
-        QPDFObjectHandle content = pdf.newStream("q\n" + side + " 0 0 " + side + " 0 0 cm\n/Im0 Do\nQ\n");
-        QPDFObjectHandle mediaBox = QPDFObjectHandle::newArray();
-        for (double v : {0.0, 0.0, pagePoints, pagePoints})
-            mediaBox.appendItem(QPDFObjectHandle::newReal(v, 3));
-        QPDFPageDocumentHelper doc(pdf);
-        for (int i = 0; i < count; ++i) {
-            QPDFObjectHandle image = PdfParts::markerImage(pdf, pages, i, progress);
-            if (image.isNull())
-                return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
-            QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-            xobjects.replaceKey("/Im0", image);
-            QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-            resources.replaceKey("/XObject", xobjects);
-            QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-            page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-            page.replaceKey("/MediaBox", mediaBox);
-            page.replaceKey("/Resources", resources);
-            page.replaceKey("/Contents", content);
-            doc.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
-        }
-        if (!PdfParts::writeDocument(pdf, out, error, progress))
+    Writer writer(device);
+    if (!writer.begin(info, error))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (progress && progress->isCancelled())
+            return fail(error, QStringLiteral("cancelled"));
+        if (!writer.addPage(pages(i), error))
             return false;
-    } catch (const std::exception &e) {
-        return fail(error, PdfParts::failure(e, out, progress));
+        if (progress)
+            progress->step();
     }
+    if (!writer.finish(error))
+        return false;
     if (bytesWritten)
-        *bytesWritten = out.bytes;
+        *bytesWritten = writer.bytesWritten();
     return true;
 }
 
@@ -130,7 +97,7 @@ int pageCount(QIODevice *device, QString *error)
         pdf.setSuppressWarnings(true);
         // A damaged file must not pass as sound after a silent repair.
         pdf.setAttemptRecovery(false);
-        pdf.processInputSource(std::make_shared<DeviceInputSource>(device));
+        pdf.processInputSource(std::make_shared<PdfDeviceSource>(device));
         const int pages = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
         if (pdf.anyWarnings())
             throw std::runtime_error("the document has errors");

@@ -6,24 +6,21 @@
 #include <QString>
 #include <functional>
 
+#include "pdfwriter.h"
+
 class QIODevice;
 struct WorkProgress;
 
 // The PDF of a code image set: one page per marker, 60 mm square, the
 // marker's PNG image data embedded as it is (the way a PNG is embedded
 // losslessly: FlateDecode with the PNG predictor), nothing decoded or
-// compressed again. Built with qpdf's objects and streamed out: a page's
-// image bytes are asked for only while that page is written.
+// compressed again. Written page by page as the markers come: a page's image
+// goes out when it is added and is not kept.
 namespace MarkerPdf {
 
 // Page edge: the marker's physical size.
 constexpr int pageMm = 60;
 constexpr double pagePoints = pageMm * 72.0 / 25.4;   // 170.079 pt
-
-// Page i's PNG file (any PNG; the set's own files go in without decoding).
-// Called twice per page, from the writing thread: once for the image's
-// header, once for its data.
-using PageSource = std::function<QByteArray(int)>;
 
 struct DocumentInfo
 {
@@ -31,9 +28,39 @@ struct DocumentInfo
     QDateTime created;
 };
 
-// Writes the document of `count` pages to `device`. False with a translated
-// reason on a refused write, a page that is not a PNG, or a cancel through
-// `progress` (which counts pages).
+// The document written incrementally: begin, a page per marker, finish. The
+// page count need not be known ahead; memory does not grow with it beyond an
+// offset per object. A document without pages is complete and reads back
+// with none. Each call is false with a translated reason on a refused write
+// (after which every call fails) or a page that is not a PNG (that page is
+// left out, the document goes on).
+class Writer
+{
+public:
+    explicit Writer(QIODevice *device);
+
+    // Header, catalogue, document information and the shared page content.
+    bool begin(const DocumentInfo &info, QString *error = nullptr);
+    // One page of the marker's PNG file (any PNG).
+    bool addPage(const QByteArray &png, QString *error = nullptr);
+    // Page tree, cross-reference table, trailer.
+    bool finish(QString *error = nullptr);
+
+    int pages() const { return added; }
+    qint64 bytesWritten() const { return pdf.bytesWritten(); }
+
+private:
+    PdfWriter pdf;
+    int content = 0;   // what every page draws
+    int added = 0;
+};
+
+// Page i's PNG file, asked for once, when that page is written.
+using PageSource = std::function<QByteArray(int)>;
+
+// Writes the document of `count` pages to `device` through a Writer. False
+// with a translated reason on a refused write, a page that is not a PNG, or
+// a cancel through `progress` (which counts pages).
 bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
            QString *error = nullptr, WorkProgress *progress = nullptr,
            qint64 *bytesWritten = nullptr);

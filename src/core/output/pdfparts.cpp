@@ -1,15 +1,8 @@
 #include "pdfparts.h"
 
 #include "markerpng.h"
-#include "workprogress.h"
-#include "writefailure.h"
 
-#include <QIODevice>
 #include <QImage>
-
-#include <qpdf/QPDFWriter.hh>
-
-#include <stdexcept>
 
 namespace PdfParts {
 
@@ -27,6 +20,28 @@ QByteArray embeddable(const QByteArray &png, MarkerPng::Header *header)
     return recoded;
 }
 
+MarkerImage markerImage(const QByteArray &png)
+{
+    MarkerImage image;
+    MarkerPng::Header header;
+    const QByteArray file = embeddable(png, &header);
+    if (file.isEmpty() || !header.valid)
+        return image;
+    image.data = MarkerPng::imageData(file);
+    if (image.data.isEmpty())
+        return image;
+    const QByteArray colours = header.colourType == 2 ? "3" : "1";
+    const QByteArray bits = QByteArray::number(header.bitDepth);
+    const QByteArray width = QByteArray::number(header.width);
+    image.dict = "/Type /XObject /Subtype /Image /Width " + width + " /Height "
+        + QByteArray::number(header.height) + " /ColorSpace "
+        + (header.colourType == 2 ? "/DeviceRGB" : "/DeviceGray") + " /BitsPerComponent " + bits
+        + " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + colours
+        + " /BitsPerComponent " + bits + " /Columns " + width + " >>";
+    image.valid = true;
+    return image;
+}
+
 QByteArray pdfDate(const QDateTime &when)
 {
     const int offset = when.offsetFromUtc() / 60;
@@ -37,98 +52,40 @@ QByteArray pdfDate(const QDateTime &when)
     return (QStringLiteral("D:") + when.toString(QStringLiteral("yyyyMMddHHmmss")) + zone).toLatin1();
 }
 
-
-DevicePipeline::DevicePipeline(QIODevice *device) : Pipeline("device", nullptr), device(device) {}
-
-void DevicePipeline::write(unsigned char const *data, size_t len)
+QByteArray textString(const QString &text)
 {
-    if (failed || device->write(reinterpret_cast<const char *>(data), qint64(len)) != qint64(len)) {
-        failed = true;
-        throw std::runtime_error("write failed");
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii &= c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (ascii) {
+        QByteArray out = "(";
+        for (const char c : text.toLatin1()) {
+            if (c == '(' || c == ')' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        return out + ')';
     }
-    bytes += qint64(len);
+    // QString holds UTF-16 already: its code units in big-endian order.
+    QByteArray utf16("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        utf16.append(char(c.unicode() >> 8));
+        utf16.append(char(c.unicode() & 0xff));
+    }
+    return '<' + utf16.toHex().toUpper() + '>';
 }
 
-QPDFObjectHandle markerImage(QPDF &pdf, const PngSource &png, int i, WorkProgress *progress)
+QByteArray documentInfo(const QString &title, const QDateTime &created)
 {
-    MarkerPng::Header header;
-    if (embeddable(png(i), &header).isEmpty() || !header.valid)
-        return QPDFObjectHandle();
-    const int colours = header.colourType == 2 ? 3 : 1;
-    QPDFObjectHandle image = pdf.newStream();
-    QPDFObjectHandle dict = image.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(header.width));
-    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(header.height));
-    dict.replaceKey("/ColorSpace",
-                    QPDFObjectHandle::newName(colours == 3 ? "/DeviceRGB" : "/DeviceGray"));
-    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(header.bitDepth));
-    QPDFObjectHandle parms = QPDFObjectHandle::newDictionary();
-    parms.replaceKey("/Predictor", QPDFObjectHandle::newInteger(15));
-    parms.replaceKey("/Colors", QPDFObjectHandle::newInteger(colours));
-    parms.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(header.bitDepth));
-    parms.replaceKey("/Columns", QPDFObjectHandle::newInteger(header.width));
-    // The image data is fetched when the writer reaches this image.
-    image.replaceStreamData(
-        [png, i, progress](Pipeline *sink) {
-            if (progress && progress->isCancelled())
-                throw Cancelled();
-            MarkerPng::Header unused;
-            const QByteArray data = MarkerPng::imageData(embeddable(png(i), &unused));
-            sink->write(reinterpret_cast<const unsigned char *>(data.constData()),
-                        size_t(data.size()));
-            sink->finish();
-            if (progress)
-                progress->step();
-        },
-        QPDFObjectHandle::newName("/FlateDecode"), parms);
-    return image;
+    return "<< /Title " + textString(title) + " /Producer " + textString(QStringLiteral("qira-dmcode"))
+        + " /CreationDate (" + pdfDate(created) + ") >>";
 }
 
-QPDFObjectHandle documentInfo(QPDF &pdf, const QString &title, const QDateTime &created)
-{
-    QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title.toStdString()));
-    info.replaceKey("/Producer", QPDFObjectHandle::newUnicodeString("qira-dmcode"));
-    info.replaceKey("/CreationDate", QPDFObjectHandle::newString(pdfDate(created).toStdString()));
-    return info;
-}
-
-QPDFObjectHandle compressedStream(QPDF &pdf, const QByteArray &content)
+QByteArray deflate(const QByteArray &content)
 {
     // qCompress gives a zlib stream after a 4-byte length: the zlib stream
     // is exactly what FlateDecode reads.
-    const QByteArray zlib = qCompress(content, 6).mid(4);
-    QPDFObjectHandle stream = pdf.newStream();
-    stream.replaceStreamData(zlib.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
-                             QPDFObjectHandle::newNull());
-    return stream;
-}
-
-bool writeDocument(QPDF &pdf, DevicePipeline &out, QString *error, WorkProgress *progress)
-{
-    try {
-        QPDFWriter writer(pdf);
-        writer.setOutputPipeline(&out);
-        // Streams go out exactly as given: nothing decoded or compressed again.
-        writer.setStreamDataMode(qpdf_s_preserve);
-        writer.write();
-    } catch (const std::exception &e) {
-        if (error)
-            *error = failure(e, out, progress);
-        return false;
-    }
-    return true;
-}
-
-QString failure(const std::exception &e, const DevicePipeline &out, WorkProgress *progress)
-{
-    if (dynamic_cast<const Cancelled *>(&e) || (progress && progress->isCancelled()))
-        return QStringLiteral("cancelled");
-    if (out.failed)
-        return WriteFailure::text(WriteFailure::WriteFailed, out.device->errorString());
-    return WriteFailure::text(WriteFailure::PdfFailed, QString::fromLocal8Bit(e.what()));
+    return qCompress(content, 6).mid(4);
 }
 
 QByteArray number(double v)

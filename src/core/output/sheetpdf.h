@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "pdfwriter.h"
+
 class QIODevice;
 struct WorkProgress;
 
@@ -15,7 +17,7 @@ struct WorkProgress;
 // set index under each marker, and a footer with the page number and a
 // 50 mm scale bar to check the print against a ruler. Each marker's PNG data
 // is one image object, embedded as in the 60 mm PDF; text and marks are
-// vector drawing. Built with qpdf's objects and streamed out.
+// vector drawing. Written page by page as the markers come.
 namespace SheetPdf {
 
 constexpr double pointsPerMm = 72.0 / 25.4;
@@ -27,6 +29,13 @@ constexpr int perSheet = columns * rows;
 constexpr double markerMm = 60.0;
 constexpr double gapMm = 5.0;
 constexpr double scaleBarMm = 50.0;
+
+// The grid, centred on the page.
+constexpr double gridWidthMm = columns * markerMm + (columns - 1) * gapMm;
+constexpr double gridHeightMm = rows * markerMm + (rows - 1) * gapMm;
+constexpr double leftMm = (pageWidthMm - gridWidthMm) / 2;
+constexpr double topMm = (pageHeightMm - gridHeightMm) / 2;
+static_assert(leftMm >= 10.0 && topMm >= 10.0, "the grid needs 10 mm margins");
 
 // Sheets needed for `markers` markers.
 int sheetCount(int markers);
@@ -44,7 +53,8 @@ Cell cellOf(int marker);
 // left corner.
 QRectF cellRectMm(int cell);
 
-// Marker i's PNG file and its value.
+// Marker i's PNG file and its value, each asked for once, when that marker
+// is written.
 using PngSource = std::function<QByteArray(int)>;
 using ValueSource = std::function<QString(int)>;
 
@@ -56,9 +66,54 @@ struct SheetInfo
     QFont labelFont;      // for texts Helvetica cannot show (drawn as outlines)
 };
 
-// Writes the sheets of `count` markers to `device`. False with a translated
-// reason on a refused write, a marker that is not a PNG, or a cancel through
-// `progress` (which counts markers).
+// The sheets written incrementally: begin, each marker with its value,
+// finish. A page goes out as soon as its 12 markers are in (the last one at
+// finish), so the number of markers need not be known ahead: each page's
+// "s / N" is a small form written at finish, when N is known. Memory does
+// not grow with the pages beyond an offset per object. No markers give a
+// complete document without pages. Each call is false with a translated
+// reason on a refused write (after which every call fails) or a marker that
+// is not a PNG (that marker is left out, the document goes on).
+class Writer
+{
+public:
+    explicit Writer(QIODevice *device);
+
+    // Header, catalogue, document information, the font and the footer.
+    bool begin(const SheetInfo &info, QString *error = nullptr);
+    // The next marker's PNG file (any PNG) and the value under it.
+    bool addMarker(const QByteArray &png, const QString &value, QString *error = nullptr);
+    // The last page, the page numbers, page tree, cross-reference table and
+    // trailer.
+    bool finish(QString *error = nullptr);
+
+    int markers() const { return markerCount; }
+    // The pages the markers so far take, the last perhaps not written yet.
+    int sheets() const { return sheetCount(markerCount); }
+    qint64 bytesWritten() const { return pdf.bytesWritten(); }
+
+private:
+    // The page being filled, with its marks, its page number's form and the
+    // page tree entry.
+    bool writePage(QString *error);
+    // A form over the whole page.
+    QByteArray formDict(const QByteArray &resources) const;
+
+    PdfWriter pdf;
+    QFont labelFont;
+    int font = 0;
+    int footer = 0;
+    int fullMarks = 0;        // the marks of a full page, once one is written
+    int markerCount = 0;
+    // The page being filled: its object, what it draws and its images.
+    int page = 0;
+    QByteArray content;
+    QByteArray images;        // its /XObject entries
+};
+
+// Writes the sheets of `count` markers to `device` through a Writer. False
+// with a translated reason on a refused write, a marker that is not a PNG, or
+// a cancel through `progress` (which counts markers).
 bool write(QIODevice *device, const PngSource &pngs, const ValueSource &values, int count,
            const SheetInfo &info, QString *error = nullptr, WorkProgress *progress = nullptr,
            qint64 *bytesWritten = nullptr);

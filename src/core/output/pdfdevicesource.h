@@ -1,0 +1,34 @@
+#ifndef PDFDEVICESOURCE_H
+#define PDFDEVICESOURCE_H
+
+// We use none of qpdf's legacy PointerHolder API.
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4
+#endif
+#include <qpdf/InputSource.hh>
+
+#include <string>
+
+class QIODevice;
+
+// A Qt device as qpdf's input, for reading a written document back. Read
+// and seek failures are thrown, as qpdf expects.
+class PdfDeviceSource : public InputSource
+{
+public:
+    explicit PdfDeviceSource(QIODevice *device);
+
+    qpdf_offset_t findAndSkipNextEOL() override;
+    std::string const &getName() const override;
+    qpdf_offset_t tell() override;
+    void seek(qpdf_offset_t offset, int whence) override;
+    void rewind() override;
+    size_t read(char *buffer, size_t length) override;
+    void unreadCh(char) override;
+
+private:
+    QIODevice *device;
+    std::string name = "written document";
+};
+
+#endif // PDFDEVICESOURCE_H
