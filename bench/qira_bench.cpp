@@ -35,7 +35,7 @@
 
 #include "codevalues.h"
 #include "fontsetup.h"
-#include "markerbatch.h"
+#include "renderstream.h"
 #include "modaldialoghelper.h"
 #include "operatorclicks.h"
 #include "widget.h"
@@ -240,14 +240,14 @@ Phase generateOnly(const QStringList &codes, ReadBackMode readBack, int *kept)
     const double cpu0 = cpuSeconds(false);
     QElapsedTimer clock;
     clock.start();
-    MarkerBatch batch(codes, CodeParam::groundDefaults(), MarkerCanvas(), readBack);
-    batch.start();
+    RenderStream stream(CodeParam::groundDefaults(), MarkerCanvas(), {0, nullptr, readBack});
     *kept = 0;
-    for (int i = 0; i < batch.size(); ++i) {
-        while (!batch.isReady(i))
-            QThread::usleep(200);
-        *kept += batch.take(i).result.ok() ? 1 : 0;
+    for (const QString &code : codes) {
+        MarkerPlacement value;
+        value.value = code;
+        stream.pushConsuming(value, [kept](RenderStream::Item &item) { *kept += item.result.ok(); });
     }
+    stream.drain([kept](RenderStream::Item &item) { *kept += item.result.ok(); });
     return {clock.elapsed() / 1000.0, cpuSeconds(false) - cpu0, 0, 0};
 }
 

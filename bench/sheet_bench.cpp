@@ -15,7 +15,8 @@
 #include "codeparam.h"
 #include "codevalues.h"
 #include "fontsetup.h"
-#include "imagesetsave.h"
+#include "saveoutputs.h"
+#include "setsave.h"
 #include "markerimagelist.h"
 #include "markerpdf.h"
 #include "markerrenderer.h"
@@ -70,12 +71,19 @@ int main(int argc, char *argv[])
     for (int r = 0; r < runs; ++r) {
         QTemporaryDir tmp;
         const QString dir = (!keep.isEmpty() && r == runs - 1) ? keep : tmp.path();
-        const QDateTime when = QDateTime::currentDateTime();
-        const auto measure = [&](Best &best, const auto &save) {
-            OutputPathReserver reserver;
+        const QString stamp = OutputNames::stamp(QDateTime::currentDateTime());
+        const auto measure = [&](Best &best, bool asSheets) {
+            OutputRequest request = OutputRequest::window(dir, stamp, false, false, !asSheets, asSheets, false);
+            request.sheetInfo = info;
             QElapsedTimer timer;
             timer.start();
-            const SaveReport report = save(reserver);
+            SaveOutputs outputs(request);
+            MarkerPlacements placements(set.size());
+            for (int i = 0; i < placements.size(); ++i)
+                placements[i].value = site.codes.value(i);
+            const SaveReport report = SetSave::feed(
+                outputs, asSheets ? SaveOutputs::Stage::Sheets : SaveOutputs::Stage::Pdf, set,
+                QStringList(), placements);
             const qint64 ms = timer.elapsed();
             if (!report.ok() || report.writtenPaths.size() != 1) {
                 out << "failed: " << report.firstFailure << "\n";
@@ -89,16 +97,8 @@ int main(int argc, char *argv[])
             out.flush();
             return true;
         };
-        const auto savePdf = [&] {
-            return measure(pdf, [&](OutputPathReserver &reserver) {
-                return ImageSetSave::savePdf(dir, set, when, reserver);
-            });
-        };
-        const auto saveSheets = [&] {
-            return measure(sheets, [&](OutputPathReserver &reserver) {
-                return ImageSetSave::saveSheets(dir, set, site.codes, when, info, reserver);
-            });
-        };
+        const auto savePdf = [&] { return measure(pdf, false); };
+        const auto saveSheets = [&] { return measure(sheets, true); };
         // Each goes first every other run: the one after pays for the disk
         // still writing back the one before.
         const bool ok = r % 2 == 0 ? savePdf() && saveSheets() : saveSheets() && savePdf();
@@ -118,7 +118,7 @@ int main(int argc, char *argv[])
             if (best < 0 || ms < best)
                 best = ms;
         };
-        const MarkerPdf::PageSource pngs = [&set](int i) { return ImageSetSave::pngFile(set, i); };
+        const MarkerPdf::PageSource pngs = [&set](int i) { return SetSave::pngFile(set, i); };
         alone(pdfAlone, [&](QIODevice *d) {
             return MarkerPdf::write(d, pngs, set.size(), {QString(), QDateTime::currentDateTime()});
         });

@@ -11,7 +11,10 @@
 #include "codeparam.h"
 #include "codevalues.h"
 #include "placementchecks.h"
-#include "sitemapsave.h"
+#include "markerimagelist.h"
+#include "outputnames.h"
+#include "saveoutputs.h"
+#include "setsave.h"
 #include "sitemaptable.h"
 #include "siteplan.h"
 
@@ -45,7 +48,11 @@ int main(int argc, char *argv[])
     QTemporaryDir tmp;
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
     time("three files written", [&] {
-        return qint64(SiteMapSave::save(dir, set, QDateTime::currentDateTime()).written);
+        SaveOutputs outputs(OutputRequest::window(dir, OutputNames::stamp(QDateTime::currentDateTime()),
+                                                  false, false, false, false, true));
+        MarkerPlacements records = set;
+        return qint64(SetSave::feed(outputs, SaveOutputs::Stage::Map, MarkerImageList(), QStringList(),
+                                    records).written);
     });
     out.flush();
     return 0;

@@ -20,6 +20,20 @@ add_custom_command(OUTPUT ${QIRA_QM_FILE}
     VERBATIM)
 add_custom_target(qira_translations ALL DEPENDS ${QIRA_QM_FILE})
 add_dependencies(qira-dmcode qira_translations)
+
+# The command-line tool speaks the window's English texts wherever it is
+# run from, so the translation is compiled into it.
+set(QIRA_CLI_QRC ${CMAKE_BINARY_DIR}/cli_translation.qrc)
+file(WRITE ${QIRA_CLI_QRC}
+    "<RCC><qresource prefix=\"/cli\"><file alias=\"en_tr.qm\">${QIRA_QM_FILE}</file></qresource></RCC>\n")
+set_source_files_properties(${QIRA_CLI_QRC} PROPERTIES SKIP_AUTORCC ON)
+set(QIRA_CLI_QRC_CPP ${CMAKE_BINARY_DIR}/qrc_cli_translation.cpp)
+add_custom_command(OUTPUT ${QIRA_CLI_QRC_CPP}
+    COMMAND Qt5::rcc --name cli_translation --output ${QIRA_CLI_QRC_CPP} ${QIRA_CLI_QRC}
+    DEPENDS ${QIRA_CLI_QRC} ${QIRA_QM_FILE}
+    VERBATIM)
+target_sources(qira-dmcode-cli PRIVATE ${QIRA_CLI_QRC_CPP})
+add_dependencies(qira-dmcode-cli qira_translations)
 install(FILES ${QIRA_QM_FILE} DESTINATION bin/translator)
 
 # Rewrites the .ts only on request, never during a normal build. Locations are
@@ -54,6 +68,10 @@ function(qira_wire_translation_tests)
         add_dependencies(tst_translationfile qira_translations)
         target_compile_definitions(tst_translationfile PRIVATE
             QIRA_TS_FILE="${QIRA_TS_FILE}" QIRA_QM_FILE="${QIRA_QM_FILE}")
+    endif()
+    if(TARGET tst_clicommand)
+        add_dependencies(tst_clicommand qira_translations)
+        target_compile_definitions(tst_clicommand PRIVATE QIRA_QM_FILE="${QIRA_QM_FILE}")
     endif()
     if(TARGET tst_language)
         add_dependencies(tst_language qira_translations)

@@ -4,6 +4,7 @@
 #include "testfiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -13,6 +14,9 @@
 #include "csvreader.h"
 #include "markerpng.h"
 #include "pdfpages.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -43,6 +47,37 @@ QStringList pngFiles(const QString &dir)
 }
 
 const QString stamp = QStringLiteral("2030-01-02-030405");
+
+// Whether the text holds a CJK ideograph: the tool speaks English only.
+bool isChinese(const QByteArray &text)
+{
+    for (const QChar c : QString::fromUtf8(text))
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+            return true;
+    return false;
+}
+
+// The tool run with the file size limit of a nearly full disk.
+Outcome runCliWithFileLimit(const QStringList &args, int kilobytes)
+{
+    QStringList quoted;
+    for (const QString &a : args)
+        quoted << QLatin1Char('\'') + QString(a).replace(QLatin1Char('\''), QStringLiteral("'\\''"))
+                + QLatin1Char('\'');
+    QProcess p;
+    // An ignored SIGXFSZ stays ignored across exec: writes past the limit fail.
+    p.start(QStringLiteral("bash"),
+            {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f %1; exec %2 %3")
+                                       .arg(kilobytes)
+                                       .arg(QStringLiteral(QIRA_CLI), quoted.join(QLatin1Char(' ')))});
+    Outcome o;
+    if (!p.waitForFinished(300000))
+        return o;
+    o.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    o.out = p.readAllStandardOutput();
+    o.err = p.readAllStandardError();
+    return o;
+}
 
 } // namespace
 
@@ -165,6 +200,17 @@ private slots:
         QTest::newRow("style type") << QStringList{"values", "1", "--style", dataFile("cli/bad_style.json"), out} << 2 << "moduleSize";
         QTest::newRow("style missing") << QStringList{"values", "1", "--style", "/nonexistent/s.json", out} << 2 << "--style";
         QTest::newRow("range past end") << QStringList{"rack", "--x", "0:3:1", "--range", "3:5", out} << 2 << "--range";
+        QTest::newRow("range running past end") << QStringList{"rack", "--x", "0:9:1", "--range", "5:10", out} << 2 << "--range";
+        QTest::newRow("option taken for a value") << QStringList{"values", "X1", "--pdf", "--out", "e"} << 2 << "--pdf";
+        QTest::newRow("pdf outside out") << QStringList{"values", "1", "--pdf", "../../x.pdf", out} << 2 << "--pdf";
+        QTest::newRow("sheets outside out") << QStringList{"values", "1", "--sheets", "a/../../x.pdf", out} << 2 << "--sheets";
+        QTest::newRow("map outside out") << QStringList{"values", "1", "--map", "../m.csv", out} << 2 << "--map";
+        QTest::newRow("font size past the dialog's limit")
+            << QStringList{"values", "1", "--set", "textFontSize=2147483647", out} << 2 << "1000";
+        QTest::newRow("csv without a value") << QStringList{"csv", dataFile("csv/empty.csv"), out} << 1 << "no value";
+        QTest::newRow("more markers than the disk takes")
+            << QStringList{"grid", "--x", "0:1000000000:1", "--y", "0:1000000000:1", "--letters", "AB", out}
+            << 1 << "--force";
         QTest::newRow("range form") << QStringList{"rack", "--x", "0:3:1", "--range", "1", out} << 2 << "--range";
         QTest::newRow("csv unreadable") << QStringList{"csv", "/nonexistent/codes.csv", out} << 2 << "/nonexistent/codes.csv";
         QTest::newRow("csv control character") << QStringList{"csv", dataFile("csv/nul.csv"), out} << 1 << "line 2";
@@ -190,6 +236,11 @@ private slots:
         } else {
             QVERIFY(pngFiles(dir.path()).isEmpty());
         }
+        // Nothing at all in the directory, nor in the one the option was given.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+                 pngFiles(dir.path()).size());
+        QVERIFY(!QFile::exists(QStringLiteral("--out")));
+        QVERIFY(!isChinese(o.err));
     }
 
     // Slices written one after the other make the whole run's files: the
@@ -207,7 +258,7 @@ private slots:
         QCOMPARE(all.status, 0);
         QStringList slicePdfs;
         QList<QStringList> sliceRows;
-        for (const char *range : {"0:5", "5:5", "10:5"}) {
+        for (const char *range : {"0:5", "5:5", "10:2"}) {
             const QString pdf = QStringLiteral("slice-%1.pdf").arg(slicePdfs.size());
             const Outcome part = runCli(grid + QStringList{"--out", sliced.path(), "--range",
                                                            QLatin1String(range), "--pdf", pdf,
@@ -270,9 +321,112 @@ private slots:
                               QStringLiteral("D4711-W504-L504-%1.png").arg(stamp)}));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("m-2.pdf"))));
         const QByteArray json = readFile(dir.filePath(QStringLiteral("m-2.json")));
-        QVERIFY2(json.contains("\"png_file\":\"D4711-W504-L504-2030-01-02-030405-2.png\""),
+        QVERIFY2(json.contains("\"png_file\": \"D4711-W504-L504-2030-01-02-030405-2.png\""),
                  json.constData());
         QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty());
+    }
+
+    // A name already taken in any way, a dangling symbolic link included,
+    // makes the file take the next free name; nothing there is replaced.
+    void takenNamesOfEveryKindAreKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("regular file") << "file";
+        QTest::newRow("symbolic link to a file") << "link";
+        QTest::newRow("dangling symbolic link") << "dangling";
+    }
+    void takenNamesOfEveryKindAreKept()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QStringList taken{"map.csv", "m.pdf", "D4711-W504-L504-" + stamp + ".png"};
+        QFile target(dir.filePath("target"));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("old");
+        target.close();
+        for (const QString &name : taken) {
+            if (kind == "file")
+                QVERIFY(QFile::copy(dir.filePath("target"), dir.filePath(name)));
+            else
+                QVERIFY(QFile::link(kind == "link" ? dir.filePath("target") : dir.filePath("nowhere/x"),
+                                    dir.filePath(name)));
+        }
+        const Outcome o = runCli({"values", "4711", "--stamp", stamp, "--png", "--pdf", "m.pdf",
+                                  "--map", "map.csv", "--out", dir.path(), "--quiet"});
+        QVERIFY2(o.status == 0, o.err.constData());
+        QVERIFY(QFile::exists(dir.filePath("map-2.csv")));
+        QVERIFY(QFile::exists(dir.filePath("m-2.pdf")));
+        QVERIFY(QFile::exists(dir.filePath("D4711-W504-L504-" + stamp + "-2.png")));
+        QCOMPARE(readFile(dir.filePath("target")), QByteArray("old"));
+        QVERIFY2(o.err.contains("exists"), o.err.constData());   // said once per document
+    }
+
+    // Two runs into one directory at once: both complete, each file whole
+    // under a name of its own.
+    void runsAtOnceBothComplete()
+    {
+        QTemporaryDir dir;
+        const QStringList args{"grid", "--x", "0:4:1000", "--y", "0:5:1000", "--letters", "AB",
+                               "--stamp", stamp, "--png", "--pdf", "m.pdf", "--map", "map.csv",
+                               "--sheets", "s.pdf", "--out", dir.path(), "--quiet", "--jobs", "2"};
+        QProcess a, b;
+        a.start(QStringLiteral(QIRA_CLI), args);
+        b.start(QStringLiteral(QIRA_CLI), args);
+        QVERIFY(a.waitForFinished(300000));
+        QVERIFY(b.waitForFinished(300000));
+        QVERIFY2(a.exitCode() == 0, a.readAllStandardError().constData());
+        QVERIFY2(b.exitCode() == 0, b.readAllStandardError().constData());
+        QCOMPARE(pngFiles(dir.path()).size(), 40);
+        for (const char *name : {"m.pdf", "m-2.pdf", "s.pdf", "s-2.pdf"})
+            QVERIFY2(QFile::exists(dir.filePath(QLatin1String(name))), name);
+        QCOMPARE(mapRows(dir.filePath("map.csv")).size(), 20);
+        QCOMPARE(mapRows(dir.filePath("map-2.csv")).size(), 20);
+        QCOMPARE(readPdfPages(dir.filePath("m.pdf")).size(), 20);
+        QCOMPARE(readPdfPages(dir.filePath("m-2.pdf")).size(), 20);
+        QVERIFY(QDir(dir.path()).entryList({"*.tmp", "*.lock"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A write that fails says so in English with the system's own reason,
+    // and the run exits 1; the other files are still written.
+    void writeFailuresNameTheSystemsReason()
+    {
+        QTemporaryDir dir;
+        const Outcome o = runCliWithFileLimit(
+            {"values", "1", "2", "3", "--png", "--svg", "--out", dir.path(), "--quiet"}, 21);
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains(strerror(EFBIG)), o.err.constData());
+        QVERIFY2(o.err.contains("not written"), o.err.constData());
+        QVERIFY2(!isChinese(o.err), o.err.constData());
+        QCOMPARE(pngFiles(dir.path()).size(), 3);
+        QVERIFY(QDir(dir.path()).entryList({"*.svg"}, QDir::Files).isEmpty());
+        QVERIFY(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // Refusals speak the window's words, in English.
+    void refusalsAreTheWindowsWordsInEnglish()
+    {
+        QTemporaryDir dir;
+        const Outcome o = runCli({"values", "7", QString(200, QLatin1Char('9')), "--png",
+                                  "--out", dir.path(), "--quiet"});
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains("value 2"), o.err.constData());
+        QVERIFY2(o.err.contains("too long for the selected symbol size"), o.err.constData());
+        QVERIFY(!isChinese(o.err));
+    }
+
+    // The sheets of a run: one A4 page per twelve markers, the map naming
+    // each marker's sheet and cell.
+    void sheetsAreWrittenAndMapped()
+    {
+        QTemporaryDir dir;
+        const Outcome o = runCli({"rack", "--x", "1:13:1", "--sheets", "sheets.pdf", "--map", "map.csv",
+                                  "--stamp", stamp, "--out", dir.path(), "--quiet"});
+        QVERIFY2(o.status == 0, o.err.constData());
+        QCOMPARE(readPdfPages(dir.filePath("sheets.pdf")).size(), 2);
+        const QList<QStringList> rows = mapRows(dir.filePath("map.csv"));
+        QCOMPARE(rows.size(), 13);
+        QCOMPARE(rows.at(12).mid(14, 2), (QStringList{"2", "1"}));
+        QCOMPARE(rows.at(11).mid(14, 2), (QStringList{"1", "12"}));
     }
 };
 

@@ -6,12 +6,14 @@
 #include "widgettestaccess.h"
 #include "windowtestcase.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "clicommand.h"
 #include "csvreader.h"
@@ -215,6 +217,74 @@ private slots:
             QVERIFY2(file.startsWith(access(w).codeImageNames.at(i) + QLatin1Char('-') + stamp),
                      qPrintable(file));
             QCOMPARE(readFile(dir.filePath(file)), access(w).codeImages.pngData(i));
+        }
+    }
+
+    // The window's save and the tool, given the same markers and the same
+    // stamp, write the same files, byte for byte, format by format.
+    void windowSaveEqualsTheTool_data()
+    {
+        QTest::addColumn<QString>("files");
+        QTest::addColumn<QString>("mapSuffix");
+        QTest::newRow("PNG") << "D*.png" << "csv";
+        QTest::newRow("SVG") << "D*.svg" << "csv";
+        QTest::newRow("60 mm PDF") << "m_*.pdf" << "csv";
+        QTest::newRow("A4 sheets") << "sheets_*.pdf" << "csv";
+        QTest::newRow("site map CSV") << "map_*.csv" << "csv";
+        QTest::newRow("site map JSON") << "map_*.json" << "json";
+    }
+    void windowSaveEqualsTheTool()
+    {
+        QFETCH(QString, files);
+        QFETCH(QString, mapSuffix);
+        // The tool speaks English; so does the window here (the sheets' scale label).
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(QIRA_QM_FILE)));
+        QCoreApplication::installTranslator(&english);
+        ModalDialogHelper helper;
+        QPushButton *generate = prepare(QStringLiteral("turned grid"));
+        generate->click();
+        QVERIFY(access(w).settle());
+        QCOMPARE(access(w).codeImages.size(), 6);
+        Ui::Widget *ui = access(w).ui;
+        for (QCheckBox *box : {ui->checkBoxSavePNGImg, ui->checkBoxSaveSVGImg, ui->checkBoxSavePDFImg,
+                               ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap})
+            box->setChecked(true);
+
+        QTemporaryDir windowDir, toolDir;
+        helper.chooseDirectory(windowDir.path());
+        helper.acceptMessageBox();
+        ui->pushButtonSaveDMCodeImages->click();
+        QVERIFY(access(w).settle());
+        QVERIFY2(helper.waitForSeen(2), qPrintable(helper.seenSummary()));
+        const QStringList pdfs = QDir(windowDir.path()).entryList({QStringLiteral("m_*.pdf")});
+        QCOMPARE(pdfs.size(), 1);
+        const QString saveStamp = pdfs.first().mid(2, 17);
+
+        // The window's own command, into the other directory, naming the
+        // documents as the window did.
+        QStringList args = access(w).commandLineArguments();
+        args[args.indexOf(QStringLiteral("--out")) + 1] = toolDir.path();
+        args[args.indexOf(QStringLiteral("markers.pdf"))] = "m_" + saveStamp + ".pdf";
+        args[args.indexOf(QStringLiteral("sheets.pdf"))] = "sheets_" + saveStamp + ".pdf";
+        args[args.indexOf(QStringLiteral("map.csv"))] = "map_" + saveStamp + '.' + mapSuffix;
+        QProcess cli;
+        cli.start(QStringLiteral(QIRA_CLI), args + QStringList{QStringLiteral("--stamp"), saveStamp});
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QCoreApplication::removeTranslator(&english);
+
+        const QStringList fromWindow = QDir(windowDir.path()).entryList({files}, QDir::Files, QDir::Name);
+        const QStringList fromTool = QDir(toolDir.path()).entryList({files}, QDir::Files, QDir::Name);
+        QVERIFY(!fromWindow.isEmpty());
+        QCOMPARE(fromTool, fromWindow);
+        for (const QString &name : fromWindow) {
+            const bool same = readFile(windowDir.filePath(name)) == readFile(toolDir.filePath(name));
+            if (!same && qEnvironmentVariableIsSet("QIRA_KEEP_DIFFERENCES")) {
+                QFile::copy(windowDir.filePath(name), "/tmp/diff-window-" + name);
+                QFile::copy(toolDir.filePath(name), "/tmp/diff-tool-" + name);
+            }
+            QVERIFY2(same, qPrintable(name));
         }
     }
 };

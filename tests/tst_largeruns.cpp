@@ -229,7 +229,8 @@ private slots:
     {
         QFETCH(bool, perMarker);
         QFETCH(QString, during);
-        const int count = perMarker ? 6000 : 12000;
+        // The PDF is written at disk speed: it takes many pages to last long enough to cancel.
+        const int count = perMarker ? 6000 : 40000;
         fillSet(count);
         access(w).ui->checkBoxSavePNGImg->setChecked(perMarker);
         access(w).ui->checkBoxSaveSVGImg->setChecked(perMarker);
@@ -254,7 +255,7 @@ private slots:
                  QStringLiteral("保存已取消，已写入的 %1 个文件保留在目录中。").arg(files.size()));
         // Some files, never the PDF nor its chunks; each kept file complete.
         QVERIFY(files.size() < 2 * count);
-        QVERIFY(perMarker ? files.size() >= 30 : files.isEmpty());
+        QVERIFY2(perMarker ? files.size() >= 30 : files.isEmpty(), qPrintable(files.join(" ")));
         QVERIFY(files.filter(QStringLiteral(".pdf")).isEmpty());
         for (const QString &file : files) {
             QVERIFY2(QFileInfo(tmp.filePath(file)).size() > 0, qPrintable(file));

@@ -1,10 +1,11 @@
 #include "testmain.h"
 
-#include "imagesetsave.h"
 #include "markerset.h"
 #include "markerimagelist.h"
 #include "markerrenderer.h"
 #include "outputnames.h"
+#include "saveoutputs.h"
+#include "setsave.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +18,21 @@
 #include <QXmlStreamReader>
 
 namespace {
+
+const QString testStamp = QStringLiteral("2021-03-05-143210");
+
+// The set saved as the window saves it: the outputs asked for, one stamp.
+SaveReport saveSet(const QString &dir, const MarkerImageList &set, const QStringList &names, bool png,
+                   bool svg, bool pdf, const QString &stamp = testStamp)
+{
+    SaveOutputs outputs(OutputRequest::window(dir, stamp, png, svg, pdf, false, false));
+    MarkerPlacements placements(set.size());
+    SaveReport report;
+    for (const SaveOutputs::Stage stage : {SaveOutputs::Stage::Files, SaveOutputs::Stage::Pdf})
+        if (outputs.has(stage))
+            report.add(SetSave::feed(outputs, stage, set, names, placements));
+    return report;
+}
 
 // A square test picture: a frame of its own colour around a body colour,
 // with a gradient so that a scaled or shifted copy does not compare equal.
@@ -124,9 +140,7 @@ private slots:
         MarkerImageList set;
         set.append(renderMarker("1000AB2000", CodeParam::groundDefaults()).image);
         set.append(testMarker(1334, Qt::white));   // kept unpacked: encoded when saved
-        OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::saveImages(tmp.path(), set, {"A", "B"}, true, false,
-                                                          reserver, [] { return QDateTime::currentDateTime(); });
+        const SaveReport report = saveSet(tmp.path(), set, {"A", "B"}, true, false, false);
         QVERIFY2(report.ok(), qPrintable(report.firstFailure));
         QFile file(report.writtenPaths.at(0));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -150,9 +164,7 @@ private slots:
         QFETCH(int, size);
         QTemporaryDir tmp;
         const QImage marker = testMarker(size, Qt::yellow);
-        OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markerSet({marker}), {"A"}, true, true,
-                                                          reserver, [] { return QDateTime::currentDateTime(); });
+        const SaveReport report = saveSet(tmp.path(), markerSet({marker}), {"A"}, true, true, false);
         QVERIFY2(report.ok(), qPrintable(report.firstFailure));
         QFile pngFile(report.writtenPaths.at(0));
         QVERIFY(pngFile.open(QIODevice::ReadOnly));
@@ -213,8 +225,7 @@ private slots:
         QList<QImage> markers;
         for (int i = 0; i < count; ++i)
             markers << testMarker(1334, bodies.at(i));
-        OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::savePdf(tmp.path(), markerSet(markers), QDateTime::currentDateTime(), reserver);
+        const SaveReport report = saveSet(tmp.path(), markerSet(markers), QStringList(), false, false, true);
         QVERIFY2(report.ok(), qPrintable(report.firstFailure));
         const QString path = report.writtenPaths.value(0);
 
@@ -233,38 +244,31 @@ private slots:
         }
     }
 
-    void saveWritesEveryMarkerInOrderWithItsOwnStamp()
+    // Every file of one save carries the save's one stamp, however long it takes.
+    void saveWritesEveryMarkerInOrderWithTheSaveStamp()
     {
         QTemporaryDir tmp;
         const QList<QImage> markers{testMarker(50, Qt::red), testMarker(50, Qt::green)};
-        QDateTime now(QDate(2021, 3, 5), QTime(14, 32, 9));
-        // The clock moves on one second per reading.
-        const auto clock = [&now] { now = now.addSecs(1); return now; };
-        OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markerSet(markers), {"A", "B"},
-                                                          true, true, reserver, clock);
+        const SaveReport report = saveSet(tmp.path(), markerSet(markers), {"A", "B"}, true, true, true);
         QVERIFY(report.ok());
-        QCOMPARE(report.written, 4);
+        QCOMPARE(report.written, 5);
         const QString d = tmp.path() + "//";
-        QCOMPARE(report.writtenPaths, QStringList({d + "A-2021-03-05-143210.png", d + "A-2021-03-05-143210.svg",
-                                                   d + "B-2021-03-05-143211.png", d + "B-2021-03-05-143211.svg"}));
-        QVERIFY(samePixels(QImage(report.writtenPaths.at(2)), markers.at(1)));
+        QCOMPARE(report.writtenPaths, QStringList({d + "A-2021-03-05-143210.png", d + "B-2021-03-05-143210.png",
+                                                   d + "A-2021-03-05-143210.svg", d + "B-2021-03-05-143210.svg",
+                                                   d + "m_2021-03-05-143210.pdf"}));
+        QVERIFY(samePixels(QImage(report.writtenPaths.at(1)), markers.at(1)));
     }
 
     void saveKeepsSameNamesApartAndLeavesExistingFiles()
     {
         QTemporaryDir tmp;
-        const QDateTime fixed(QDate(2021, 3, 5), QTime(14, 32, 10));
-        const auto clock = [fixed] { return fixed; };
         QFile old(tmp.filePath("A-2021-03-05-143210.png"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");
         old.close();
 
         const QList<QImage> markers{testMarker(50, Qt::red), testMarker(50, Qt::green)};
-        OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markerSet(markers), {"A", "A"},
-                                                          true, false, reserver, clock);
+        const SaveReport report = saveSet(tmp.path(), markerSet(markers), {"A", "A"}, true, false, false);
         QCOMPARE(report.written, 2);
         const QString d = tmp.path() + "//";
         QCOMPARE(report.writtenPaths, QStringList({d + "A-2021-03-05-143210-2.png", d + "A-2021-03-05-143210-3.png"}));
@@ -273,8 +277,8 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("old"));
 
-        const SaveReport pdf1 = ImageSetSave::savePdf(tmp.path(), markerSet(markers), fixed, reserver);
-        const SaveReport pdf2 = ImageSetSave::savePdf(tmp.path(), markerSet(markers), fixed, reserver);
+        const SaveReport pdf1 = saveSet(tmp.path(), markerSet(markers), {"A", "A"}, false, false, true);
+        const SaveReport pdf2 = saveSet(tmp.path(), markerSet(markers), {"A", "A"}, false, false, true);
         QCOMPARE(pdf1.writtenPaths, QStringList{d + "m_2021-03-05-143210.pdf"});
         QCOMPARE(pdf2.writtenPaths, QStringList{d + "m_2021-03-05-143210-2.pdf"});
         QCOMPARE(pdfPageCount(pdf1.writtenPaths.first()), 2);
@@ -283,13 +287,10 @@ private slots:
     void oneFailedFileDoesNotStopTheOthers()
     {
         QTemporaryDir tmp;
-        const auto clock = [] { return QDateTime(QDate(2021, 3, 5), QTime(14, 32, 10)); };
         // A name longer than any file system allows fails on its own.
         const QString tooLong(300, QLatin1Char('x'));
         const QList<QImage> markers{testMarker(50, Qt::red), testMarker(50, Qt::green), testMarker(50, Qt::blue)};
-        OutputPathReserver reserver;
-        const SaveReport report = ImageSetSave::saveImages(tmp.path(), markerSet(markers), {"A", tooLong, "B"},
-                                                          true, true, reserver, clock);
+        const SaveReport report = saveSet(tmp.path(), markerSet(markers), {"A", tooLong, "B"}, true, true, false);
         QCOMPARE(report.written, 4);
         QCOMPARE(report.failed, 2);
         QVERIFY2(report.firstFailure.startsWith(tmp.path() + "//" + tooLong + "-2021-03-05-143210.png: "),
@@ -301,11 +302,8 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString dir = brokenDirectory(tmp);
-        const auto clock = [] { return QDateTime::currentDateTime(); };
         const QList<QImage> markers{testMarker(50, Qt::red), testMarker(50, Qt::green)};
-        OutputPathReserver reserver;
-        SaveReport report = ImageSetSave::saveImages(dir, markerSet(markers), {"A", "B"}, true, true, reserver, clock);
-        report.add(ImageSetSave::savePdf(dir, markerSet(markers), QDateTime::currentDateTime(), reserver));
+        const SaveReport report = saveSet(dir, markerSet(markers), {"A", "B"}, true, true, true);
         QCOMPARE(report.written, 0);
         QCOMPARE(report.failed, 5);
         QVERIFY2(report.firstFailure.startsWith(dir + "//A-"), qPrintable(report.firstFailure));
@@ -314,11 +312,8 @@ private slots:
     void nothingTickedOrNothingToSaveWritesNothing()
     {
         QTemporaryDir tmp;
-        OutputPathReserver reserver;
-        const auto clock = [] { return QDateTime::currentDateTime(); };
-        const SaveReport none = ImageSetSave::saveImages(tmp.path(), markerSet({testMarker(50, Qt::red)}), {"A"},
-                                                        false, false, reserver, clock);
-        const SaveReport empty = ImageSetSave::savePdf(tmp.path(), {}, QDateTime::currentDateTime(), reserver);
+        const SaveReport none = saveSet(tmp.path(), markerSet({testMarker(50, Qt::red)}), {"A"}, false, false, false);
+        const SaveReport empty = saveSet(tmp.path(), {}, {}, true, true, true);
         QCOMPARE(none.written + none.failed + empty.written + empty.failed, 0);
         QVERIFY(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
     }

@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 
 #include "failingdevice.h"
-#include "imagesetsave.h"
+#include "saveoutputs.h"
+#include "setsave.h"
 #include "markerdecoder.h"
 #include "markerimagelist.h"
 #include "markerpdf.h"
@@ -37,7 +38,7 @@ QByteArray document(const MarkerImageList &set, const QDateTime &when = QDateTim
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     QString error;
-    if (!MarkerPdf::write(&buffer, [&set](int i) { return ImageSetSave::pngFile(set, i); },
+    if (!MarkerPdf::write(&buffer, [&set](int i) { return SetSave::pngFile(set, i); },
                           set.size(), {QStringLiteral("title"), when}, &error))
         qWarning("%s", qPrintable(error));
     return buffer.data();
@@ -68,10 +69,15 @@ private slots:
         QFETCH(int, count);
         const MarkerImageList set = markers(count);
         QTemporaryDir tmp;
-        OutputPathReserver reserver;
         WorkProgress progress;
-        const QDateTime when(QDate(2021, 3, 5), QTime(14, 32, 11));
-        const SaveReport report = ImageSetSave::savePdf(tmp.path(), set, when, reserver, &progress);
+        SaveReport report;
+        {
+            SaveOutputs outputs(OutputRequest::window(tmp.path(), QStringLiteral("2021-03-05-143211"),
+                                                      false, false, true, false, false));
+            MarkerPlacements placements(set.size());
+            report = SetSave::feed(outputs, SaveOutputs::Stage::Pdf, set, QStringList(), placements,
+                                   &progress);
+        }
         QVERIFY2(report.ok(), qPrintable(report.firstFailure));
         QCOMPARE(progress.done.load(), count);
         const QString pdf = report.writtenPaths.value(0);

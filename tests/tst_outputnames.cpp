@@ -1,7 +1,11 @@
 #include "testmain.h"
 
+#include "fileclaims.h"
 #include "outputnames.h"
 #include "stagingarea.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -112,17 +116,18 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         QVERIFY(QDir(tmp.path()).mkdir("sub"));
-        OutputPathReserver reserver;
-        const auto claim = reserver.reserve(OutputNames::pngPattern, tmp.path() + "/sub",
-                                            OutputNames::stem("../x", "S"));
-        QVERIFY2(claim.ok(), qPrintable(claim.error));
-        QCOMPARE(QDir::cleanPath(QFileInfo(claim.path).absolutePath()), QDir::cleanPath(tmp.path() + "/sub"));
-        QCOMPARE(QFileInfo(claim.path).fileName(), QString(".._x-S.png"));
+        FileClaims claims(tmp.path() + "/sub");
+        QString path, error;
+        QVERIFY2(claims.write("x", OutputNames::pngPattern, OutputNames::stem("../x", "S"), &path, &error),
+                 qPrintable(error));
+        QCOMPARE(QDir::cleanPath(QFileInfo(path).absolutePath()), QDir::cleanPath(tmp.path() + "/sub"));
+        QCOMPARE(QFileInfo(path).fileName(), QString(".._x-S.png"));
     }
 
-    // Which files already lie in the directory, which stems are reserved in
-    // this order, and which paths they get.
-    void takenPathsGetANumericSuffix_data()
+    // What already lies in the directory (a regular file, a symbolic link to
+    // one, a dangling link, a directory, by name), which stems are written in
+    // this order, and which names they get. Nothing there is ever replaced.
+    void takenNamesGetTheNextFreeSuffix_data()
     {
         QTest::addColumn<QStringList>("onDisk");
         QTest::addColumn<QStringList>("stems");
@@ -131,35 +136,58 @@ private slots:
         QTest::newRow("earlier in the same save")
             << QStringList() << QStringList{"A-S", "A-S", "A-S", "B-S"}
             << QStringList{"A-S.png", "A-S-2.png", "A-S-3.png", "B-S.png"};
-        QTest::newRow("already on disk")
-            << QStringList{"A-S.png", "A-S-2.png"} << QStringList{"A-S", "A-S"}
+        QTest::newRow("regular files")
+            << QStringList{"file:A-S.png", "file:A-S-2.png"} << QStringList{"A-S", "A-S"}
             << QStringList{"A-S-3.png", "A-S-4.png"};
-        QTest::newRow("gap on disk is used")
-            << QStringList{"A-S.png", "A-S-3.png"} << QStringList{"A-S", "A-S", "A-S"}
+        QTest::newRow("gap on disk is used once, then the search goes on")
+            << QStringList{"file:A-S.png", "file:A-S-3.png"} << QStringList{"A-S", "A-S", "A-S"}
             << QStringList{"A-S-2.png", "A-S-4.png", "A-S-5.png"};
+        QTest::newRow("symbolic link to a file")
+            << QStringList{"link:A-S.png"} << QStringList{"A-S"} << QStringList{"A-S-2.png"};
+        QTest::newRow("dangling symbolic link")
+            << QStringList{"dangling:A-S.png"} << QStringList{"A-S"} << QStringList{"A-S-2.png"};
+        QTest::newRow("directory")
+            << QStringList{"dir:A-S.png"} << QStringList{"A-S"} << QStringList{"A-S-2.png"};
         QTest::newRow("other suffix does not count")
-            << QStringList{"A-S.svg"} << QStringList{"A-S"} << QStringList{"A-S.png"};
+            << QStringList{"file:A-S.svg"} << QStringList{"A-S"} << QStringList{"A-S.png"};
     }
-    void takenPathsGetANumericSuffix()
+    void takenNamesGetTheNextFreeSuffix()
     {
         QFETCH(QStringList, onDisk);
         QFETCH(QStringList, stems);
         QFETCH(QStringList, expected);
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
-        for (const QString &file : onDisk)
-            touch(tmp.filePath(file));
-
-        OutputPathReserver reserver;
-        for (int i = 0; i < stems.size(); ++i) {
-            const auto claim = reserver.reserve(OutputNames::pngPattern, tmp.path(), stems.at(i));
-            QVERIFY2(claim.ok(), qPrintable(claim.error));
-            QCOMPARE(claim.path, tmp.path() + "//" + expected.at(i));
-            // Claimed in the reserver only: no name on disk before its file is complete.
-            QVERIFY(!QFile::exists(claim.path));
+        touch(tmp.filePath("target"));
+        for (const QString &entry : onDisk) {
+            const QString kind = entry.section(':', 0, 0);
+            const QString path = tmp.filePath(entry.section(':', 1));
+            if (kind == "file")
+                touch(path);
+            else if (kind == "link")
+                QVERIFY(QFile::link(tmp.filePath("target"), path));
+            else if (kind == "dangling")
+                QVERIFY(QFile::link(tmp.filePath("nowhere/x.png"), path));
+            else
+                QVERIFY(QDir(tmp.path()).mkdir(entry.section(':', 1)));
         }
-        for (const QString &file : onDisk)
-            QCOMPARE(contentOf(tmp.filePath(file)), QByteArray("old"));
+
+        FileClaims claims(tmp.path());
+        for (int i = 0; i < stems.size(); ++i) {
+            QString path, error;
+            QVERIFY2(claims.write("new" + QByteArray::number(i), OutputNames::pngPattern, stems.at(i),
+                                  &path, &error),
+                     qPrintable(error));
+            QCOMPARE(path, tmp.path() + "//" + expected.at(i));
+            QCOMPARE(contentOf(path), "new" + QByteArray::number(i));
+        }
+        QCOMPARE(contentOf(tmp.filePath("target")), QByteArray("old"));
+        for (const QString &entry : onDisk) {
+            const QFileInfo info(tmp.filePath(entry.section(':', 1)));
+            QVERIFY(info.isSymLink() || info.isDir() || contentOf(info.filePath()) == "old");
+        }
+        // Nothing staged is left over.
+        QVERIFY(QDir(tmp.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void pdfNameIsSuffixedToo()
@@ -167,9 +195,10 @@ private slots:
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
         touch(tmp.filePath("m_S.pdf"));
-        OutputPathReserver reserver;
-        QCOMPARE(reserver.reserve(OutputNames::pdfPattern, tmp.path(), "S").path,
-                 tmp.path() + "//m_S-2.pdf");
+        FileClaims claims(tmp.path());
+        QString path, error;
+        QVERIFY(claims.write("pdf", OutputNames::pdfPattern, "S", &path, &error));
+        QCOMPARE(path, tmp.path() + "//m_S-2.pdf");
         QCOMPARE(contentOf(tmp.filePath("m_S.pdf")), QByteArray("old"));
     }
 
@@ -182,6 +211,13 @@ private slots:
         touch(tmp.filePath("file"));
         const StagingArea area(tmp.filePath("file/sub"));
         QVERIFY(!area.isValid());
+        // Refused with the system's reason, not an empty one.
+        FileClaims claims(tmp.filePath("file/sub"));
+        QVERIFY(!claims.isValid());
+        QVERIFY2(claims.error().contains(QString::fromLocal8Bit(strerror(ENOTDIR))), qPrintable(claims.error()));
+        QString path, error;
+        QVERIFY(!claims.write("x", OutputNames::pngPattern, "A", &path, &error));
+        QVERIFY(!error.isEmpty());
     }
 
     void leftoversOfSessionsThatAreGoneAreRemoved()
@@ -211,20 +247,33 @@ private slots:
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     }
 
-    void concurrentReservationsAreAllDistinct()
+    // Two writers in one directory at once (two saves, as two programs would
+    // run them), each on several threads, all with the same stem: every file
+    // gets a name of its own and stays whole.
+    void writersAtOnceNeverShareAName()
     {
         QTemporaryDir tmp;
         QVERIFY(tmp.isValid());
-        OutputPathReserver reserver;
+        FileClaims first(tmp.path()), second(tmp.path());
         QList<int> jobs;
         for (int i = 0; i < 200; ++i)
             jobs.append(i);
-        const std::function<QString(const int &)> reserveOne = [&](const int &) {
-            return reserver.reserve(OutputNames::pngPattern, tmp.path(), "A").path;
+        const std::function<QString(const int &)> writeOne = [&](const int &i) {
+            QString path, error;
+            FileClaims &claims = i % 2 ? first : second;
+            return claims.write(QByteArray::number(i), OutputNames::pngPattern, "A", &path, &error)
+                ? path + '=' + QString::number(i)
+                : QString("failed:" + error);
         };
-        const QStringList paths = QtConcurrent::blockingMapped<QStringList>(jobs, reserveOne);
-        QCOMPARE(QSet<QString>(paths.begin(), paths.end()).size(), 200);
-        QVERIFY(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+        const QStringList written = QtConcurrent::blockingMapped<QStringList>(jobs, writeOne);
+        QSet<QString> paths;
+        for (const QString &w : written) {
+            QVERIFY2(!w.startsWith("failed:"), qPrintable(w));
+            paths.insert(w.section('=', 0, 0));
+            QCOMPARE(contentOf(w.section('=', 0, 0)), w.section('=', 1).toLatin1());
+        }
+        QCOMPARE(paths.size(), 200);
+        QCOMPARE(QDir(tmp.path()).entryList({"*.png"}, QDir::Files).size(), 200);
     }
 };
 

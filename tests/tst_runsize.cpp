@@ -7,7 +7,7 @@
 #include <unistd.h>
 #endif
 
-#include "markerbatch.h"
+#include "renderstream.h"
 #include "markerimagelist.h"
 #include "markerrenderer.h"
 #include "physicalmemory.h"
@@ -142,17 +142,18 @@ private slots:
         QCOMPARE(single.status, MarkerStatus::OutOfMemory);
         QVERIFY(single.image.isNull());
 
-        MarkerBatch batch({QStringLiteral("1"), QStringLiteral("2"), QString()},
-                          CodeParam::groundDefaults(), impossibleCanvas());
-        batch.start();
-        batch.wait();
+        RenderStream stream(CodeParam::groundDefaults(), impossibleCanvas(), {});
+        for (const QString &code : {QStringLiteral("1"), QStringLiteral("2"), QString()}) {
+            MarkerPlacement value;
+            value.value = code;
+            stream.push(value);
+        }
         for (int i = 0; i < 2; ++i) {
-            QVERIFY(batch.isReady(i));
-            const MarkerBatch::Outcome out = batch.take(i);
+            const RenderStream::Item out = stream.takeFront();
             QCOMPARE(out.result.status, MarkerStatus::OutOfMemory);
             QVERIFY(out.marker.png.isEmpty());
         }
-        QCOMPARE(batch.take(2).result.status, MarkerStatus::EmptyText);
+        QCOMPARE(stream.takeFront().result.status, MarkerStatus::EmptyText);
     }
 };
 

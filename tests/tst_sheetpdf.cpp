@@ -21,7 +21,8 @@
 #include <set>
 
 #include "failingdevice.h"
-#include "imagesetsave.h"
+#include "saveoutputs.h"
+#include "setsave.h"
 #include "markerdecoder.h"
 #include "markerimagelist.h"
 #include "markerpng.h"
@@ -170,12 +171,16 @@ bool near(double a, double b, double tolerance = 0.01)
 SaveReport saveSheets(const QString &dir, const MarkerImageList &set, const QStringList &names,
                       WorkProgress *progress = nullptr)
 {
-    OutputPathReserver reserver;
-    SheetPdf::SheetInfo info;
-    info.scaleLabel = QStringLiteral("50 mm — 100 % 打印，请勿缩放");
-    info.labelFont = QFont(QStringLiteral("黑体"));
-    return ImageSetSave::saveSheets(dir, set, names, QDateTime(QDate(2021, 3, 5), QTime(14, 32, 11)),
-                                    info, reserver, progress);
+    OutputRequest request = OutputRequest::window(dir, QStringLiteral("2021-03-05-143211"), false,
+                                                  false, false, true, false);
+    request.sheetInfo.scaleLabel = QStringLiteral("50 mm — 100 % 打印，请勿缩放");
+    request.sheetInfo.labelFont = QFont(QStringLiteral("黑体"));
+    SaveOutputs outputs(request);
+    // The values under the markers; the names stand in where there are none.
+    MarkerPlacements placements(set.size());
+    for (int i = 0; i < placements.size(); ++i)
+        placements[i].value = names.value(i);
+    return SetSave::feed(outputs, SaveOutputs::Stage::Sheets, set, names, placements, progress);
 }
 
 } // namespace

@@ -18,13 +18,13 @@
 #include "codeparam.h"
 #include "codevalues.h"
 #include "csvreader.h"
-#include "imagesetsave.h"
 #include "markerdecoder.h"
 #include "markerrenderer.h"
 #include "outputnames.h"
 #include "placement.h"
 #include "sheetpdf.h"
-#include "sitemapsave.h"
+#include "saveoutputs.h"
+#include "setsave.h"
 #include "sitemaptable.h"
 #include "siteplan.h"
 
@@ -131,6 +131,17 @@ bool readPlan(const QByteArray &svg, QList<PlanLabel> *labels, int *squares, QSt
     if (xml.hasError())
         *error = xml.errorString();
     return !xml.hasError();
+}
+
+} // namespace
+
+namespace {
+
+// The map files of a save stamped `stamp`, as the window writes them.
+SaveReport saveMap(const QString &dir, MarkerPlacements placements, const QString &stamp)
+{
+    SaveOutputs outputs(OutputRequest::window(dir, stamp, false, false, false, false, true));
+    return SetSave::feed(outputs, SaveOutputs::Stage::Map, MarkerImageList(), QStringList(), placements);
 }
 
 } // namespace
@@ -341,8 +352,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const MarkerPlacements set = mixedSet();
-        const QDateTime when(QDate(2021, 3, 5), QTime(14, 32, 10));
-        const SaveReport report = SiteMapSave::save(tmp.path(), set, when);
+        const SaveReport report = saveMap(tmp.path(), set, "2021-03-05-143210");
         QVERIFY(report.ok());
         QCOMPARE(report.written, 3);
         const QString stem = tmp.path() + "//map_2021-03-05-143210";
@@ -359,12 +369,11 @@ private slots:
     {
         QTemporaryDir tmp;
         const MarkerPlacements set = mixedSet();
-        const QDateTime when(QDate(2021, 3, 5), QTime(14, 32, 10));
         const QString stem = tmp.path() + "//map_2021-03-05-143210";
         QVERIFY(writeFile(stem + ".csv", "someone else's"));
         QVERIFY(writeFile(stem + "-2.csv", "and another"));
 
-        const SaveReport first = SiteMapSave::save(tmp.path(), set, when);
+        const SaveReport first = saveMap(tmp.path(), set, "2021-03-05-143210");
         QCOMPARE(first.writtenPaths,
                  (QStringList{stem + "-3.csv", stem + ".json", stem + ".svg"}));
         QCOMPARE(readAll(stem + ".csv"), QByteArray("someone else's"));
@@ -372,7 +381,7 @@ private slots:
         QCOMPARE(readAll(stem + "-3.csv"), SiteMapTable::csv(set));
 
         // The same second again: every file numbered on, nothing replaced.
-        const SaveReport second = SiteMapSave::save(tmp.path(), set, when);
+        const SaveReport second = saveMap(tmp.path(), set, "2021-03-05-143210");
         QCOMPARE(second.writtenPaths,
                  (QStringList{stem + "-4.csv", stem + "-2.json", stem + "-2.svg"}));
         QCOMPARE(readAll(stem + ".json"), SiteMapTable::json(set));
@@ -385,54 +394,44 @@ private slots:
         QTemporaryDir tmp;
         const QString dir = brokenDirectory(tmp);
         const SaveReport report =
-            SiteMapSave::save(dir, mixedSet(), QDateTime(QDate(2021, 3, 5), QTime(1, 2, 3)));
+            saveMap(dir, mixedSet(), "2021-03-05-010203");
         QCOMPARE(report.written, 0);
         QCOMPARE(report.failed, 3);
         QVERIFY(report.firstFailure.startsWith(dir + "//map_2021-03-05-010203.csv: "));
     }
 
-    void filesAttachedByMarkerName_data()
+    // Each record names its own marker's files; one whose file failed
+    // names none, and the others keep theirs.
+    void recordsNameTheirOwnFiles_data()
     {
         QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QStringList>("written");
         QTest::addColumn<QStringList>("pngFiles");
-        QTest::addColumn<QStringList>("svgFiles");
 
         const QString s = "-2021-03-05-143210";
-        QTest::newRow("all written, shared names numbered")
+        QTest::newRow("shared names numbered")
             << QStringList{"DA-W1", "DB-W1", "DA-W1"}
-            << QStringList{"/d//DA-W1" + s + ".png", "/d//DA-W1" + s + ".svg",
-                           "/d//DB-W1" + s + ".png", "/d//DB-W1" + s + ".svg",
-                           "/d//DA-W1" + s + "-2.png", "/d//DA-W1" + s + "-2.svg"}
-            << QStringList{"DA-W1" + s + ".png", "DB-W1" + s + ".png", "DA-W1" + s + "-2.png"}
-            << QStringList{"DA-W1" + s + ".svg", "DB-W1" + s + ".svg", "DA-W1" + s + "-2.svg"};
-        QTest::newRow("a failed PNG leaves its name's markers empty")
-            << QStringList{"DA-W1", "DB-W1", "DA-W1"}
-            << QStringList{"/d//DA-W1" + s + ".png", "/d//DA-W1" + s + ".svg",
-                           "/d//DB-W1" + s + ".png", "/d//DB-W1" + s + ".svg",
-                           "/d//DA-W1" + s + "-2.svg"}
-            << QStringList{"", "DB-W1" + s + ".png", ""}
-            << QStringList{"DA-W1" + s + ".svg", "DB-W1" + s + ".svg", "DA-W1" + s + "-2.svg"};
+            << QStringList{"DA-W1" + s + ".png", "DB-W1" + s + ".png", "DA-W1" + s + "-2.png"};
+        QTest::newRow("a failed file leaves only its own record empty")
+            << QStringList{"DA-W1", QString(300, 'x'), "DA-W1"}
+            << QStringList{"DA-W1" + s + ".png", "", "DA-W1" + s + "-2.png"};
         QTest::newRow("unsafe characters in the name")
-            << QStringList{"D1/2:3-W1"}
-            << QStringList{"/d//D1_2_3-W1" + s + ".png"}
-            << QStringList{"D1_2_3-W1" + s + ".png"} << QStringList{""};
+            << QStringList{"D1/2:3-W1"} << QStringList{"D1_2_3-W1" + s + ".png"};
         QTest::newRow("name that looks like a stamp")
             << QStringList{"D2021-01-01-000000", "D2021-01-01-000000"}
-            << QStringList{"/d//D2021-01-01-000000" + s + ".png",
-                           "/d//D2021-01-01-000000" + s + "-2.png"}
-            << QStringList{"D2021-01-01-000000" + s + ".png", "D2021-01-01-000000" + s + "-2.png"}
-            << QStringList{"", ""};
+            << QStringList{"D2021-01-01-000000" + s + ".png", "D2021-01-01-000000" + s + "-2.png"};
     }
-
-    void filesAttachedByMarkerName()
+    void recordsNameTheirOwnFiles()
     {
         QFETCH(QStringList, names);
-        QFETCH(QStringList, written);
         QFETCH(QStringList, pngFiles);
-        QFETCH(QStringList, svgFiles);
+        QTemporaryDir tmp;
+        MarkerImageList images;
+        const QImage marker = renderMarker("1AB1", CodeParam::groundDefaults()).image;
+        for (int i = 0; i < names.size(); ++i)
+            images.append(marker);
         MarkerPlacements set(names.size());
-        SiteMapSave::attachSavedFiles(set, names, written, true, true, false);
+        SaveOutputs outputs(OutputRequest::window(tmp.path(), "2021-03-05-143210", true, true, false, false, false));
+        SetSave::feed(outputs, SaveOutputs::Stage::Files, images, names, set);
         QStringList png, svg;
         for (const MarkerPlacement &p : set) {
             png << p.pngFile;
@@ -441,7 +440,7 @@ private slots:
             QVERIFY(!p.sheet && !p.cell);
         }
         QCOMPARE(png, pngFiles);
-        QCOMPARE(svg, svgFiles);
+        QCOMPARE(svg, pngFiles.replaceInStrings(".png", ".svg"));
     }
 
     // A real save: every record's PNG file, SVG file, PDF page and sheet cell
@@ -466,19 +465,16 @@ private slots:
             set.append(Placement::fromValue(v, PlacementMode::GroundCsv));
             Placement::setStyle(set.last(), param);
         }
-        OutputPathReserver reserver;
-        const QDateTime when(QDate(2022, 1, 2), QTime(3, 4, 5));
-        const SaveReport files = ImageSetSave::saveImages(
-            tmp.path(), images, names, true, true, reserver, [when] { return when; });
-        QVERIFY(files.ok());
-        const SaveReport pdf = ImageSetSave::savePdf(tmp.path(), images, when, reserver);
-        QVERIFY(pdf.ok());
-        const SaveReport sheets = ImageSetSave::saveSheets(tmp.path(), images, values, when,
-                                                           {QString(), when, "50 mm", QFont()},
-                                                           reserver);
-        QVERIFY2(sheets.ok(), qPrintable(sheets.firstFailure));
-        SiteMapSave::attachSavedFiles(set, names, files.writtenPaths, true, true, pdf.written == 1,
-                                      sheets.written == 1);
+        OutputRequest request = OutputRequest::window(tmp.path(), "2022-01-02-030405", true, true,
+                                                      true, true, true);
+        request.sheetInfo = {QString(), QDateTime(), "50 mm", QFont()};
+        SaveOutputs outputs(request);
+        for (const SaveOutputs::Stage stage : {SaveOutputs::Stage::Files, SaveOutputs::Stage::Pdf,
+                                               SaveOutputs::Stage::Sheets})
+            QVERIFY(SetSave::feed(outputs, stage, images, names, set).ok());
+        const SaveReport pdf = outputs.report(SaveOutputs::Stage::Pdf);
+        const SaveReport sheets = outputs.report(SaveOutputs::Stage::Sheets);
+        QCOMPARE(sheets.written, 1);
         // The sheets as printed, one picture per sheet.
         QList<QImage> sheetPages;
         for (int s = 1; s <= 2; ++s) {
@@ -490,7 +486,7 @@ private slots:
             sheetPages << QImage(prefix + ".png");
         }
 
-        const SaveReport map = SiteMapSave::save(tmp.path(), set, when);
+        const SaveReport map = SetSave::feed(outputs, SaveOutputs::Stage::Map, images, names, set);
         QVERIFY(map.ok());
         QList<QStringList> records;
         QVERIFY(readRfc4180(QString::fromUtf8(readAll(map.writtenPaths.at(0)).mid(3)), &records));

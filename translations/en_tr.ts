@@ -824,5 +824,9 @@ Save anyway?</translation>
         <source>与当前页、方式和参数相同的命令行（已复制到剪贴板）：</source>
         <translation>The command line for the current tab, mode and style (copied to the clipboard):</translation>
     </message>
+    <message>
+        <source>内存不足</source>
+        <translation>Out of memory</translation>
+    </message>
 </context>
 </TS>

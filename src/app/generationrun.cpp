@@ -10,15 +10,24 @@ constexpr int deliveryBudgetMs = 30;
 
 GenerationRun::GenerationRun(const QStringList &codes, const CodeParam &param,
                              const MarkerCanvas &canvas, QObject *parent)
-    : QObject(parent), codes(codes), batch(codes, param, canvas)
+    : QObject(parent), codes(codes), stream(param, canvas, RenderStream::Options())
 {
 }
 
 GenerationRun::~GenerationRun()
 {
-    batch.setReadyNotifier(nullptr);
-    batch.cancel();
-    batch.wait();
+    stream.setReadyNotifier(nullptr);
+    stream.cancel();
+    stream.wait();
+}
+
+void GenerationRun::refill()
+{
+    while (!cancelled && !stream.isFull() && stream.pushed() < codes.size()) {
+        MarkerPlacement value;
+        value.value = codes.at(int(stream.pushed()));
+        stream.push(value);
+    }
 }
 
 void GenerationRun::start()
@@ -30,8 +39,8 @@ void GenerationRun::start()
     // Workers only post one delivery at a time; the results are taken
     // here, on the thread that owns the run. The destructor drops the
     // notifier before anything goes, and a posted delivery dies with us.
-    batch.setReadyNotifier([this](int) { post(); });
-    batch.start();
+    stream.setReadyNotifier([this] { post(); });
+    refill();
 }
 
 void GenerationRun::cancel()
@@ -39,7 +48,7 @@ void GenerationRun::cancel()
     if (ended || cancelled)
         return;
     cancelled = true;
-    batch.cancel();
+    stream.cancel();
     post();
 }
 
@@ -70,9 +79,11 @@ void GenerationRun::deliver()
     delivering = true;
     QElapsedTimer turn;
     turn.start();
-    while (!cancelled && pauses == 0 && next < codes.size() && batch.isReady(next)) {
+    while (!cancelled && pauses == 0 && next < codes.size() && stream.frontReady()) {
         const int i = next++;
-        emit outcomeReady(i, codes.at(i), batch.take(i));
+        const RenderStream::Item item = stream.takeFront();
+        refill();
+        emit outcomeReady(i, codes.at(i), item);
         if (turn.elapsed() >= deliveryBudgetMs)
             break;
     }
@@ -83,7 +94,7 @@ void GenerationRun::deliver()
         return;
     }
     // More may be ready already: give the event loop a turn, then go on.
-    if (pauses == 0 && batch.isReady(next))
+    if (pauses == 0 && stream.frontReady())
         post();
 }
 

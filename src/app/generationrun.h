@@ -6,10 +6,10 @@
 
 #include <atomic>
 
-#include "markerbatch.h"
+#include "renderstream.h"
 
-// One generation run: the values are drawn on the thread pool and delivered
-// back on the event-loop thread, one signal per value, in run order. The
+// One generation run: the values go through the render stream and are
+// delivered back on the event-loop thread, one signal per value, in run order. The
 // window handles each delivery and may pause the run while it shows a box
 // about a value; nothing here waits or spins the event loop.
 class GenerationRun : public QObject
@@ -33,7 +33,7 @@ public:
     bool isFinished() const { return ended; }
 
 signals:
-    void outcomeReady(int index, const QString &code, const MarkerBatch::Outcome &outcome);
+    void outcomeReady(int index, const QString &code, const RenderStream::Item &outcome);
     void progressed(int done, int total);
     void finished(bool cancelled);
 
@@ -41,9 +41,10 @@ private:
     void post();
     void deliver();
     void finish(bool cancelled);
+    void refill();
 
     const QStringList codes;
-    MarkerBatch batch;
+    RenderStream stream;
     std::atomic<bool> deliveryPosted{false};
     int next = 0;
     int pauses = 0;

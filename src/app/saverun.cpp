@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "imagesetsave.h"
+#include "setsave.h"
 
 SaveRun::SaveRun(QObject *parent) : QObject(parent)
 {
     pool.setMaxThreadCount(std::min(QThreadPool::globalInstance()->maxThreadCount(),
-                                    ImageSetSave::maxThreads));
+                                    SetSave::maxThreads));
     connect(&watcher, &QFutureWatcher<SaveReport>::finished, this, &SaveRun::phaseDone);
     // The workers only count; the count is read a few times a second.
     progressTimer.setInterval(50);
@@ -51,6 +51,9 @@ void SaveRun::startNext()
         progressTimer.stop();
         report.cancelled = report.cancelled || cancelled;
         ended = true;
+        // What the phases share goes now, so the directory holds nothing
+        // staged of this save once the report is shown.
+        phases.clear();
         emit finished(report);
         return;
     }

@@ -22,6 +22,7 @@ class SaveRun;
 class WidgetTestAccess;
 struct MarkerCanvas;
 struct MarkerResult;
+struct OutputRequest;
 struct SaveReport;
 
 QT_BEGIN_NAMESPACE
@@ -168,13 +169,11 @@ private:
     // Parameter dialog (widget_params.cpp)
     void editCodeParam(CodeParam &record, const QString &title);
 
-    // Output (widget_imageset.cpp): the two phases of a save, run by SaveRun
-    // on worker threads; each reports what it wrote and what failed.
-    void saveDMCodeImages(SaveRun &run, const QString &path, const MarkerImageList &images,
-                          const QStringList &names);
-    void saveDMCodeImagesPdf(SaveRun &run, const QString &path, const MarkerImageList &images);
-    void saveDMCodeImagesSheets(SaveRun &run, const QString &path, const MarkerImageList &images,
-                                const QStringList &values);
+    // Output (widget_imageset.cpp): the phases of a save, run by SaveRun on
+    // worker threads, feed the set into the outputs of the request; each
+    // reports what it wrote and what failed.
+    void addSavePhases(SaveRun &run, const OutputRequest &request,
+                       const MarkerPlacements &placements);
     void showSaveReport(const SaveReport &report, const QString &dir);
     // One placement per marker of the set, whatever appended the marker.
     MarkerPlacements setPlacements() const;

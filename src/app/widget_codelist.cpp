@@ -14,7 +14,6 @@
 #include "csvcodes.h"
 #include "csvreadrun.h"
 #include "generationrun.h"
-#include "markerbatch.h"
 #include "placement.h"
 #include "runprogress.h"
 #include "templatecsv.h"
@@ -124,7 +123,7 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
     connect(progress, &RunProgress::cancelRequested, run, &GenerationRun::cancel);
     connect(run, &GenerationRun::outcomeReady, this,
             [this, run, preview, refusals, notKept, placements](int index, const QString &code,
-                                                    const MarkerBatch::Outcome &outcome) {
+                                                    const RenderStream::Item &outcome) {
                 if (isLayoutRefusal(outcome.result)) {
                     constexpr int shownExamples = 5;
                     if (++notKept->count <= shownExamples) {

@@ -1,12 +1,12 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-#include "imagesetsave.h"
 #include "runprogress.h"
 #include "saverun.h"
 #include "outputnames.h"
 #include "placementchecks.h"
-#include "sitemapsave.h"
+#include "saveoutputs.h"
+#include "setsave.h"
 #include "workprogress.h"
 
 #include <QDateTime>
@@ -76,54 +76,22 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
 
-    MarkerPlacements placements;
-    if (siteMap) {
-        placements = setPlacements();
-        // Before anything is written: a robot map needs every code once.
-        if (!confirmSiteMapDuplicates(placements))
-            return;
-    }
+    // One placement per marker: the outputs note in it where they put the
+    // marker, and the site map is written from them.
+    const MarkerPlacements placements = setPlacements();
+    // Before anything is written: a robot map needs every code once.
+    if (siteMap && !confirmSiteMapDuplicates(placements))
+        return;
 
     auto *run = new SaveRun(this);
     saveRun = run;
-    // The workers read snapshots; nothing can change the set meanwhile, but
-    // the copies cost nothing and keep them off the window's members.
-    const bool png = ui->checkBoxSavePNGImg->isChecked();
-    const bool svg = ui->checkBoxSaveSVGImg->isChecked();
-    const bool pdf = ui->checkBoxSavePDFImg->isChecked();
-    // Where each phase's report will be among the earlier ones.
-    int phases = 0;
-    const int filesPhase = (png || svg) ? phases++ : -1;
-    const int pdfPhase = pdf ? phases++ : -1;
-    const int sheetsPhase = sheets ? phases++ : -1;
-    saveDMCodeImages(*run, path, codeImages, codeImageNames);
-    if (pdf)
-        saveDMCodeImagesPdf(*run, path, codeImages);
-    if (sheets) {
-        // Under each marker its value; a marker without a record shows its name.
-        QStringList values = codeImageNames;
-        for (int i = 0; i < values.size() && i < codePlacements.size(); ++i)
-            if (!codePlacements.at(i).value.isEmpty())
-                values[i] = codePlacements.at(i).value;
-        saveDMCodeImagesSheets(*run, path, codeImages, values);
-    }
-    if (siteMap) {
-        // After the markers, naming their files, pages and cells; a cancelled
-        // save has no map, it would list files that are not there.
-        const QStringList names = codeImageNames;
-        run->addPhase({tr("正在保存坐标表：%1 / %2"), 1,
-                       [=](WorkProgress &, QThreadPool &, const QList<SaveReport> &earlier) {
-                           MarkerPlacements map = placements;
-                           const SaveReport none;
-                           const SaveReport &files = filesPhase >= 0 ? earlier.value(filesPhase) : none;
-                           const bool pdfWritten = pdfPhase >= 0 && earlier.value(pdfPhase).written > 0;
-                           const bool sheetsWritten =
-                               sheetsPhase >= 0 && earlier.value(sheetsPhase).written > 0;
-                           SiteMapSave::attachSavedFiles(map, names, files.writtenPaths, png, svg,
-                                                         pdfWritten, sheetsWritten);
-                           return SiteMapSave::save(path, map, QDateTime::currentDateTime());
-                       }});
-    }
+    // One save, one stamp, for every file it writes.
+    const QString stamp = OutputNames::stamp(QDateTime::currentDateTime());
+    addSavePhases(*run,
+                  OutputRequest::window(path, stamp, ui->checkBoxSavePNGImg->isChecked(),
+                                        ui->checkBoxSaveSVGImg->isChecked(),
+                                        ui->checkBoxSavePDFImg->isChecked(), sheets, siteMap),
+                  placements);
 
     // Each phase shows its own progress, as long saves always have.
     auto progress = std::make_shared<RunProgress *>(nullptr);
@@ -173,53 +141,63 @@ void Widget::showSaveReport(const SaveReport &report, const QString &dir)
     }
 }
 
-void Widget::saveDMCodeImages(SaveRun &run, const QString &path, const MarkerImageList &images,
-                              const QStringList &names)
-{
-    const bool png = ui->checkBoxSavePNGImg->isChecked();
-    const bool svg = ui->checkBoxSaveSVGImg->isChecked();
-    if (!png && !svg)
-        return;
-    const MarkerImageList set = images;
-    const QStringList setNames = names;
-    run.addPhase({tr("正在保存 PNG / SVG 文件：%1 / %2"), set.size(),
-                  [=](WorkProgress &progress, QThreadPool &pool, const QList<SaveReport> &) {
-                      OutputPathReserver reserver;
-                      return ImageSetSave::saveImages(path, set, setNames, png, svg, reserver,
-                                                      [] { return QDateTime::currentDateTime(); },
-                                                      &progress, &pool);
-                  }});
-}
+namespace {
 
-void Widget::saveDMCodeImagesPdf(SaveRun &run, const QString &path, const MarkerImageList &images)
+// What the phases of one save share: the set as it was when the save began
+// (copies cost nothing, the PNG bytes are shared), the outputs, and the
+// placements they fill in, for the map at the end.
+struct SaveState
 {
-    const MarkerImageList set = images;
-    run.addPhase({tr("正在保存 PDF：%1 / %2 页"), set.size(),
-                  [=](WorkProgress &progress, QThreadPool &pool, const QList<SaveReport> &) {
-                      // Named after the moment the PDF is started, after the
-                      // PNG and SVG files.
-                      const QDateTime when = QDateTime::currentDateTime();
-                      OutputPathReserver reserver;
-                      return ImageSetSave::savePdf(path, set, when, reserver, &progress, &pool);
-                  }});
-}
+    OutputRequest request;
+    MarkerImageList images;
+    QStringList names;
+    MarkerPlacements placements;
+    std::unique_ptr<SaveOutputs> outputs;
+};
 
-void Widget::saveDMCodeImagesSheets(SaveRun &run, const QString &path,
-                                    const MarkerImageList &images, const QStringList &values)
+} // namespace
+
+void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
+                           const MarkerPlacements &placements)
 {
-    const MarkerImageList set = images;
-    SheetPdf::SheetInfo info;
-    // The label is printed in the operator's language; the writer has no
-    // translator of its own.
-    info.scaleLabel = tr("50 mm — 100 % 打印，请勿缩放");
-    info.labelFont = QFont(QStringLiteral("黑体"));
-    run.addPhase({tr("正在保存 A4 拼版：%1 / %2 个二维码"), set.size(),
-                  [=](WorkProgress &progress, QThreadPool &, const QList<SaveReport> &) {
-                      const QDateTime when = QDateTime::currentDateTime();
-                      OutputPathReserver reserver;
-                      return ImageSetSave::saveSheets(path, set, values, when, info, reserver,
-                                                      &progress);
-                  }});
+    auto state = std::make_shared<SaveState>();
+    state->request = request;
+    state->images = codeImages;
+    state->names = codeImageNames;
+    state->placements = placements;
+    using Stage = SaveOutputs::Stage;
+    const int markers = codeImages.size();
+    // The set goes into the outputs stage by stage, each with its own
+    // progress; the map comes last, naming the files, pages and cells, and a
+    // cancelled save has none, it would list files that are not there.
+    const struct
+    {
+        bool asked;
+        QString label;
+        int total;
+        Stage stage;
+    } phases[] = {{request.png || request.svg, tr("正在保存 PNG / SVG 文件：%1 / %2"), markers, Stage::Files},
+                  {!request.pdf.isEmpty(), tr("正在保存 PDF：%1 / %2 页"), markers, Stage::Pdf},
+                  {!request.sheets.isEmpty(), tr("正在保存 A4 拼版：%1 / %2 个二维码"), markers, Stage::Sheets},
+                  {!request.mapCsv.isEmpty(), tr("正在保存坐标表：%1 / %2"), 1, Stage::Map}};
+    for (const auto &phase : phases) {
+        if (!phase.asked)
+            continue;
+        const Stage stage = phase.stage;
+        run.addPhase({phase.label, phase.total,
+                      [state, stage](WorkProgress &progress, QThreadPool &, const QList<SaveReport> &) {
+                          // Made on the worker: preparing the directory touches the disk.
+                          if (!state->outputs)
+                              state->outputs = std::make_unique<SaveOutputs>(state->request);
+                          // The map is one step, whatever the set's size.
+                          WorkProgress *counted = stage == Stage::Map ? nullptr : &progress;
+                          SaveReport report = SetSave::feed(*state->outputs, stage, state->images,
+                                                            state->names, state->placements, counted);
+                          if (stage == Stage::Map)
+                              progress.step();
+                          return report;
+                      }});
+    }
 }
 
 MarkerPlacements Widget::setPlacements() const

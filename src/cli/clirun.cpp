@@ -2,71 +2,33 @@
 
 #include "coderunsource.h"
 #include "csvcodes.h"
-#include "markerfiles.h"
-#include "markerpdf.h"
+#include "markerrefusal.h"
+#include "outputnames.h"
 #include "progressline.h"
-#include "sitemaptable.h"
-#include "stagedfile.h"
-#include "stagingarea.h"
+#include "runsize.h"
+#include "saveoutputs.h"
+#include "writefailure.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
+#include <QStorageInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 
-// A PDF or map file written as the run goes and named at its end.
-struct CliRun::StreamedFile
-{
-    QString path;        // the reserved final path
-    QString what;        // "--pdf", "--map"
-    std::unique_ptr<StagingArea> area;
-    std::unique_ptr<StagedFile> staged;
-    QByteArray pattern;  // "%1/<base>-N.<suffix>" pattern of its name
-    bool failed = false;
-};
-
 namespace {
 
-// A taken name is tried again with the next suffix; a few rounds settle a race.
-constexpr int placeAttempts = 4;
+// Bytes a file or document takes beyond the marker's PNG data: names,
+// headers and page objects, rounded up.
+constexpr qint64 pageOverhead = 1024;
+constexpr qint64 mapRowBytes = 512;
 
-QString describeFit(const MarkerFit &fit)
+QString megabytes(qint64 bytes)
 {
-    QStringList parts;
-    if (fit.has(MarkerFit::SymbolOutsideCircle))
-        parts << QStringLiteral("the symbol and its quiet zone leave the big circle");
-    if (fit.has(MarkerFit::SmallCircleInQuietZone))
-        parts << QStringLiteral("a small circle reaches the quiet zone");
-    if (fit.has(MarkerFit::AssistLineInQuietZone))
-        parts << QStringLiteral("an assist line reaches the quiet zone");
-    if (fit.has(MarkerFit::CaptionInQuietZone))
-        parts << QStringLiteral("the caption runs into the symbol's quiet zone");
-    if (fit.has(MarkerFit::CaptionCut))
-        parts << QStringLiteral("the caption does not fit its box whole");
-    if (fit.has(MarkerFit::AxisLabelCut))
-        parts << QStringLiteral("an axis label is cut");
-    if (fit.largestModuleSize > 0)
-        parts << QStringLiteral("moduleSize %1 or less fits").arg(fit.largestModuleSize);
-    if (fit.largestCaptionSize > 0)
-        parts << QStringLiteral("textFontSize %1 or less fits").arg(fit.largestCaptionSize);
-    return parts.join(QStringLiteral("; "));
-}
-
-// The name pattern of a file the user named: "%1/%2.<suffix>" with the base
-// name as stem, so a taken name becomes "<base>-2.<suffix>". A suffix that
-// cannot be written in Latin-1 stays part of the stem.
-QByteArray userPattern(const QFileInfo &info, QString *stem)
-{
-    const QString suffix = info.suffix();
-    const bool plain = !suffix.isEmpty() && !suffix.contains(QLatin1Char('%'))
-        && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.unicode() < 0x80; });
-    *stem = plain ? info.completeBaseName() : info.fileName();
-    return plain ? "%1/%2." + suffix.toLatin1() : QByteArray("%1/%2");
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
 }
 
 } // namespace
@@ -78,35 +40,6 @@ CliRun::~CliRun()
     pool.waitForDone();
 }
 
-QString CliRun::refusalReason(const MarkerResult &result)
-{
-    switch (result.status) {
-    case MarkerStatus::Ok:
-        return QString();
-    case MarkerStatus::EmptyText:
-        return QStringLiteral("the value is empty");
-    case MarkerStatus::OverCapacity:
-        return QStringLiteral("too long for the symbol size (%1 of at most %2)")
-            .arg(result.estimate)
-            .arg(result.capacityLimit);
-    case MarkerStatus::SymbolTooLarge:
-        return QStringLiteral("the module size makes the symbol far larger than the marker");
-    case MarkerStatus::EncodingFailed:
-        return QStringLiteral("the value does not fit the symbol size, or the module size is too small");
-    case MarkerStatus::Unreadable: {
-        const QString fit = describeFit(result.fit);
-        return QStringLiteral("the marker does not read back as its value")
-            + (fit.isEmpty() ? QString() : QStringLiteral(": ") + fit);
-    }
-    case MarkerStatus::CaptionNotWhole:
-        return QStringLiteral("the caption or an axis label would not show whole: ")
-            + describeFit(result.fit);
-    case MarkerStatus::OutOfMemory:
-        return QStringLiteral("out of memory");
-    }
-    return QString();
-}
-
 void CliRun::message(const QString &text)
 {
     if (progress)
@@ -115,57 +48,11 @@ void CliRun::message(const QString &text)
     std::fflush(stderr);
 }
 
-QString CliRun::which(const MarkerStream::Item &item) const
+QString CliRun::which(qint64 index) const
 {
-    const qint64 place = options.rangeFirst + item.index + 1;
+    const qint64 place = first + index + 1;
     return options.mode == CliOptions::Mode::Csv ? QStringLiteral("line %1").arg(place)
                                                  : QStringLiteral("value %1").arg(place);
-}
-
-bool CliRun::openStreamed(StreamedFile &file, const QString &given, const char *what)
-{
-    file.what = QLatin1String(what);
-    const QFileInfo info(QDir(outDir).filePath(given));
-    const QString dir = info.absolutePath();
-    if (!QDir().mkpath(dir)) {
-        message(QStringLiteral("%1: cannot make directory \"%2\"").arg(file.what, dir));
-        return false;
-    }
-    QString stem;
-    file.pattern = userPattern(info, &stem);
-    const OutputPathReserver::Reservation claim =
-        reserver.reserve(file.pattern.constData(), dir, stem);
-    if (!claim.ok()) {
-        message(QStringLiteral("%1: %2").arg(file.what, claim.error));
-        return false;
-    }
-    file.path = claim.path;
-    if (QFileInfo(file.path).fileName() != info.fileName())
-        message(QStringLiteral("%1: \"%2\" exists; writing \"%3\"")
-                    .arg(file.what, info.filePath(), file.path));
-    file.area = std::make_unique<StagingArea>(dir);
-    file.staged = std::make_unique<StagedFile>(*file.area);
-    QString error;
-    if (!file.area->isValid() || !file.staged->open(&error)) {
-        message(QStringLiteral("%1: cannot write into \"%2\" %3").arg(file.what, dir, error));
-        return false;
-    }
-    return true;
-}
-
-bool CliRun::closeStreamed(StreamedFile &file)
-{
-    QString error;
-    const bool ok = !file.failed
-        && file.staged->commit(file.path, file.staged->device()->size(), &error) == StagedFile::Placed;
-    if (!ok) {
-        message(QStringLiteral("%1: \"%2\" not written%3")
-                    .arg(file.what, file.path, error.isEmpty() ? QString() : QStringLiteral(": ") + error));
-        ++failedFiles;
-    }
-    reserver.release(file.path);
-    file.staged.reset();
-    return ok;
 }
 
 bool CliRun::prepare()
@@ -175,28 +62,15 @@ bool CliRun::prepare()
         message(QStringLiteral("--out: cannot make directory \"%1\"").arg(options.outDir));
         return false;
     }
-    if (options.png || options.svg) {
-        area = std::make_unique<StagingArea>(outDir);
-        if (!area->isValid()) {
-            message(QStringLiteral("--out: \"%1\" takes no files").arg(options.outDir));
-            return false;
-        }
-    }
     stamp = options.stamp.isEmpty() ? OutputNames::stamp(QDateTime::currentDateTime())
                                     : options.stamp;
     pool.setMaxThreadCount(options.jobs > 0 ? options.jobs : QThread::idealThreadCount());
     return true;
 }
 
-CliRun::Status CliRun::exec()
+qint64 CliRun::runSize(CodeRunSource &source, Status *refusal)
 {
-    if (!prepare())
-        return BadUsage;
-
-    // The run's values: counted first, so a slice knows where it stands and
-    // a CSV file that cannot be used makes nothing, as in the window.
-    CodeRunSource source;
-    qint64 runSize = 0;
+    *refusal = BadUsage;
     const PlacementMode mode = options.placementMode();
     switch (options.mode) {
     case CliOptions::Mode::Values: {
@@ -205,9 +79,11 @@ CliRun::Status CliRun::exec()
         for (const QString &v : options.values)
             run.placements.append(Placement::fromValue(v, mode));
         source = CodeRunSource::fromRun(run);
-        break;
+        return source.size();
     }
     case CliOptions::Mode::Csv: {
+        // Counted first, so a slice knows where it stands and a file that
+        // cannot be used makes nothing, as in the window.
         const CsvCodeReader::Result counted = CsvCodeReader::count(options.csvPath);
         switch (counted.status) {
         case CsvCodeReader::Status::Read:
@@ -216,131 +92,199 @@ CliRun::Status CliRun::exec()
         case CsvCodeReader::Status::CannotOpen:
         case CsvCodeReader::Status::ReadFailed:
             message(QStringLiteral("csv: cannot read \"%1\"").arg(options.csvPath));
-            return BadUsage;
+            return -1;
         case CsvCodeReader::Status::ControlCharacter:
+            *refusal = SomeNotWritten;
             message(QStringLiteral("csv \"%1\": line %2 holds a control character; no marker made")
                         .arg(options.csvPath).arg(counted.line));
-            return SomeNotWritten;
+            return -1;
         case CsvCodeReader::Status::LineTooLong:
+            *refusal = SomeNotWritten;
             message(QStringLiteral("csv \"%1\": line %2 is longer than %3 characters, more than any "
                                    "symbol holds; no marker made")
                         .arg(options.csvPath).arg(counted.line).arg(CsvCodeReader::maxValueLength));
-            return SomeNotWritten;
+            return -1;
         }
-        runSize = counted.values;
-        break;
+        if (counted.values == 0) {
+            *refusal = SomeNotWritten;
+            message(QStringLiteral("csv \"%1\": the file holds no value; no marker made")
+                        .arg(options.csvPath));
+            return -1;
+        }
+        csvFirstValues = counted.firstValues;
+        return counted.values;
     }
     case CliOptions::Mode::Grid:
         source = CodeRunSource::groundGrid(options.grid, options.letters.left(1),
                                            options.letters.mid(1, 1), options.rotation);
-        break;
+        return source.size();
     case CliOptions::Mode::Rack:
         source = CodeRunSource::rackRow(options.rackStart, options.rackCount, options.rackStep);
-        break;
+        return source.size();
     case CliOptions::Mode::Cross:
         source = CodeRunSource::fromRun(crossRun(options.centreX, options.centreY, options.distance,
                                                  options.angle, options.letters.left(1),
                                                  options.letters.mid(1, 1)));
-        break;
-    case CliOptions::Mode::Oblique: {
+        return source.size();
+    case CliOptions::Mode::Oblique:
         if (obliquePointCount(options.line) > std::numeric_limits<int>::max()) {
             message(QStringLiteral("oblique: the line has more than %1 points; use a larger --distance")
                         .arg(std::numeric_limits<int>::max()));
-            return BadUsage;
+            return -1;
         }
         source = CodeRunSource::fromRun(obliqueRun(options.line, options.letters.left(1),
                                                    options.letters.mid(1, 1)));
+        return source.size();
+    case CliOptions::Mode::None:
         break;
     }
-    case CliOptions::Mode::None:
-        return BadUsage;
-    }
-    if (options.mode != CliOptions::Mode::Csv)
-        runSize = source.size();
+    return -1;
+}
 
-    const qint64 first = options.rangeGiven ? options.rangeFirst : 0;
-    if (first >= runSize && runSize > 0) {
-        message(QStringLiteral("--range: FIRST %1 is past the run's last value (the run has %2)")
-                    .arg(first).arg(runSize));
-        return BadUsage;
+bool CliRun::fitsFreeSpace(const CodeRunSource &source)
+{
+    // What one marker of this style takes, from the run's first values.
+    QStringList firstCodes = csvFirstValues;
+    if (options.mode != CliOptions::Mode::Csv) {
+        for (qint64 i = first; i < first + std::min<qint64>(total, 3); ++i)
+            firstCodes << source.at(i).value;
     }
-    const qint64 end = options.rangeGiven ? std::min(runSize, first + options.rangeCount) : runSize;
-    total = std::max<qint64>(0, end - first);
+    const qint64 png = std::max<qint64>(1, measurePackedMarkerBytes(firstCodes, options.style,
+                                                                    MarkerCanvas()));
+    qint64 perMarker = 0;
+    if (options.png)
+        perMarker += png + pageOverhead;
+    if (options.svg)
+        perMarker += png * 4 / 3 + pageOverhead;
+    if (!options.pdfFile.isEmpty())
+        perMarker += png + pageOverhead;
+    if (!options.sheetsFile.isEmpty())
+        perMarker += png + pageOverhead;
+    if (!options.mapFile.isEmpty())
+        perMarker += mapRowBytes;
+    const QStorageInfo volume(outDir);
+    const qint64 free = volume.isValid() ? volume.bytesAvailable() : -1;
+    const qint64 needed = total > std::numeric_limits<qint64>::max() / std::max<qint64>(1, perMarker)
+        ? std::numeric_limits<qint64>::max()
+        : total * perMarker;
+    if (free < 0 || needed <= free)
+        return true;
+    message(QStringLiteral("--out: the %1 markers need about %2 MB, only %3 MB are free in \"%4\"; "
+                           "nothing written (--force writes anyway)")
+                .arg(total).arg(megabytes(needed), megabytes(free), options.outDir));
+    return false;
+}
 
-    if (!options.pdfFile.isEmpty()) {
-        pdf = std::make_unique<StreamedFile>();
-        if (!openStreamed(*pdf, options.pdfFile, "--pdf"))
-            return BadUsage;
-        pdfWriter = std::make_unique<MarkerPdf::Writer>(pdf->staged->device());
-        QString error;
-        const MarkerPdf::DocumentInfo info{QFileInfo(pdf->path).completeBaseName(),
-                                           QDateTime::currentDateTime()};
-        if (!pdfWriter->begin(info, &error)) {
-            message(QStringLiteral("--pdf: %1").arg(error));
-            pdf->failed = true;
+bool CliRun::openOutputs()
+{
+    OutputRequest request;
+    request.dir = outDir;
+    request.stamp = stamp;
+    request.png = options.png;
+    request.svg = options.svg;
+    request.sheetInfo = OutputRequest::sheetLabels();
+    const struct
+    {
+        const QString &given;
+        OutputName *name;
+        const char *what;
+    } documents[] = {{options.pdfFile, &request.pdf, "--pdf"},
+                     {options.sheetsFile, &request.sheets, "--sheets"},
+                     {options.mapFile,
+                      options.mapFile.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+                          ? &request.mapJson
+                          : &request.mapCsv,
+                      "--map"}};
+    for (const auto &d : documents) {
+        if (d.given.isEmpty())
+            continue;
+        const QFileInfo info(QDir(outDir).filePath(d.given));
+        if (!QDir().mkpath(info.absolutePath())) {
+            message(QStringLiteral("%1: cannot make directory \"%2\"")
+                        .arg(QLatin1String(d.what), info.absolutePath()));
+            return false;
         }
+        *d.name = OutputName::file(info.absoluteFilePath());
     }
-    if (!options.mapFile.isEmpty()) {
-        map = std::make_unique<StreamedFile>();
-        if (!openStreamed(*map, options.mapFile, "--map"))
-            return BadUsage;
-        mapJson = options.mapFile.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
-        const QByteArray head = mapJson ? QByteArray("[") : SiteMapTable::csvHeader();
-        if (map->staged->device()->write(head) != head.size())
-            map->failed = true;
+    outputs = std::make_unique<SaveOutputs>(request);
+    QString error;
+    if (!outputs->isValid(&error)) {
+        message(QStringLiteral("--out: cannot write: %1").arg(error));
+        return false;
     }
+    outputs->setFailureNotice([this](const QString &path, const QString &reason) {
+        message(QStringLiteral("\"%1\" not written: %2").arg(QDir::toNativeSeparators(path), reason));
+        ++failedFiles;
+    });
+    return true;
+}
+
+CliRun::Status CliRun::exec()
+{
+    if (!prepare())
+        return BadUsage;
+
+    CodeRunSource source;
+    Status refusal = BadUsage;
+    const qint64 size = runSize(source, &refusal);
+    if (size < 0)
+        return refusal;
+    first = options.rangeGiven ? options.rangeFirst : 0;
+    if (options.rangeGiven && (first >= size || options.rangeCount > size - first)) {
+        message(QStringLiteral("--range: %1:%2 runs past the run's end (the run has %3 values, "
+                               "numbered from 0)")
+                    .arg(first).arg(options.rangeCount).arg(size));
+        return BadUsage;
+    }
+    total = options.rangeGiven ? options.rangeCount : size;
+    if (!options.force && !fitsFreeSpace(source))
+        return SomeNotWritten;
+    if (!openOutputs())
+        return BadUsage;
 
     progress = std::make_unique<ProgressLine>(total, !options.quiet && ProgressLine::stderrIsTerminal());
-    // Enough values ahead to keep every thread busy while the oldest is written.
-    const int lookAhead = 4 * pool.maxThreadCount() + 8;
-    MarkerStream stream(options.style, MarkerCanvas(), lookAhead,
-                        [this](MarkerStream::Item &item) { consume(item); }, &pool);
-
+    RenderStream stream(options.style, MarkerCanvas(), {0, &pool, ReadBackMode::On});
+    const auto consumer = [this](RenderStream::Item &item) { consume(item); };
+    const qint64 end = first + total;
     if (options.mode == CliOptions::Mode::Csv) {
+        const PlacementMode mode = options.placementMode();
         qint64 index = 0;
         const CsvCodeReader::Result read =
             CsvCodeReader::forEach(options.csvPath, [&](const QString &value) {
                 if (index >= end)
                     return false;
                 if (index++ >= first)
-                    stream.push(value, Placement::fromValue(value, mode));
+                    stream.pushConsuming(Placement::fromValue(value, mode), consumer);
                 return index < end;
             });
         if (read.status != CsvCodeReader::Status::Read) {
-            stream.finish();
+            stream.drain(consumer);
             message(QStringLiteral("csv: \"%1\" changed while it was read").arg(options.csvPath));
             ++failedFiles;
         }
     } else {
-        for (qint64 i = first; i < end; ++i) {
-            const MarkerPlacement p = source.at(i);
-            stream.push(p.value, p);
-        }
+        for (qint64 i = first; i < end; ++i)
+            stream.pushConsuming(source.at(i), consumer);
     }
-    stream.finish();
+    stream.drain(consumer);
     progress->finish(done);
+    outputs->finishAll();
 
-    if (pdf) {
-        QString error;
-        if (!pdf->failed && !pdfWriter->finish(&error)) {
-            message(QStringLiteral("--pdf: %1").arg(error));
-            pdf->failed = true;
-        }
-        // It counts only once it reads back whole.
-        if (!pdf->failed) {
-            const int pages = MarkerPdf::pageCount(pdf->staged->device(), &error);
-            if (pages != pdfWriter->pages()) {
-                message(QStringLiteral("--pdf: the written file does not read back: %1").arg(error));
-                pdf->failed = true;
-            }
-        }
-        closeStreamed(*pdf);
-    }
-    if (map) {
-        const QByteArray tail = mapJson ? QByteArray(mapRows ? "\n]\n" : "]\n") : QByteArray();
-        if (!tail.isEmpty() && map->staged->device()->write(tail) != tail.size())
-            map->failed = true;
-        closeStreamed(*map);
+    // A name taken by the time the document was complete gets the next free one.
+    const struct
+    {
+        const QString &given;
+        SaveOutputs::Stage stage;
+        const char *what;
+    } documents[] = {{options.pdfFile, SaveOutputs::Stage::Pdf, "--pdf"},
+                     {options.sheetsFile, SaveOutputs::Stage::Sheets, "--sheets"},
+                     {options.mapFile, SaveOutputs::Stage::Map, "--map"}};
+    for (const auto &d : documents) {
+        const QStringList paths = outputs->report(d.stage).writtenPaths;
+        const QString asked = QFileInfo(QDir(outDir).filePath(d.given)).fileName();
+        if (!d.given.isEmpty() && !paths.isEmpty() && QFileInfo(paths.first()).fileName() != asked)
+            message(QStringLiteral("%1: \"%2\" exists; wrote \"%3\"")
+                        .arg(QLatin1String(d.what), d.given, QDir::toNativeSeparators(paths.first())));
     }
     if (refused > 0 || failedFiles > 0) {
         message(QStringLiteral("%1 of %2 markers made, %3 values refused, %4 files not written")
@@ -350,85 +294,24 @@ CliRun::Status CliRun::exec()
     return AllWritten;
 }
 
-QString CliRun::writeMarkerFile(const char *pattern, const QString &stem, const QByteArray &data)
-{
-    QString error;
-    if (data.isEmpty()) {
-        error = QStringLiteral("the file could not be made");
-    } else {
-        const QString key = QLatin1String(pattern) + stem;
-        constexpr int rememberedStems = 4096;
-        if (nextSuffix.size() > rememberedStems)
-            nextSuffix.clear();
-        for (int attempt = 0; attempt < placeAttempts; ++attempt) {
-            const OutputPathReserver::Reservation claim =
-                reserver.reserve(pattern, outDir, stem, nextSuffix.value(key, 1));
-            if (!claim.ok()) {
-                error = claim.error;
-                break;
-            }
-            StagedFile staged(*area);
-            const StagedFile::Result result = staged.writeAll(data, claim.path, &error);
-            // Once on disk (or given up) the name needs no claim of ours.
-            reserver.release(claim.path);
-            if (result != StagedFile::Failed)
-                nextSuffix.insert(key, claim.suffix + 1);
-            if (result == StagedFile::Placed) {
-                ++written;
-                return claim.path;
-            }
-            if (result == StagedFile::Failed)
-                break;
-        }
-    }
-    message(QStringLiteral("\"%1\" not written: %2")
-                .arg(OutputNames::fill(pattern, outDir, stem), error));
-    ++failedFiles;
-    return QString();
-}
-
-void CliRun::consume(MarkerStream::Item &item)
+void CliRun::consume(RenderStream::Item &item)
 {
     ++done;
-    const MarkerResult &result = item.outcome.result;
+    const MarkerResult &result = item.result;
     if (!result.ok()) {
         ++refused;
-        message(QStringLiteral("%1 \"%2\" refused: %3").arg(which(item), item.code,
-                                                           refusalReason(result)));
+        message(QStringLiteral("%1 \"%2\" refused: %3")
+                    .arg(which(item.index), item.code(), MarkerRefusal::reason(result)));
         progress->update(done);
         return;
     }
-    const QByteArray &png = item.outcome.marker.png;
-    const QString stem = OutputNames::stem(result.name, stamp);
-    MarkerPlacement &placement = item.placement;
-    if (options.png)
-        placement.pngFile = QFileInfo(writeMarkerFile(OutputNames::pngPattern, stem, png)).fileName();
-    if (options.svg)
-        placement.svgFile = QFileInfo(writeMarkerFile(OutputNames::svgPattern, stem,
-                                                      MarkerFiles::svgDocument(png)))
-                                .fileName();
-    if (pdf && !pdf->failed) {
-        QString error;
-        if (pdfWriter->addPage(png, &error)) {
-            placement.pdfPage = pdfWriter->pages();
-        } else {
-            message(QStringLiteral("--pdf: %1").arg(error));
-            pdf->failed = true;
-        }
-    }
-    if (map && !map->failed) {
-        Placement::setStyle(placement, options.style);
-        placement.readBack = item.outcome.marker.readBack ? ReadBack::Yes : ReadBack::No;
-        QByteArray row;
-        if (mapJson) {
-            row = (mapRows ? ",\n" : "\n")
-                + QJsonDocument(SiteMapTable::jsonObject(placement)).toJson(QJsonDocument::Compact);
-        } else {
-            row = SiteMapTable::csvRow(placement);
-        }
-        ++mapRows;
-        if (map->staged->device()->write(row) != row.size())
-            map->failed = true;
-    }
+    OutputMarker marker;
+    marker.index = item.index;
+    marker.name = result.name;
+    marker.png = std::move(item.marker.png);
+    marker.placement = std::move(item.placement);
+    Placement::setStyle(marker.placement, options.style);
+    marker.placement.readBack = item.marker.readBack ? ReadBack::Yes : ReadBack::No;
+    outputs->add(marker);
     progress->update(done);
 }

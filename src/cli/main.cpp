@@ -1,5 +1,6 @@
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -39,6 +40,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(QIRA_VERSION));
     // The caption font must be the window's, or markers differ and get refused.
     registerFontSubstitutes();
+    // Refusals and write failures in the window's words, in English.
+    QTranslator english;
+    if (english.load(QStringLiteral(":/cli/en_tr.qm")))
+        app.installTranslator(&english);
 
     const CliArguments::Result parsed = CliArguments::parse(arguments);
     if (!parsed.ok) {

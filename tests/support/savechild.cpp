@@ -12,7 +12,8 @@
 #include <cstdio>
 
 #include "fontsetup.h"
-#include "imagesetsave.h"
+#include "saveoutputs.h"
+#include "setsave.h"
 #include "markerrenderer.h"
 #include "outputnames.h"
 #include "workprogress.h"
@@ -55,12 +56,12 @@ int main(int argc, char *argv[])
         std::printf("running\n");
         std::fflush(stdout);
     });
-    OutputPathReserver reserver;
-    const QDateTime when = QDateTime::currentDateTime();
-    const SaveReport report = pdf
-        ? ImageSetSave::savePdf(dir, set, when, reserver, &progress, &pool)
-        : ImageSetSave::saveImages(dir, set, names, true, true, reserver, [when] { return when; },
-                                   &progress, &pool);
+    SaveOutputs outputs(OutputRequest::window(dir, OutputNames::stamp(QDateTime::currentDateTime()),
+                                              !pdf, !pdf, pdf, false, false));
+    MarkerPlacements placements(set.size());
+    const SaveReport report = SetSave::feed(
+        outputs, pdf ? SaveOutputs::Stage::Pdf : SaveOutputs::Stage::Files, set, names, placements,
+        &progress);
     std::printf("finished %d %s\n", report.written, qPrintable(report.firstFailure));
     std::fflush(stdout);
     watcher.waitForFinished();

@@ -52,9 +52,8 @@ bool PdfWriter::put(const QByteArray &data, QString *error)
 {
     if (state == State::Failed)
         return refuse(failure, error);
-    if (device->write(data) != data.size()) {
+    if (!WriteFailure::writeAll(device, data, &failure)) {
         state = State::Failed;
-        failure = WriteFailure::text(WriteFailure::WriteFailed, device->errorString());
         return refuse(failure, error);
     }
     bytes += data.size();

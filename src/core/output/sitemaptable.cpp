@@ -149,12 +149,31 @@ QJsonObject jsonObject(const MarkerPlacement &p)
     return o;
 }
 
+// QJsonDocument's indented array, "[\n    {...},\n    {...}\n]\n", a row at a time.
+QByteArray jsonHead()
+{
+    return "[";
+}
+
+QByteArray jsonRow(const MarkerPlacement &placement, bool first)
+{
+    QByteArray one = QJsonDocument(QJsonArray{jsonObject(placement)}).toJson(QJsonDocument::Indented);
+    // "[\n" + the indented object + "\n]\n"
+    one = one.mid(2, one.size() - 5);
+    return (first ? "\n" : ",\n") + one;
+}
+
+QByteArray jsonTail()
+{
+    return "\n]\n";
+}
+
 QByteArray json(const MarkerPlacements &placements)
 {
-    QJsonArray rows;
-    for (const MarkerPlacement &p : placements)
-        rows.append(jsonObject(p));
-    return QJsonDocument(rows).toJson(QJsonDocument::Indented);
+    QByteArray out = jsonHead();
+    for (int i = 0; i < placements.size(); ++i)
+        out += jsonRow(placements.at(i), i == 0);
+    return out + jsonTail();
 }
 
 } // namespace SiteMapTable

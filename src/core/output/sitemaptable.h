@@ -37,6 +37,12 @@ QJsonObject jsonObject(const MarkerPlacement &placement);
 // flag as a boolean, empty fields as null.
 QByteArray json(const MarkerPlacements &placements);
 
+// The JSON file in pieces, for writers that stream it: the head, one row
+// per marker (`first` for the first one), the tail; joined they are json().
+QByteArray jsonHead();
+QByteArray jsonRow(const MarkerPlacement &placement, bool first);
+QByteArray jsonTail();
+
 // "1500" -> "1.5", "-49" -> "-0.049": a whole number of millimetres in metres.
 QString metresText(qint64 mm);
 

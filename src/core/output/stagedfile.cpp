@@ -3,6 +3,7 @@
 #include "stagingarea.h"
 #include "writefailure.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -17,57 +18,105 @@ bool fail(QString *error, const QString &reason)
 } // namespace
 
 StagedFile::StagedFile(const StagingArea &area)
-    : file(area.fileTemplate())
+    : pattern(area.fileTemplate()), file(std::make_unique<QTemporaryFile>(pattern))
 {
+}
+
+StagedFile::~StagedFile() = default;
+
+bool StagedFile::openFile(QTemporaryFile &f, QString *error)
+{
+    if (!f.open())
+        return fail(error, WriteFailure::text(WriteFailure::CannotCreate, f.errorString()));
+    // Named at once: an unnamed file (Linux) cannot be tried under a second
+    // name once its first was taken.
+    f.fileName();
+    // Temporary files are private; the saved file is readable like any other.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                     | QFileDevice::ReadOther);
+    return true;
 }
 
 bool StagedFile::open(QString *error)
 {
-    if (!file.open())
-        return fail(error, WriteFailure::text(WriteFailure::CannotCreate, file.errorString()));
-    // Temporary files are private; the saved file is readable like any other.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    return openFile(*file, error);
+}
+
+bool StagedFile::isTaken(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool StagedFile::complete(qint64 bytes, QString *error)
+{
+    if (!file->isOpen())
+        return true;   // completed before, and only the name was taken
+    if (!file->flush() || file->error() != QFileDevice::NoError) {
+        // A flush that stopped short sets no reason; the next attempt fails with one.
+        const QString first = file->errorString();
+        file->unsetError();
+        const QString reason = !file->flush() && file->error() != QFileDevice::NoError
+            ? file->errorString()
+            : first;
+        return fail(error, WriteFailure::text(WriteFailure::WriteFailed, reason));
+    }
+    const qint64 size = file->size();
+    if (size != bytes) {
+        return fail(error, WriteFailure::text(WriteFailure::SizeMismatch, QString::number(bytes),
+                                              QString::number(size)));
+    }
+    file->close();
+    if (file->error() != QFileDevice::NoError)
+        return fail(error, WriteFailure::text(WriteFailure::CloseFailed, file->errorString()));
     return true;
+}
+
+bool StagedFile::restage(QString *error)
+{
+    // QTemporaryFile moves without replacing only once; a second try would
+    // go through QFile::rename, which copies over a file that appeared in
+    // the meantime. So a file whose name was taken is copied into a fresh
+    // temporary file first: rare, and only ever a race lost.
+    auto fresh = std::make_unique<QTemporaryFile>(pattern);
+    if (!openFile(*fresh, error))
+        return false;
+    QFile old(file->fileName());
+    if (!old.open(QIODevice::ReadOnly))
+        return fail(error, WriteFailure::text(WriteFailure::CannotPlace, old.errorString()));
+    while (!old.atEnd()) {
+        const QByteArray chunk = old.read(1 << 20);
+        if (chunk.isEmpty() && old.error() != QFileDevice::NoError)
+            return fail(error, WriteFailure::text(WriteFailure::CannotPlace, old.errorString()));
+        if (!WriteFailure::writeAll(fresh.get(), chunk, error))
+            return false;
+    }
+    const qint64 bytes = old.size();
+    old.close();
+    file = std::move(fresh);   // the old temporary file goes with its object
+    return complete(bytes, error);
+}
+
+StagedFile::Result StagedFile::place(const QString &path, QString *error)
+{
+    if (isTaken(path))
+        return NameTaken;
+    if (triedOnce && !restage(error))
+        return Failed;
+    triedOnce = true;
+    if (file->rename(path)) {
+        file->setAutoRemove(false);
+        return Placed;
+    }
+    if (isTaken(path))
+        return NameTaken;
+    fail(error, WriteFailure::text(WriteFailure::CannotPlace, file->errorString()));
+    return Failed;
 }
 
 StagedFile::Result StagedFile::commit(const QString &path, qint64 bytes, QString *error)
 {
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        fail(error, WriteFailure::text(WriteFailure::WriteFailed, file.errorString()));
+    if (!complete(bytes, error))
         return Failed;
-    }
-    const qint64 size = file.size();
-    if (size != bytes) {
-        fail(error, WriteFailure::text(WriteFailure::SizeMismatch, QString::number(bytes),
-                                       QString::number(size)));
-        return Failed;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError) {
-        fail(error, WriteFailure::text(WriteFailure::CloseFailed, file.errorString()));
-        return Failed;
-    }
-    // QTemporaryFile's own rename: a plain rename that refuses an existing
-    // target, without QFile::rename's fallback of copying over it.
-    if (file.rename(path)) {
-        file.setAutoRemove(false);
-        return Placed;
-    }
-    if (QFileInfo::exists(path))
-        return NameTaken;
-    fail(error, WriteFailure::text(WriteFailure::CannotPlace, file.errorString()));
-    return Failed;
-}
-
-StagedFile::Result StagedFile::writeAll(const QByteArray &data, const QString &path,
-                                        QString *error)
-{
-    if (!open(error))
-        return Failed;
-    if (file.write(data) != data.size()) {
-        fail(error, WriteFailure::text(WriteFailure::WriteFailed, file.errorString()));
-        return Failed;
-    }
-    return commit(path, data.size(), error);
+    return place(path, error);
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <memory>
+
 class StagingArea;
 
 // One output file, written under a temporary name of a staging area and
@@ -17,21 +19,34 @@ public:
     enum Result { Placed, NameTaken, Failed };
 
     explicit StagedFile(const StagingArea &area);
+    ~StagedFile();
 
     // False with the (translated) reason when no temporary file can be made.
     bool open(QString *error);
     // Open for reading and writing, so a writer can read back what it wrote.
-    QIODevice *device() { return &file; }
+    QIODevice *device() { return file.get(); }
 
-    // `bytes` is what the writer wrote. NameTaken when `path` exists by now;
-    // either way a file that was not placed is spent (write it anew).
+    // `bytes` is what the writer wrote: every byte flushed and the file
+    // closed without error, else false with the reason.
+    bool complete(qint64 bytes, QString *error);
+    // Gives the complete file its name; NameTaken when something is there
+    // already (a dangling symbolic link too): the file stays staged, ready
+    // for another name.
+    Result place(const QString &path, QString *error);
+
+    // complete(), then place(); a file that was not placed is spent.
     Result commit(const QString &path, qint64 bytes, QString *error);
 
-    // Opens, writes `data` whole and commits it.
-    Result writeAll(const QByteArray &data, const QString &path, QString *error);
+    // Whether a name is taken: any directory entry, a dangling symbolic link included.
+    static bool isTaken(const QString &path);
 
 private:
-    QTemporaryFile file;
+    static bool openFile(QTemporaryFile &f, QString *error);
+    bool restage(QString *error);
+
+    const QString pattern;
+    std::unique_ptr<QTemporaryFile> file;
+    bool triedOnce = false;   // a move was tried, and its name was taken
 };
 
 #endif // STAGEDFILE_H

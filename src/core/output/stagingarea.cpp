@@ -5,6 +5,9 @@
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include "writefailure.h"
 
 namespace {
 
@@ -17,7 +20,20 @@ QString lockName(const QString &session)
 
 } // namespace
 
-StagingArea::StagingArea(const QString &dir)
+namespace {
+
+// QLockFile says only that it failed; a file made the same way tells why.
+QString whyNoFiles(const QString &dir)
+{
+    QTemporaryFile probe(QDir(dir).filePath(prefix + QStringLiteral("probe-XXXXXX.tmp")));
+    const QString reason = probe.open() ? QString() : probe.errorString();
+    return reason.isEmpty() ? WriteFailure::text(WriteFailure::CannotPrepare)
+                            : WriteFailure::text(WriteFailure::CannotCreate, reason);
+}
+
+} // namespace
+
+StagingArea::StagingArea(const QString &dir) : dir(dir)
 {
     removeLeftovers(dir);
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -33,8 +49,9 @@ StagingArea::StagingArea(const QString &dir)
             return;
         }
         if (candidate->error() != QLockFile::LockFailedError)
-            return;
+            break;
     }
+    failure = whyNoFiles(dir);
 }
 
 StagingArea::~StagingArea() = default;   // the lock file goes with the lock

@@ -21,8 +21,11 @@ public:
     StagingArea(const StagingArea &) = delete;
     StagingArea &operator=(const StagingArea &) = delete;
 
-    // False when the directory takes no files (missing, read-only, full).
+    // False when the directory takes no files (missing, read-only, full);
+    // then error() says why, in the system's words where it gave any.
     bool isValid() const { return lock != nullptr; }
+    QString error() const { return failure; }
+    const QString &directory() const { return dir; }
 
     // Template for QTemporaryFile; safe to read from any thread.
     QString fileTemplate() const { return pattern; }
@@ -33,6 +36,8 @@ public:
 
 private:
     std::unique_ptr<QLockFile> lock;
+    QString dir;
+    QString failure;
     QString session;
     QString pattern;
 };

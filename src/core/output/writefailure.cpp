@@ -1,6 +1,7 @@
 #include "writefailure.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 
 namespace WriteFailure {
 
@@ -35,6 +36,23 @@ QString text(Reason reason, const QString &detail, const QString &detail2)
         return QCoreApplication::translate("Widget", "文件未写入");
     }
     return QString();
+}
+
+bool writeAll(QIODevice *device, const QByteArray &data, QString *error)
+{
+    const char *at = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const qint64 n = device->write(at, left);
+        if (n <= 0) {
+            if (error)
+                *error = text(WriteFailed, device->errorString());
+            return false;
+        }
+        at += n;
+        left -= n;
+    }
+    return true;
 }
 
 } // namespace WriteFailure

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 // Why a file of a save was not written, in the operator's language. The
 // texts belong to the window's translation context, since that is where the
 // operator reads them (the save's warning box); they are made on the worker
@@ -27,6 +29,11 @@ enum Reason {
 // The reason's text; `detail` fills its %1 (a system message, a count).
 QString text(Reason reason, const QString &detail = QString(),
              const QString &detail2 = QString());
+
+// Writes all of `data`, false with the WriteFailed text on failure. A write
+// that stops short (a disk filling up) sets no error; the next one fails and
+// says why, so short writes are followed up until one does.
+bool writeAll(QIODevice *device, const QByteArray &data, QString *error);
 
 } // namespace WriteFailure
 

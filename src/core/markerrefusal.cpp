@@ -1,0 +1,27 @@
+#include "markerrefusal.h"
+
+#include "markerfitmessage.h"
+#include "markerrenderer.h"
+
+QString MarkerRefusal::reason(const MarkerResult &result)
+{
+    switch (result.status) {
+    case MarkerStatus::Ok:
+        return QString();
+    case MarkerStatus::EmptyText:
+        return tr("没有输入文本");
+    case MarkerStatus::OverCapacity:
+        return tr("超字节无法创建");
+    case MarkerStatus::SymbolTooLarge:
+        // Refused before libdmtx allocates an image of gigabytes.
+        return tr("码块尺寸过大，二维码图像远超标签大小，无法创建");
+    case MarkerStatus::EncodingFailed:
+        return tr("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小");
+    case MarkerStatus::Unreadable:
+    case MarkerStatus::CaptionNotWhole:
+        return MarkerFitMessage::reason(result.fit, result.status == MarkerStatus::Unreadable);
+    case MarkerStatus::OutOfMemory:
+        return tr("内存不足");
+    }
+    return QString();
+}

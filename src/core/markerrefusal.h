@@ -1,0 +1,21 @@
+#ifndef MARKERREFUSAL_H
+#define MARKERREFUSAL_H
+
+#include <QCoreApplication>
+#include <QString>
+
+struct MarkerResult;
+
+// Why a value got no marker, in the operator's words: the window's boxes
+// and the command line's messages say the same (translated in the window's
+// context; the command line loads the English translation).
+class MarkerRefusal
+{
+    Q_DECLARE_TR_FUNCTIONS(Widget)
+
+public:
+    // Empty for a marker that was made.
+    static QString reason(const MarkerResult &result);
+};
+
+#endif // MARKERREFUSAL_H

@@ -1,0 +1,88 @@
+#include "documentsink.h"
+
+#include "fileclaims.h"
+#include "outputnames.h"
+#include "stagedfile.h"
+
+#include <QFileInfo>
+
+DocumentSink::DocumentSink(FileClaims &claims, const QByteArray &pattern, const QString &stem)
+    : claims(claims), pattern(pattern), stem(stem)
+{
+    QString error;
+    if (!claims.isValid()) {
+        fail(claims.error());
+        return;
+    }
+    staged = std::make_unique<StagedFile>(claims.stagingArea());
+    if (!staged->open(&error))
+        fail(error);
+}
+
+DocumentSink::~DocumentSink() = default;
+
+QString DocumentSink::intendedPath() const
+{
+    return OutputNames::fill(pattern.constData(), claims.directory(), stem);
+}
+
+QString DocumentSink::title() const
+{
+    return QFileInfo(intendedPath()).completeBaseName();
+}
+
+QIODevice *DocumentSink::device()
+{
+    return failedOnce || !staged ? nullptr : staged->device();
+}
+
+void DocumentSink::fail(const QString &reason)
+{
+    if (failedOnce || ended)
+        return;
+    failedOnce = true;
+    staged.reset();
+    notWritten(intendedPath(), reason);
+}
+
+void DocumentSink::finish(const std::function<bool()> &stop)
+{
+    if (ended)
+        return;
+    if (failedOnce) {
+        ended = true;
+        return;
+    }
+    const auto stopped = [&stop] { return stop && stop(); };
+    if (!hasContent() || stopped()) {
+        abandon();
+        return;
+    }
+    QString error;
+    if (!end(&error) || !check(staged->device(), &error)) {
+        if (stopped()) {
+            abandon();
+            return;
+        }
+        fail(error);
+        ended = true;
+        return;
+    }
+    if (stopped()) {
+        abandon();
+        return;
+    }
+    QString path;
+    if (claims.place(*staged, bytesWritten(), pattern.constData(), stem, &path, &error))
+        written(path);
+    else
+        fail(error);
+    ended = true;
+    staged.reset();
+}
+
+void DocumentSink::abandon()
+{
+    ended = true;
+    staged.reset();   // the staged file goes with it
+}

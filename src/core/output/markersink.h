@@ -1,0 +1,56 @@
+#ifndef MARKERSINK_H
+#define MARKERSINK_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include "placement.h"
+#include "savereport.h"
+
+// One marker on its way to the files, as every output takes it: in set (or
+// run) order, once.
+struct OutputMarker
+{
+    qint64 index = 0;            // place in the save, from 0
+    QString name;                // the marker's name, "D<value>-W<width>-L<height>"
+    QByteArray png;              // its PNG file
+    MarkerPlacement placement;   // each output notes where it put the marker
+};
+
+// One kind of output file. Markers go in with add(); finish() places what
+// is still staged, abandon() (a cancelled save) leaves no partial file. A
+// failure never stops the markers after it; the report lists every file
+// written and every one that failed, as it happens through `failed`.
+class MarkerSink
+{
+public:
+    using FailureNotice = std::function<void(const QString &path, const QString &reason)>;
+
+    virtual ~MarkerSink() = default;
+
+    virtual void add(OutputMarker &marker) = 0;
+    // `stop` (may be null) is asked while a document is completed: a save
+    // cancelled before its document has its name leaves none.
+    virtual void finish(const std::function<bool()> &stop = {}) { Q_UNUSED(stop) }
+    virtual void abandon() {}
+
+    const SaveReport &report() const { return saved; }
+    void setFailureNotice(FailureNotice notice) { failed = std::move(notice); }
+
+protected:
+    void written(const QString &path) { saved.addWritten(path); }
+    void notWritten(const QString &path, const QString &reason)
+    {
+        saved.addFailure(path, reason);
+        if (failed)
+            failed(path, reason);
+    }
+
+private:
+    SaveReport saved;
+    FailureNotice failed;
+};
+
+#endif // MARKERSINK_H

@@ -1,0 +1,54 @@
+#ifndef PDFSINKS_H
+#define PDFSINKS_H
+
+#include <QDateTime>
+
+#include <memory>
+
+#include "documentsink.h"
+#include "markerpdf.h"
+#include "sheetpdf.h"
+
+// The 60 mm PDF: one page per marker, in order; each marker's placement
+// notes its page. Counted only once it reads back with every page.
+class MarkerPdfSink : public DocumentSink
+{
+public:
+    MarkerPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
+                  const QDateTime &created);
+    ~MarkerPdfSink() override;
+
+    void add(OutputMarker &marker) override;
+
+protected:
+    bool end(QString *error) override;
+    qint64 bytesWritten() const override;
+    bool check(QIODevice *device, QString *error) override;
+    bool hasContent() const override;
+
+private:
+    std::unique_ptr<MarkerPdf::Writer> writer;
+};
+
+// The A4 print sheets: twelve markers a page, in order; each marker's
+// placement notes its sheet and cell.
+class SheetPdfSink : public DocumentSink
+{
+public:
+    SheetPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
+                 const SheetPdf::SheetInfo &info);
+    ~SheetPdfSink() override;
+
+    void add(OutputMarker &marker) override;
+
+protected:
+    bool end(QString *error) override;
+    qint64 bytesWritten() const override;
+    bool check(QIODevice *device, QString *error) override;
+    bool hasContent() const override;
+
+private:
+    std::unique_ptr<SheetPdf::Writer> writer;
+};
+
+#endif // PDFSINKS_H

@@ -1,0 +1,186 @@
+#include "saveoutputs.h"
+
+#include "fileclaims.h"
+#include "markerfilesink.h"
+#include "outputnames.h"
+#include "pdfsinks.h"
+#include "sitemapsink.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFont>
+
+#include <algorithm>
+
+OutputName OutputName::stamped(const QString &dir, const char *pattern, const QString &stamp)
+{
+    return {dir, QByteArray(pattern), stamp};
+}
+
+OutputName OutputName::file(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    // A suffix that cannot be written in Latin-1, or that holds a '%', stays
+    // part of the stem.
+    const bool plain = !suffix.isEmpty() && !suffix.contains(QLatin1Char('%'))
+        && std::all_of(suffix.begin(), suffix.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return {info.absolutePath(), plain ? "%1/%2." + suffix.toLatin1() : QByteArray("%1/%2"),
+            plain ? info.completeBaseName() : info.fileName()};
+}
+
+SheetPdf::SheetInfo OutputRequest::sheetLabels()
+{
+    SheetPdf::SheetInfo info;
+    info.scaleLabel = QCoreApplication::translate("Widget", "50 mm — 100 % 打印，请勿缩放");
+    info.labelFont = QFont(QStringLiteral("黑体"));
+    return info;
+}
+
+OutputRequest OutputRequest::window(const QString &dir, const QString &stamp, bool png, bool svg,
+                                    bool pdf, bool sheets, bool map)
+{
+    OutputRequest r;
+    r.dir = dir;
+    r.stamp = stamp;
+    r.png = png;
+    r.svg = svg;
+    if (pdf)
+        r.pdf = OutputName::stamped(dir, OutputNames::pdfPattern, stamp);
+    if (sheets)
+        r.sheets = OutputName::stamped(dir, OutputNames::sheetsPattern, stamp);
+    if (map) {
+        r.mapCsv = OutputName::stamped(dir, OutputNames::mapCsvPattern, stamp);
+        r.mapJson = OutputName::stamped(dir, OutputNames::mapJsonPattern, stamp);
+        r.plan = OutputName::stamped(dir, OutputNames::planPattern, stamp);
+    }
+    r.sheetInfo = sheetLabels();
+    return r;
+}
+
+SaveOutputs::SaveOutputs(const OutputRequest &request)
+    : when(OutputNames::stampTime(request.stamp))
+{
+    if (request.png) {
+        addSink(Stage::Files, std::make_unique<MarkerFileSink>(
+                                  claimsFor(request.dir), MarkerFileSink::Kind::Png, request.stamp));
+    }
+    if (request.svg) {
+        addSink(Stage::Files, std::make_unique<MarkerFileSink>(
+                                  claimsFor(request.dir), MarkerFileSink::Kind::Svg, request.stamp));
+    }
+    const OutputName &pdf = request.pdf;
+    if (!pdf.isEmpty()) {
+        addSink(Stage::Pdf, std::make_unique<MarkerPdfSink>(claimsFor(pdf.dir), pdf.pattern,
+                                                            pdf.stem, when));
+    }
+    const OutputName &sheets = request.sheets;
+    if (!sheets.isEmpty()) {
+        SheetPdf::SheetInfo info = request.sheetInfo;
+        info.created = when;
+        addSink(Stage::Sheets, std::make_unique<SheetPdfSink>(claimsFor(sheets.dir),
+                                                              sheets.pattern, sheets.stem, info));
+    }
+    const std::pair<const OutputName *, SiteMapSink::Kind> maps[] = {
+        {&request.mapCsv, SiteMapSink::Kind::Csv},
+        {&request.mapJson, SiteMapSink::Kind::Json},
+        {&request.plan, SiteMapSink::Kind::Plan}};
+    for (const auto &m : maps) {
+        if (!m.first->isEmpty()) {
+            addSink(Stage::Map, std::make_unique<SiteMapSink>(claimsFor(m.first->dir), m.second,
+                                                              m.first->pattern, m.first->stem));
+        }
+    }
+}
+
+SaveOutputs::~SaveOutputs()
+{
+    // Sinks go before the claims whose staging areas hold their files.
+    sinks.clear();
+}
+
+FileClaims &SaveOutputs::claimsFor(const QString &dir)
+{
+    std::unique_ptr<FileClaims> &c = claims[dir];
+    if (!c)
+        c = std::make_unique<FileClaims>(dir);
+    return *c;
+}
+
+void SaveOutputs::addSink(Stage stage, std::unique_ptr<MarkerSink> sink)
+{
+    sinks.emplace_back(stage, std::move(sink));
+}
+
+bool SaveOutputs::isValid(QString *error) const
+{
+    for (const auto &c : claims) {
+        if (!c.second->isValid()) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(c.first, c.second->error());
+            return false;
+        }
+    }
+    return true;
+}
+
+void SaveOutputs::setFailureNotice(const MarkerSink::FailureNotice &notice)
+{
+    for (auto &s : sinks)
+        s.second->setFailureNotice(notice);
+}
+
+bool SaveOutputs::has(Stage stage) const
+{
+    return std::any_of(sinks.begin(), sinks.end(), [stage](const auto &s) { return s.first == stage; });
+}
+
+void SaveOutputs::add(OutputMarker &marker)
+{
+    for (auto &s : sinks)
+        s.second->add(marker);
+}
+
+void SaveOutputs::add(Stage stage, OutputMarker &marker)
+{
+    for (auto &s : sinks)
+        if (s.first == stage)
+            s.second->add(marker);
+}
+
+void SaveOutputs::finish(Stage stage, const std::function<bool()> &stop)
+{
+    for (auto &s : sinks)
+        if (s.first == stage)
+            s.second->finish(stop);
+}
+
+void SaveOutputs::abandon(Stage stage)
+{
+    for (auto &s : sinks)
+        if (s.first == stage)
+            s.second->abandon();
+}
+
+void SaveOutputs::finishAll()
+{
+    for (auto &s : sinks)
+        s.second->finish();
+}
+
+SaveReport SaveOutputs::report(Stage stage) const
+{
+    SaveReport out;
+    for (const auto &s : sinks)
+        if (s.first == stage)
+            out.add(s.second->report());
+    return out;
+}
+
+SaveReport SaveOutputs::report() const
+{
+    SaveReport out;
+    for (const auto &s : sinks)
+        out.add(s.second->report());
+    return out;
+}

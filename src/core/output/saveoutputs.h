@@ -1,0 +1,102 @@
+#ifndef SAVEOUTPUTS_H
+#define SAVEOUTPUTS_H
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "markersink.h"
+#include "savereport.h"
+#include "sheetpdf.h"
+
+class FileClaims;
+
+// Where one document of a save goes: pattern(dir, stem) or its next free
+// "-N". Empty when the save writes no such document.
+struct OutputName
+{
+    QString dir;
+    QByteArray pattern;   // "%1//m_%2.pdf", "%1/%2.csv", ...
+    QString stem;
+
+    bool isEmpty() const { return pattern.isEmpty(); }
+    // One of the save's own names in `dir`: the stamp as stem.
+    static OutputName stamped(const QString &dir, const char *pattern, const QString &stamp);
+    // A file the user named; a taken name becomes "<base>-2.<suffix>".
+    static OutputName file(const QString &path);
+};
+
+// Everything one save writes, with one stamp for all of it.
+struct OutputRequest
+{
+    QString dir;                 // the marker files' directory
+    QString stamp;               // "yyyy-MM-dd-hhmmss"
+    bool png = false;
+    bool svg = false;
+    OutputName pdf;              // the 60 mm pages
+    OutputName sheets;           // the A4 print sheets
+    OutputName mapCsv;
+    OutputName mapJson;
+    OutputName plan;
+    SheetPdf::SheetInfo sheetInfo;   // scale label and font; title and date are the save's
+
+    // The scale label in the operator's language and the font of texts
+    // Helvetica lacks, as every save prints them.
+    static SheetPdf::SheetInfo sheetLabels();
+
+    // The window's save into `dir`: m_<stamp>.pdf, sheets_<stamp>.pdf, map_<stamp>.*.
+    static OutputRequest window(const QString &dir, const QString &stamp, bool png, bool svg,
+                                bool pdf, bool sheets, bool map);
+};
+
+// The outputs of one save, made from its request, in the order a marker
+// goes through them: PNG, SVG, the 60 mm PDF, the sheets, then the site map
+// (which records what the others did with the marker). The window feeds its
+// set stage by stage, the command line each marker through all of them.
+class SaveOutputs
+{
+public:
+    enum class Stage { Files, Pdf, Sheets, Map };
+
+    explicit SaveOutputs(const OutputRequest &request);
+    ~SaveOutputs();
+
+    SaveOutputs(const SaveOutputs &) = delete;
+    SaveOutputs &operator=(const SaveOutputs &) = delete;
+
+    // The stamp's time, for the documents' creation date.
+    const QDateTime &created() const { return when; }
+
+    // False, with the reason, when a directory of the save takes no files.
+    bool isValid(QString *error = nullptr) const;
+
+    void setFailureNotice(const MarkerSink::FailureNotice &notice);
+
+    bool has(Stage stage) const;
+    // One marker into every output, or into those of one stage.
+    void add(OutputMarker &marker);
+    void add(Stage stage, OutputMarker &marker);
+    // Places what is staged; a cancelled stage leaves no partial document.
+    void finish(Stage stage, const std::function<bool()> &stop = {});
+    void abandon(Stage stage);
+    void finishAll();
+
+    // What the stage (or every stage) wrote and what failed, in output order.
+    SaveReport report(Stage stage) const;
+    SaveReport report() const;
+
+private:
+    FileClaims &claimsFor(const QString &dir);
+    void addSink(Stage stage, std::unique_ptr<MarkerSink> sink);
+
+    QDateTime when;
+    std::map<QString, std::unique_ptr<FileClaims>> claims;
+    std::vector<std::pair<Stage, std::unique_ptr<MarkerSink>>> sinks;
+};
+
+#endif // SAVEOUTPUTS_H

@@ -1,0 +1,73 @@
+#include "setsave.h"
+
+#include "markerfiles.h"
+#include "workprogress.h"
+
+namespace SetSave {
+
+QByteArray pngFile(const MarkerImageList &images, int i)
+{
+    const QByteArray png = images.pngData(i);
+    return png.isEmpty() ? MarkerFiles::pngFile(images.at(i)) : png;
+}
+
+namespace {
+
+// What the map says of a document of the save that was not written: nothing.
+void forgetUnwritten(const SaveOutputs &outputs, MarkerPlacements &placements)
+{
+    using Stage = SaveOutputs::Stage;
+    const bool pdf = !outputs.has(Stage::Pdf) || outputs.report(Stage::Pdf).written > 0;
+    const bool sheets = !outputs.has(Stage::Sheets) || outputs.report(Stage::Sheets).written > 0;
+    if (pdf && sheets)
+        return;
+    MarkerPlacement *all = placements.data();   // detached once, written in place
+    for (int i = 0; i < placements.size(); ++i) {
+        if (!pdf)
+            all[i].pdfPage.reset();
+        if (!sheets) {
+            all[i].sheet.reset();
+            all[i].cell.reset();
+        }
+    }
+}
+
+} // namespace
+
+SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImageList &images,
+                const QStringList &names, MarkerPlacements &placements, WorkProgress *progress)
+{
+    const bool map = stage == SaveOutputs::Stage::Map;
+    if (map)
+        forgetUnwritten(outputs, placements);
+    bool cancelled = false;
+    MarkerPlacement *records = placements.data();   // detached once, written in place
+    OutputMarker marker;
+    // The map needs only the records; every marker has one.
+    const int count = map ? placements.size() : images.size();
+    for (int i = 0; i < count; ++i) {
+        if (progress && progress->isCancelled()) {
+            cancelled = true;
+            break;
+        }
+        marker.index = i;
+        marker.name = names.value(i);
+        marker.png = map ? QByteArray() : pngFile(images, i);
+        marker.placement = placements.value(i);
+        outputs.add(stage, marker);
+        if (i < placements.size())
+            records[i] = marker.placement;
+        if (progress)
+            progress->step();
+    }
+    const auto stop = [progress] { return progress && progress->isCancelled(); };
+    if (cancelled)
+        outputs.abandon(stage);
+    else
+        outputs.finish(stage, stop);
+    SaveReport report = outputs.report(stage);
+    report.cancelled = cancelled || stop();
+    return report;
+}
+
+} // namespace SetSave

@@ -1,0 +1,103 @@
+#ifndef RENDERSTREAM_H
+#define RENDERSTREAM_H
+
+#include <QFuture>
+#include <QMutex>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "codeparam.h"
+#include "markercomposer.h"
+#include "markerimagelist.h"
+#include "markerrenderer.h"
+#include "placement.h"
+
+class QThreadPool;
+
+// The one way values become markers, for the window and the command line:
+// values pushed in run order are drawn, read back and packed on a thread
+// pool, and taken back in that order. The look-ahead (values pushed but not
+// taken) is bounded, so a run of a million markers costs what a few dozen do;
+// each result costs the packed marker, never a canvas. Push and take from one
+// thread; the ready notifier runs on the workers.
+class RenderStream
+{
+public:
+    struct Item
+    {
+        qint64 index = 0;              // place in the run, from 0
+        MarkerPlacement placement;     // as pushed; its value is the code
+        MarkerResult result;           // verdict and details; image left null
+        MarkerImageList::Entry marker; // the packed marker when result.ok()
+        bool rendered = false;         // false for a value dropped by cancel()
+
+        const QString &code() const { return placement.value; }
+    };
+
+    struct Options
+    {
+        int lookAhead = 0;             // 0: enough to keep every thread busy
+        QThreadPool *pool = nullptr;   // the global pool when null
+        ReadBackMode readBack = ReadBackMode::On;
+    };
+
+    // One value drawn, read back and packed as a worker does it.
+    static Item renderOne(const MarkerPlacement &placement, const CodeParam &param,
+                          const MarkerCanvas &canvas, ReadBackMode readBack);
+
+    RenderStream(const CodeParam &param, const MarkerCanvas &canvas, const Options &options);
+    ~RenderStream();   // cancels and waits for the workers
+
+    RenderStream(const RenderStream &) = delete;
+    RenderStream &operator=(const RenderStream &) = delete;
+
+    int lookAhead() const { return limit; }
+    bool isFull() const { return int(inFlight.size()) >= limit; }
+    bool isEmpty() const { return inFlight.empty(); }
+    qint64 pushed() const { return next; }
+
+    // Starts drawing the value; never waits (check isFull() first to stay bounded).
+    void push(const MarkerPlacement &placement);
+    // Whether the oldest value is done; takeFront() waits for it otherwise.
+    bool frontReady() const;
+    Item takeFront();
+
+    // The usual loop of a consumer that may wait: pushes the value, handing
+    // `consume` whatever must go first to stay within the look-ahead and
+    // whatever is done already; drain() hands over the rest, in order.
+    using Consumer = std::function<void(Item &)>;
+    void pushConsuming(const MarkerPlacement &placement, const Consumer &consume);
+    void drain(const Consumer &consume);
+
+    // Called on a worker each time a value is done; set it before pushing,
+    // or to null once no further calls are wanted.
+    void setReadyNotifier(std::function<void()> notifier);
+
+    // Values not started yet are not drawn (taken, they say rendered == false).
+    void cancel();
+    bool isCancelled() const { return cancelled.load(); }
+    void wait();
+
+private:
+    struct Slot
+    {
+        Item item;
+        QFuture<void> done;
+    };
+
+    const CodeParam param;
+    const MarkerCanvas canvas;
+    const ReadBackMode readBack;
+    const int limit;
+    QThreadPool *pool;
+    std::deque<std::shared_ptr<Slot>> inFlight;
+    qint64 next = 0;
+    std::atomic<bool> cancelled{false};
+    std::function<void()> notifier;
+    QMutex notifierMutex;
+};
+
+#endif // RENDERSTREAM_H
