@@ -229,7 +229,10 @@ private slots:
     {
         QFETCH(bool, perMarker);
         QFETCH(QString, during);
-        const int count = perMarker ? 6000 : 12000;
+        // The PDF goes out at thousands of pages a second, and only a run
+        // still at work when its dialog shows can be cancelled: a set far
+        // larger than the part written before the cancel.
+        const int count = perMarker ? 6000 : 60000;
         fillSet(count);
         access(w).ui->checkBoxSavePNGImg->setChecked(perMarker);
         access(w).ui->checkBoxSaveSVGImg->setChecked(perMarker);
