@@ -94,11 +94,9 @@ public:
     qint64 bytesWritten() const { return pdf.bytesWritten(); }
 
 private:
-    // The page being filled, with its marks, its page number's form and the
-    // page tree entry.
+    // Writes the page being filled: its marks (shared by full pages), its
+    // drawing and the page object.
     bool writePage(QString *error);
-    // A form over the whole page.
-    QByteArray formDict(const QByteArray &resources) const;
 
     PdfWriter pdf;
     QFont labelFont;
