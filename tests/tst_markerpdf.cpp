@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include "failingdevice.h"
 #include "saveoutputs.h"
 #include "setsave.h"
@@ -22,6 +24,8 @@
 #include "outputnames.h"
 #include "pdfpages.h"
 #include "workprogress.h"
+#include "writercalls.h"
+#include "writefailure.h"
 
 namespace {
 
@@ -42,6 +46,27 @@ QByteArray document(const MarkerImageList &set, const QDateTime &when = QDateTim
                           set.size(), {QStringLiteral("title"), when}, &error))
         qWarning("%s", qPrintable(error));
     return buffer.data();
+}
+
+const QDateTime fixedTime(QDate(2021, 3, 5), QTime(14, 32, 11));
+
+// A writer's calls over `set`: begin, a page per marker, finish, and then a
+// page and a finish more, which must be refused.
+QList<std::function<bool(QString *)>> writerCalls(MarkerPdf::Writer &writer, const MarkerImageList &set)
+{
+    QList<std::function<bool(QString *)>> calls;
+    calls << [&writer](QString *e) { return writer.begin({QStringLiteral("title"), fixedTime}, e); };
+    for (int i = 0; i < set.size(); ++i)
+        calls << [&writer, &set, i](QString *e) { return writer.addPage(ImageSetSave::pngFile(set, i), e); };
+    calls << [&writer](QString *e) { return writer.finish(e); };
+    calls << [&writer, &set](QString *e) { return writer.addPage(set.pngData(0), e); };
+    calls << [&writer](QString *e) { return writer.finish(e); };
+    return calls;
+}
+
+int pageObjects(const QByteArray &pdf)
+{
+    return pdf.count("/Type /Page ");
 }
 
 } // namespace
@@ -170,6 +195,124 @@ private slots:
         QVERIFY(!MarkerPdf::write(&device, [&set](int i) { return set.pngData(i); }, set.size(),
                                   {QStringLiteral("t"), QDateTime::currentDateTime()}, &error));
         QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+    }
+
+    // Page by page, the pages are on the device as soon as they are added;
+    // the result is the whole-document function's, byte for byte, and the
+    // same again for the same markers and time. A finished document takes
+    // nothing more.
+    void writerStreamsTheWholeDocument()
+    {
+        const MarkerImageList set = markers(3);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        MarkerPdf::Writer writer(&buffer);
+        const QList<WriterCall> calls =
+            makeCalls(writerCalls(writer, set), [&] { return writer.bytesWritten(); });
+        for (int i = 0; i <= set.size() + 1; ++i)
+            QVERIFY2(calls.at(i).ok, qPrintable(calls.at(i).error));
+        for (int i = 1; i <= set.size(); ++i)
+            QCOMPARE(pageObjects(buffer.data().left(int(calls.at(i).bytes))), i);
+        QCOMPARE(writer.pages(), set.size());
+        QCOMPARE(writer.bytesWritten(), qint64(buffer.size()));
+        // Refused once finished, and nothing added.
+        QVERIFY(!calls.at(set.size() + 2).ok && !calls.at(set.size() + 3).ok);
+        QCOMPARE(calls.last().bytes, calls.at(set.size() + 1).bytes);
+
+        const QByteArray whole = document(set, fixedTime);
+        QVERIFY(buffer.data() == whole);
+        QVERIFY(document(set, fixedTime) == whole);
+        QVERIFY(document(set, fixedTime.addSecs(1)) != whole);
+        QBuffer read(&buffer.buffer());
+        read.open(QIODevice::ReadOnly);
+        QCOMPARE(MarkerPdf::pageCount(&read), set.size());
+    }
+
+    // A failed write at any point stops the writer: that call and every one
+    // after it is false with the device's own reason.
+    void writerStopsAtAFailedWrite_data()
+    {
+        QTest::addColumn<int>("call");      // begin 0, pages 1 to 3, finish 4
+        QTest::addColumn<double>("into");   // how far into that call's bytes
+        QTest::newRow("at begin") << 0 << 0.5;
+        QTest::newRow("in the middle of a page") << 2 << 0.5;
+        QTest::newRow("in the page tree") << 4 << 0.05;
+        QTest::newRow("in the trailer") << 4 << 0.99;
+    }
+    void writerStopsAtAFailedWrite()
+    {
+        QFETCH(int, call);
+        QFETCH(double, into);
+        const MarkerImageList set = markers(3);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        MarkerPdf::Writer sound(&buffer);
+        const QList<WriterCall> whole = makeCalls(writerCalls(sound, set), [&] { return sound.bytesWritten(); });
+        const qint64 before = call == 0 ? 0 : whole.at(call - 1).bytes;
+        const qint64 capacity = before + qint64((whole.at(call).bytes - before) * into);
+        QVERIFY(capacity > before && capacity < whole.at(call).bytes);
+
+        FailingDevice device(capacity);
+        device.open(QIODevice::ReadWrite);
+        MarkerPdf::Writer writer(&device);
+        // The disk has room again after the failed call: the document has a
+        // gap, so the writer still refuses.
+        const QList<std::function<bool(QString *)>> all = writerCalls(writer, set);
+        const auto bytes = [&] { return writer.bytesWritten(); };
+        QList<WriterCall> calls = makeCalls(all.mid(0, call + 1), bytes);
+        device.setCapacity(std::numeric_limits<qint64>::max());
+        calls += makeCalls(all.mid(call + 1), bytes);
+        for (int i = 0; i < calls.size(); ++i) {
+            QCOMPARE(calls.at(i).ok, i < call);
+            if (i >= call)
+                QVERIFY2(calls.at(i).error.contains("No space left on device"),
+                         qPrintable(QString("call %1: %2").arg(i).arg(calls.at(i).error)));
+        }
+        QCOMPARE(writer.pages(), qBound(0, call - 1, set.size()));
+        // Nothing more reached the device once it had room again.
+        QVERIFY(writer.bytesWritten() <= capacity);
+        QCOMPARE(device.size(), capacity);
+    }
+
+    // A document without pages is one readers refuse (poppler: "Invalid
+    // page count 0"), so none is finished: the save of an empty set writes
+    // no file, the command-line tool keeps no PDF when every value was
+    // refused. The writer still takes a page after the refusal.
+    void documentWithoutPagesIsRefused()
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        MarkerPdf::Writer writer(&buffer);
+        QVERIFY(writer.begin({QStringLiteral("title"), fixedTime}));
+        const qint64 begun = writer.bytesWritten();
+        QString error;
+        QVERIFY(!writer.finish(&error));
+        QVERIFY2(error.contains("no pages"), qPrintable(error));
+        QCOMPARE(writer.bytesWritten(), begun);
+        QCOMPARE(MarkerPdf::pageCount(&buffer), -1);
+        QVERIFY(writer.addPage(markers(1).pngData(0)) && writer.finish());
+        QCOMPARE(MarkerPdf::pageCount(&buffer), 1);
+
+        QBuffer none;
+        none.open(QIODevice::ReadWrite);
+        QVERIFY(!MarkerPdf::write(&none, [](int) { return QByteArray(); }, 0, {QStringLiteral("t"), fixedTime}, &error));
+        QVERIFY2(error.contains("no pages"), qPrintable(error));
+    }
+
+    // A page that is no PNG is refused and left out; the document goes on.
+    void pageThatIsNoPngIsLeftOut()
+    {
+        const MarkerImageList set = markers(1);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        MarkerPdf::Writer writer(&buffer);
+        QVERIFY(writer.begin({QStringLiteral("t"), fixedTime}));
+        QString error;
+        QVERIFY(!writer.addPage("not a PNG", &error));
+        QCOMPARE(error, WriteFailure::text(WriteFailure::EncodeFailed));
+        QVERIFY(writer.addPage(set.pngData(0)) && writer.finish());
+        QCOMPARE(writer.pages(), 1);
+        QCOMPARE(MarkerPdf::pageCount(&buffer), 1);
     }
 
     void cancelStopsBetweenPages()

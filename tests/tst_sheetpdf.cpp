@@ -28,6 +28,7 @@
 #include "markerpng.h"
 #include "markerrenderer.h"
 #include "outputnames.h"
+#include "repeatedmarkers.h"
 #include "sheetpdf.h"
 #include "workprogress.h"
 
@@ -38,26 +39,6 @@ constexpr double ptPerMm = 72.0 / 25.4;
 // across 210 mm leaves 10 mm each side; 4 x 60 mm + 3 x 5 mm down 297 mm
 // leaves 21 mm above and below.
 constexpr double leftMm = 10.0, topMm = 21.0, pitchMm = 65.0, markerMm = 60.0;
-
-// A few distinct rendered markers, repeated: rendering is the slow part.
-MarkerImageList markers(int count, int distinct = 4)
-{
-    MarkerImageList rendered;
-    for (int i = 0; i < qMin(count, distinct); ++i)
-        rendered.append(renderMarker(gridTestCode(i), CodeParam::groundDefaults()).image);
-    MarkerImageList set;
-    for (int i = 0; i < count; ++i)
-        set.append(rendered.entry(i % rendered.size()));
-    return set;
-}
-
-QStringList values(int count, int distinct = 4)
-{
-    QStringList v;
-    for (int i = 0; i < count; ++i)
-        v << gridTestCode(i % distinct);
-    return v;
-}
 
 // Cell c's marker in page millimetres from the bottom left, as PDF measures.
 QRectF expectedCellMm(int c)
@@ -213,10 +194,10 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, pages);
         QCOMPARE(SheetPdf::sheetCount(count), pages);
-        const MarkerImageList set = markers(count);
+        const MarkerImageList set = repeatedMarkers(count);
         QTemporaryDir tmp;
         WorkProgress progress;
-        const SaveReport report = saveSheets(tmp.path(), set, values(count), &progress);
+        const SaveReport report = saveSheets(tmp.path(), set, repeatedValues(count), &progress);
         QVERIFY2(report.ok(), qPrintable(report.firstFailure));
         QCOMPARE(progress.done.load(), count);
         QCOMPARE(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -390,7 +371,7 @@ private slots:
     // starts no further one; a save cancelled before it starts writes nothing.
     void cancelStopsBetweenMarkers()
     {
-        const MarkerImageList set = markers(2);
+        const MarkerImageList set = repeatedMarkers(2);
         WorkProgress progress;
         int asked = 0;
         QBuffer buffer;
@@ -411,7 +392,7 @@ private slots:
         QTemporaryDir tmp;
         WorkProgress cancelled;
         cancelled.cancel();
-        const SaveReport report = saveSheets(tmp.path(), set, values(2), &cancelled);
+        const SaveReport report = saveSheets(tmp.path(), set, repeatedValues(2), &cancelled);
         QVERIFY(report.cancelled && report.writtenPaths.isEmpty() && report.ok());
         QVERIFY(QDir(tmp.path()).isEmpty());
     }
@@ -419,7 +400,7 @@ private slots:
     // A full disk half way through leaves the writer's reason, not a file.
     void writeFailureIsReported()
     {
-        const MarkerImageList set = markers(14);
+        const MarkerImageList set = repeatedMarkers(14);
         FailingDevice device(200000);
         device.open(QIODevice::ReadWrite);
         QString error;

@@ -10,6 +10,9 @@ class FailingDevice : public QBuffer
 public:
     explicit FailingDevice(qint64 capacity) : capacity(capacity) {}
 
+    // Room again, as when another program frees space on the disk.
+    void setCapacity(qint64 bytes) { capacity = bytes; }
+
 protected:
     qint64 writeData(const char *data, qint64 len) override
     {

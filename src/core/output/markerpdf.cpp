@@ -51,15 +51,14 @@ bool Writer::addPage(const QByteArray &png, QString *error)
         return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
     const int page = pdf.reservePage();
     const int imageObject = pdf.reserve();
-    const bool written = pdf.object(page,
-                      "<< /Type /Page /Parent " + QByteArray::number(PdfWriter::pageTreeObject)
-                          + " 0 R /MediaBox [ 0 0 " + side() + ' ' + side()
-                          + " ] /Resources << /XObject << /Im0 " + QByteArray::number(imageObject)
-                          + " 0 R >> >> /Contents " + QByteArray::number(content) + " 0 R >>",
-                      error)
-        && pdf.stream(imageObject, image.dict, image.data, error);
-    added += written;
-    return written;
+    const QByteArray dict = "<< /Type /Page /Parent " + QByteArray::number(PdfWriter::pageTreeObject)
+        + " 0 R /MediaBox [ 0 0 " + side() + ' ' + side() + " ] /Resources << /XObject << /Im0 "
+        + QByteArray::number(imageObject) + " 0 R >> >> /Contents " + QByteArray::number(content)
+        + " 0 R >>";
+    if (!pdf.object(page, dict, error) || !pdf.stream(imageObject, image.dict, image.data, error))
+        return false;
+    ++added;
+    return true;
 }
 
 bool Writer::finish(QString *error)

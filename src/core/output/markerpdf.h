@@ -30,10 +30,10 @@ struct DocumentInfo
 
 // The document written incrementally: begin, a page per marker, finish. The
 // page count need not be known ahead; memory does not grow with it beyond an
-// offset per object. A document without pages is complete and reads back
-// with none. Each call is false with a translated reason on a refused write
-// (after which every call fails) or a page that is not a PNG (that page is
-// left out, the document goes on).
+// offset per object. Each call is false with a translated reason on a
+// refused write (after which every call fails), a page that is not a PNG
+// (that page is left out, the document goes on) or a finish without pages
+// (readers refuse such a document; a page may still be added).
 class Writer
 {
 public:
@@ -59,8 +59,8 @@ private:
 using PageSource = std::function<QByteArray(int)>;
 
 // Writes the document of `count` pages to `device` through a Writer. False
-// with a translated reason on a refused write, a page that is not a PNG, or
-// a cancel through `progress` (which counts pages).
+// with a translated reason on a refused write, a page that is not a PNG, no
+// pages, or a cancel through `progress` (which counts pages).
 bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
            QString *error = nullptr, WorkProgress *progress = nullptr,
            qint64 *bytesWritten = nullptr);

@@ -130,6 +130,11 @@ bool PdfWriter::finish(QString *error)
 {
     if (!ready(error))
         return false;
+    // Readers (poppler among them) take a document without pages for a
+    // damaged one. Nothing is written: pages may still be added.
+    if (pageCount == 0)
+        return refuse(WriteFailure::text(WriteFailure::PdfFailed, QStringLiteral("the document has no pages")),
+                      error);
     for (size_t i = 0; i < offsets.size(); ++i)
         if (offsets[i] < 0 && i + 1 != size_t(pageTreeObject))
             return refuse(WriteFailure::text(WriteFailure::PdfFailed,

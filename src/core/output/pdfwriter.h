@@ -47,8 +47,9 @@ public:
     // returns false: for what is written last about every page.
     bool forEachPage(const std::function<bool(int page, int object)> &f);
 
-    // Page tree, cross-reference table, trailer. False too when a reserved
-    // object was never written.
+    // Page tree, cross-reference table, trailer. Refused, with nothing
+    // written, for a document without pages or with a reserved object never
+    // written.
     bool finish(QString *error);
 
     int pages() const { return pageCount; }

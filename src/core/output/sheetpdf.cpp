@@ -20,9 +20,15 @@ QByteArray ref(int object)
 
 QByteArray pageBox()
 {
-    // Shortest form: "841.89", as A4 is usually given.
     return "[ 0 0 " + QByteArray::number(pageWidthPt, 'g', 6) + ' '
         + QByteArray::number(pageHeightPt, 'g', 6) + " ]";
+}
+
+// A form over the whole page, its content compressed.
+QByteArray formDict(const QByteArray &resources)
+{
+    return "/Type /XObject /Subtype /Form /BBox " + pageBox() + " /Resources " + resources
+        + " /Filter /FlateDecode";
 }
 
 bool fail(QString *error, const QString &reason)
@@ -52,12 +58,6 @@ QRectF cellRectMm(int cell)
 }
 
 Writer::Writer(QIODevice *device) : pdf(device) {}
-
-QByteArray Writer::formDict(const QByteArray &resources) const
-{
-    return "/Type /XObject /Subtype /Form /BBox " + pageBox() + " /Resources " + resources
-        + " /Filter /FlateDecode";
-}
 
 bool Writer::begin(const SheetInfo &info, QString *error)
 {

@@ -70,10 +70,11 @@ struct SheetInfo
 // finish. A page goes out as soon as its 12 markers are in (the last one at
 // finish), so the number of markers need not be known ahead: each page's
 // "s / N" is a small form written at finish, when N is known. Memory does
-// not grow with the pages beyond an offset per object. No markers give a
-// complete document without pages. Each call is false with a translated
-// reason on a refused write (after which every call fails) or a marker that
-// is not a PNG (that marker is left out, the document goes on).
+// not grow with the pages beyond an offset per object. Each call is false
+// with a translated reason on a refused write (after which every call
+// fails), a marker that is not a PNG (that marker is left out, the document
+// goes on) or a finish without markers (readers refuse a document without
+// pages; a marker may still be added).
 class Writer
 {
 public:
@@ -93,11 +94,9 @@ public:
     qint64 bytesWritten() const { return pdf.bytesWritten(); }
 
 private:
-    // The page being filled, with its marks, its page number's form and the
-    // page tree entry.
+    // Writes the page being filled: its marks (shared by full pages), its
+    // drawing and the page object.
     bool writePage(QString *error);
-    // A form over the whole page.
-    QByteArray formDict(const QByteArray &resources) const;
 
     PdfWriter pdf;
     QFont labelFont;
@@ -112,8 +111,8 @@ private:
 };
 
 // Writes the sheets of `count` markers to `device` through a Writer. False
-// with a translated reason on a refused write, a marker that is not a PNG, or
-// a cancel through `progress` (which counts markers).
+// with a translated reason on a refused write, a marker that is not a PNG, no
+// markers, or a cancel through `progress` (which counts markers).
 bool write(QIODevice *device, const PngSource &pngs, const ValueSource &values, int count,
            const SheetInfo &info, QString *error = nullptr, WorkProgress *progress = nullptr,
            qint64 *bytesWritten = nullptr);
