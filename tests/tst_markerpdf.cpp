@@ -57,7 +57,7 @@ QList<std::function<bool(QString *)>> writerCalls(MarkerPdf::Writer &writer, con
     QList<std::function<bool(QString *)>> calls;
     calls << [&writer](QString *e) { return writer.begin({QStringLiteral("title"), fixedTime}, e); };
     for (int i = 0; i < set.size(); ++i)
-        calls << [&writer, &set, i](QString *e) { return writer.addPage(ImageSetSave::pngFile(set, i), e); };
+        calls << [&writer, &set, i](QString *e) { return writer.addPage(SetSave::pngFile(set, i), e); };
     calls << [&writer](QString *e) { return writer.finish(e); };
     calls << [&writer, &set](QString *e) { return writer.addPage(set.pngData(0), e); };
     calls << [&writer](QString *e) { return writer.finish(e); };

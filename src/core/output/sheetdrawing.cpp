@@ -3,7 +3,10 @@
 #include "pdfparts.h"
 #include "sheetpdf.h"
 
+#include <QGlyphRun>
 #include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QRectF>
 #include <QSet>
 
@@ -70,17 +73,34 @@ bool plainAscii(const QString &text)
 }
 
 // The text's glyph outlines as a filled path: for text Helvetica cannot
-// show, so that no font has to be embedded.
+// show, so that no font has to be embedded. Laid out with design metrics
+// and drawn from each glyph's own outline, so the result does not depend on
+// which sizes the thread's font engines were used at before (QPainterPath's
+// addText does).
 QByteArray outline(const QString &text, const QFont &font, double sizePt, double x, double baseline)
 {
     // Large glyphs, scaled down: the outlines keep their precision.
-    constexpr int unitsPx = 200;
+    constexpr int unitsPx = 2048;
     QFont f = font;
     f.setPixelSize(unitsPx);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
+    QTextLayout layout(text, f);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
     QPainterPath path;
-    path.addText(QPointF(0, 0), f, text);
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        const QPointF origin = positions.isEmpty() ? QPointF() : QPointF(0, positions.first().y());
+        for (int i = 0; i < glyphs.size(); ++i)
+            path.addPath(raw.pathForGlyph(glyphs.at(i)).translated(positions.at(i) - origin));
+    }
     const double s = sizePt / unitsPx;
     QByteArray out;
     out.reserve(path.elementCount() * 16);
