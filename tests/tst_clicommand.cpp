@@ -44,21 +44,21 @@ private:
         Ui::Widget *ui = access(w).ui;
         if (setup == QLatin1String("ground value")) {
             ui->tabWidget->setCurrentIndex(0);
-            access(w).on_gBoxSingleGCode_clicked(true);
+            access(w).ground.modes().select(ModeChoice::Single);
             ui->lineEditSingleGCode->setText(QStringLiteral("1234AB5678"));
             return ui->pButtonGenGCode;
         }
         if (setup == QLatin1String("ground csv, own style")) {
             ui->tabWidget->setCurrentIndex(0);
-            access(w).on_gBoxFileWayBatchGCode_clicked(true);
-            access(w).csvPath = dataFile("generationmodes/ground.csv");
+            access(w).ground.modes().select(ModeChoice::Csv);
+            access(w).ground.modes().useCsvFile(dataFile("generationmodes/ground.csv"));
             access(w).groundParam.moduleSize = 20;
             access(w).groundParam.useInnerCircle = true;
             return ui->pButtonGenGCode;
         }
         if (setup == QLatin1String("turned grid")) {
             ui->tabWidget->setCurrentIndex(0);
-            access(w).on_gBoxStepWayBatchGCode_clicked(true);
+            access(w).ground.modes().select(ModeChoice::Step);
             ui->spinBox_Down_X_Start->setValue(-300);
             ui->spinBox_Down_X_Count->setValue(3);
             ui->spinBox_Down_X_Step->setValue(700);
@@ -73,7 +73,7 @@ private:
         }
         if (setup == QLatin1String("grid about a point")) {
             ui->tabWidget->setCurrentIndex(0);
-            access(w).on_gBoxStepWayBatchGCode_clicked(true);
+            access(w).ground.modes().select(ModeChoice::Step);
             ui->spinBox_Down_X_Count->setValue(2);
             ui->spinBox_Down_Y_Count->setValue(2);
             ui->spinBox_Down_X_Step->setValue(500);
@@ -87,7 +87,7 @@ private:
         }
         if (setup == QLatin1String("rack row")) {
             ui->tabWidget->setCurrentIndex(1);
-            access(w).on_gBoxStepWayBatchRCode_clicked(true);
+            access(w).rack.modes().select(ModeChoice::Step);
             ui->spinBox_Up_X_Start->setValue(990);
             ui->spinBox_Up_X_Count->setValue(4);
             ui->spinBox_Up_X_Step->setValue(5);
@@ -95,8 +95,8 @@ private:
         }
         if (setup == QLatin1String("rack csv")) {
             ui->tabWidget->setCurrentIndex(1);
-            access(w).on_gBoxFileWayBatchRCode_clicked(true);
-            access(w).csvPathRack = dataFile("generationmodes/rack.csv");
+            access(w).rack.modes().select(ModeChoice::Csv);
+            access(w).rack.modes().useCsvFile(dataFile("generationmodes/rack.csv"));
             return ui->pButtonGenRCode;
         }
         if (setup == QLatin1String("cross")) {

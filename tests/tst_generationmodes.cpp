@@ -59,7 +59,7 @@ private:
     void setGrid(int xStart, int xCount, int xStep, int yStart, int yCount, int yStep)
     {
         access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).on_gBoxStepWayBatchGCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Step);
         access(w).ui->spinBox_Down_X_Start->setValue(xStart);
         access(w).ui->spinBox_Down_X_Count->setValue(xCount);
         access(w).ui->spinBox_Down_X_Step->setValue(xStep);
@@ -71,7 +71,7 @@ private:
     void setRackRow(int start, int count, int step)
     {
         access(w).ui->tabWidget->setCurrentIndex(1);
-        access(w).on_gBoxStepWayBatchRCode_clicked(true);
+        access(w).rack.modes().select(ModeChoice::Step);
         access(w).ui->spinBox_Up_X_Start->setValue(start);
         access(w).ui->spinBox_Up_X_Count->setValue(count);
         access(w).ui->spinBox_Up_X_Step->setValue(step);
@@ -233,7 +233,7 @@ private slots:
         access(w).ui->tabWidget->setCurrentIndex(1);
 
         // Single, drawn with the rack record.
-        access(w).on_gBoxSingleRCode_clicked(true);
+        access(w).rack.modes().select(ModeChoice::Single);
         access(w).ui->lineEditSingleRCode->setText(QStringLiteral("R7"));
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(helper.seen.last().text, QStringLiteral("数量为 0，没有生成任何二维码"));
 
         // No mode checked: nothing but the hint.
-        access(w).on_gBoxStepWayBatchRCode_clicked(false);
+        access(w).rack.modes().select(ModeChoice::NoMode);
         access(w).ui->spinBox_Up_X_Count->setValue(2);
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
@@ -272,21 +272,21 @@ private slots:
     {
         ModalDialogHelper helper;
         // The load buttons work only inside their checked mode box.
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
-        access(w).on_gBoxFileWayBatchRCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Csv);
+        access(w).rack.modes().select(ModeChoice::Csv);
 
         helper.chooseFile(dataFile("ground.csv"));
         access(w).ui->pushButtonBulkPrint->click();
-        QCOMPARE(access(w).csvPath, dataFile("ground.csv"));
+        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
         QCOMPARE(access(w).ui->lineEditCSVPath->text(), dataFile("ground.csv"));
-        QVERIFY(access(w).csvPathRack.isEmpty());
+        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
         QVERIFY(access(w).ui->lineEditCSVPathRack->text().isEmpty());
 
         helper.chooseFile(dataFile("rack.csv"));
         access(w).ui->pushButtonBulkPrintRack->click();
-        QCOMPARE(access(w).csvPathRack, dataFile("rack.csv"));
+        QCOMPARE(access(w).rack.modes().csvPath(), dataFile("rack.csv"));
         QCOMPARE(access(w).ui->lineEditCSVPathRack->text(), dataFile("rack.csv"));
-        QCOMPARE(access(w).csvPath, dataFile("ground.csv"));
+        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QFileDialog"));
 
@@ -305,8 +305,8 @@ private slots:
         helper.cancel();
         access(w).ui->pushButtonBulkPrintRack->click();
         QVERIFY(helper.waitForSeen(4));
-        QVERIFY(access(w).csvPathRack.isEmpty());
-        QCOMPARE(access(w).csvPath, dataFile("ground.csv"));
+        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
+        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
         QCOMPARE(helper.seen.at(3).text, w->tr("打开csv文件失败!"));
     }
 
@@ -490,8 +490,8 @@ private slots:
         file.write(QByteArray("0AB0\n1AB0\n2AB0\n\0\n4AB0\n", 20));
         file.close();
         access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
-        access(w).csvPath = path;
+        access(w).ground.modes().select(ModeChoice::Csv);
+        access(w).ground.modes().useCsvFile(path);
 
         ModalDialogHelper helper;
         access(w).ui->pButtonGenGCode->click();
@@ -529,7 +529,7 @@ private slots:
         QVERIFY(!access(w).codeImages.at(1).isNull());
 
         // The single mode says the same.
-        access(w).on_gBoxSingleRCode_clicked(true);
+        access(w).rack.modes().select(ModeChoice::Single);
         access(w).ui->lineEditSingleRCode->setText(QStringLiteral("7"));
         access(w).ui->pButtonGenRCode->click();
         QCOMPARE(helper.seen.size(), 2);

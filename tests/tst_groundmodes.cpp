@@ -67,7 +67,7 @@ private:
     // The load button sits in the CSV mode's box, usable only while it is checked.
     void loadCsv(const QString &path)
     {
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Csv);
         dialogs->enqueue(typeFileName(path));
         access(w).ui->pushButtonBulkPrint->click();
     }
@@ -283,7 +283,7 @@ private slots:
     void csvBatchAddsInOrder()
     {
         loadCsv(fixture("groundbatch.csv"));
-        QCOMPARE(access(w).csvPath, fixture("groundbatch.csv"));
+        QCOMPARE(access(w).ground.modes().csvPath(), fixture("groundbatch.csv"));
         QCOMPARE(access(w).ui->lineEditCSVPath->text(), fixture("groundbatch.csv"));
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
@@ -317,7 +317,7 @@ private slots:
 
     void generateWithoutPathWarns()
     {
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Csv);
         access(w).ui->lineEditCSVPath->setText(fixture("header.csv"));
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
@@ -330,14 +330,14 @@ private slots:
     void cancelledLoadForgetsPath()
     {
         loadCsv(fixture("header.csv"));
-        QCOMPARE(access(w).csvPath, fixture("header.csv"));
+        QCOMPARE(access(w).ground.modes().csvPath(), fixture("header.csv"));
         dialogs->cancel();
         access(w).ui->pushButtonBulkPrint->click();
         QCOMPARE(dialogs->seen.size(), 3);
         QCOMPARE(dialogs->seen.at(1).className, QStringLiteral("QFileDialog"));
         expectBox(2, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(access(w).csvPath.isEmpty());
+        QVERIFY(access(w).ground.modes().csvPath().isEmpty());
         QVERIFY(access(w).ui->lineEditCSVPath->text().isEmpty());
 
         generate();
@@ -354,7 +354,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("codes.csv"));
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         loadCsv(path);
-        QCOMPARE(access(w).csvPath, path);
+        QCOMPARE(access(w).ground.modes().csvPath(), path);
         access(w).csvCodeList = QStringList{QStringLiteral("from an earlier run")};
         QVERIFY(QFile::remove(path));
 
@@ -397,7 +397,7 @@ private slots:
 
     void noModeCheckedOnlyRefreshes()
     {
-        access(w).on_gBoxSingleGCode_clicked(false);
+        access(w).ground.modes().select(ModeChoice::NoMode);
         access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
         access(w).groundParam.encodeFormat = 5;
         generate();
@@ -462,8 +462,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         access(w).ui->tabWidget->setCurrentIndex(tab);
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
-        access(w).on_gBoxFileWayBatchRCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Csv);
+        access(w).rack.modes().select(ModeChoice::Csv);
         dialogs->enqueue(typeFileName(dir.filePath(fileName)));
         auto *link = w->findChild<QAbstractButton *>(button);
         QVERIFY(link);
@@ -487,7 +487,7 @@ private slots:
 
     void templateSaveCancelledWritesNothing()
     {
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Csv);
         dialogs->cancel();
         access(w).ui->cLinkButDownTemplateCSV->click();
         QCOMPARE(dialogs->seen.size(), 1);

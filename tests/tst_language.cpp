@@ -109,20 +109,25 @@ QStringList operatorState(Widget &w)
     state << QStringLiteral("currentImage key=%1").arg(access(w).currentImage.cacheKey());
     state << QStringLiteral("currentImageName=") + access(w).currentImageName;
     state << QStringLiteral("csvCodeList=") + access(w).csvCodeList.join(QLatin1Char(','));
-    state << QStringLiteral("csvPath=") + access(w).csvPath << QStringLiteral("csvPathRack=") + access(w).csvPathRack;
+    state << QStringLiteral("csvPath=") + access(w).ground.modes().csvPath() << QStringLiteral("csvPathRack=") + access(w).rack.modes().csvPath();
     state << QStringLiteral("groundParam same=%1").arg(access(w).groundParam == CodeParam::groundDefaults());
     state << QStringLiteral("groundParam moduleSize=%1").arg(access(w).groundParam.moduleSize);
     state << QStringLiteral("rackParam same=%1").arg(access(w).rackParam == CodeParam::rackDefaults());
     state << QStringLiteral("rackParam bigCircleDia=%1").arg(access(w).rackParam.bigCircleDia);
     state << QStringLiteral("activeParam is rack=%1").arg(access(w).activeParam == access(w).rackParam);
-    state << QStringLiteral("mirrors %1 %2 %3 %4 %5 %6 %7 %8 %9")
-                 .arg(access(w).downXStart).arg(access(w).downXCount).arg(access(w).downXStep)
-                 .arg(access(w).downYStart).arg(access(w).downYCount).arg(access(w).downYStep)
-                 .arg(access(w).upXStart).arg(access(w).upXCount).arg(access(w).upXStep);
+    // What each tab's run would read.
+    const StepGrid grid = access(w).ground.grid();
+    const RackRow row = access(w).rack.row();
+    state << QStringLiteral("grid %1 %2 %3 %4 %5 %6 rack %7 %8 %9")
+                 .arg(grid.xStart).arg(grid.xCount).arg(grid.xStep)
+                 .arg(grid.yStart).arg(grid.yCount).arg(grid.yStep)
+                 .arg(row.start).arg(row.count).arg(row.step);
+    const ObliqueLine line = access(w).oblique.line();
     state << QStringLiteral("oblique %1 %2 %3 %4 %5")
-                 .arg(access(w).obliqueStartX).arg(access(w).obliqueStartY).arg(access(w).obliqueEndX)
-                 .arg(access(w).obliqueEndY).arg(access(w).obliqueCodeDistance);
-    state << QStringLiteral("rotate %1 %2 %3").arg(access(w).rotateEnabled).arg(access(w).rotateAngle).arg(access(w).rotatePoint);
+                 .arg(line.startX).arg(line.startY).arg(line.endX).arg(line.endY).arg(line.distance);
+    const GridRotation rotation = access(w).ground.rotation();
+    state << QStringLiteral("rotate %1 %2 %3").arg(rotation.enabled).arg(rotation.angleDegrees)
+                 .arg(int(rotation.pivot));
     return state;
 }
 
@@ -146,14 +151,14 @@ void enterOperatorState(Widget &w)
     access(w).ui->checkBoxSavePNGImg->setChecked(true);
     access(w).ui->checkBoxSavePDFImg->setChecked(false);
     access(w).ui->checkBoxSaveSVGImg->setChecked(true);
-    access(w).on_gBoxStepWayBatchGCode_clicked(true);
-    access(w).on_gBoxFileWayBatchRCode_clicked(true);
+    access(w).ground.modes().select(ModeChoice::Step);
+    access(w).rack.modes().select(ModeChoice::Csv);
     access(w).ui->lineEditSingleGCode->setText(QStringLiteral("10AB20"));
     access(w).ui->lineEditSingleRCode->setText(QStringLiteral("3001"));
     access(w).ui->lineEditCSVPath->setText(QStringLiteral("/data/ground.csv"));
     access(w).ui->lineEditCSVPathRack->setText(QStringLiteral("/data/rack.csv"));
-    access(w).csvPath = access(w).ui->lineEditCSVPath->text();
-    access(w).csvPathRack = access(w).ui->lineEditCSVPathRack->text();
+    access(w).ground.modes().useCsvFile(access(w).ui->lineEditCSVPath->text());
+    access(w).rack.modes().useCsvFile(access(w).ui->lineEditCSVPathRack->text());
     access(w).ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("0AA0\n100AA50\n200AA100"));
 
     QImage first(40, 40, QImage::Format_RGB32);

@@ -91,7 +91,7 @@ private:
     void setGrid(int xCount, int yCount)
     {
         access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).on_gBoxStepWayBatchGCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Step);
         access(w).ui->spinBox_Down_X_Start->setValue(0);
         access(w).ui->spinBox_Down_X_Count->setValue(xCount);
         access(w).ui->spinBox_Down_X_Step->setValue(1000);
@@ -138,7 +138,7 @@ private slots:
     void batchComesOutAsOneByOne()
     {
         ModalDialogHelper helper;
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Csv);
         helper.chooseFile(fixture("mixed.csv"));
         access(w).ui->pushButtonBulkPrint->click();
         access(w).ui->pButtonGenGCode->click();

@@ -45,7 +45,7 @@ private slots:
     {
         QFETCH(QString, name);
         access(w).ui->tabWidget->setCurrentIndex(name.contains(QLatin1String("Cross")) ? 2 : 0);
-        access(w).on_gBoxStepWayBatchGCode_clicked(true);
+        access(w).ground.modes().select(ModeChoice::Step);
         auto *box = w->findChild<QWidget *>(name);
         QVERIFY(box);
         const auto value = [box] {
@@ -121,8 +121,8 @@ private slots:
         file.close();
 
         access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
-        access(w).csvPath = path;
+        access(w).ground.modes().select(ModeChoice::Csv);
+        access(w).ground.modes().useCsvFile(path);
         ModalDialogHelper helper;
         helper.enqueue([](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);

@@ -315,8 +315,8 @@ private slots:
         Widget w;
         access(w).ui->tabWidget->setCurrentIndex(0);
         access(w).ui->gBoxFileWayBatchGCode->setChecked(true);
-        access(w).on_gBoxFileWayBatchGCode_clicked(true);
-        access(w).csvPath = QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv");
+        access(w).ground.modes().select(ModeChoice::Csv);
+        access(w).ground.modes().useCsvFile(QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv"));
         access(w).ui->pButtonGenGCode->click();
         access(w).settle();
         QCOMPARE(access(w).codeImageNames.size(), 4);

@@ -191,7 +191,7 @@ private slots:
         QTest::newRow("ground single, grid format")
             << Setup([](Widget &w, const QString &) {
                    access(w).ui->tabWidget->setCurrentIndex(0);
-                   access(w).on_gBoxSingleGCode_clicked(true);
+                   access(w).ground.modes().select(ModeChoice::Single);
                    access(w).ui->lineEditSingleGCode->setText("300MB1500");
                    access(w).ui->pButtonGenGCode->click();
                    access(w).settle();
@@ -204,8 +204,8 @@ private slots:
                    csv.write("0AB0\n-5AB7\nR9 shelf\n");
                    csv.close();
                    access(w).ui->tabWidget->setCurrentIndex(0);
-                   access(w).on_gBoxFileWayBatchGCode_clicked(true);
-                   access(w).csvPath = csv.fileName();
+                   access(w).ground.modes().select(ModeChoice::Csv);
+                   access(w).ground.modes().useCsvFile(csv.fileName());
                    access(w).ui->pButtonGenGCode->click();
                    access(w).settle();
                })
@@ -215,7 +215,7 @@ private slots:
         QTest::newRow("ground grid turned about its centre")
             << Setup([](Widget &w, const QString &) {
                    access(w).ui->tabWidget->setCurrentIndex(0);
-                   access(w).on_gBoxStepWayBatchGCode_clicked(true);
+                   access(w).ground.modes().select(ModeChoice::Step);
                    access(w).ui->spinBox_Down_X_Count->setValue(2);
                    access(w).ui->spinBox_Down_X_Step->setValue(500);
                    access(w).ui->spinBox_Down_Y_Count->setValue(2);
@@ -232,7 +232,7 @@ private slots:
         QTest::newRow("rack single")
             << Setup([](Widget &w, const QString &) {
                    access(w).ui->tabWidget->setCurrentIndex(1);
-                   access(w).on_gBoxSingleRCode_clicked(true);
+                   access(w).rack.modes().select(ModeChoice::Single);
                    access(w).ui->lineEditSingleRCode->setText("R7");
                    access(w).ui->pButtonGenRCode->click();
                    access(w).settle();
@@ -245,8 +245,8 @@ private slots:
                    csv.write("R1\n42\n");
                    csv.close();
                    access(w).ui->tabWidget->setCurrentIndex(1);
-                   access(w).on_gBoxFileWayBatchRCode_clicked(true);
-                   access(w).csvPathRack = csv.fileName();
+                   access(w).rack.modes().select(ModeChoice::Csv);
+                   access(w).rack.modes().useCsvFile(csv.fileName());
                    access(w).ui->pButtonGenRCode->click();
                    access(w).settle();
                })
@@ -254,7 +254,7 @@ private slots:
         QTest::newRow("rack row")
             << Setup([](Widget &w, const QString &) {
                    access(w).ui->tabWidget->setCurrentIndex(1);
-                   access(w).on_gBoxStepWayBatchRCode_clicked(true);
+                   access(w).rack.modes().select(ModeChoice::Step);
                    access(w).ui->spinBox_Up_X_Start->setValue(10);
                    access(w).ui->spinBox_Up_X_Count->setValue(2);
                    access(w).ui->spinBox_Up_X_Step->setValue(-20);

@@ -1,6 +1,6 @@
 // The main window's state right after start and the behaviours that need only
-// the form: the tab rule, the mirrored spin boxes, the exclusive mode boxes,
-// the rotation group and its pivot choice, and the spin box limits.
+// the form: the tab rule, the spin boxes each tab's run reads, the exclusive
+// mode boxes, the rotation group and its pivot choice, and the spin box limits.
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowtestcase.h"
@@ -12,47 +12,51 @@
 
 namespace {
 
-// Spin boxes whose value the window keeps in a member of its own.
-struct Mirror
+// Spin boxes and the value of their tab's run that they set.
+struct RunInput
 {
     const char *box;
-    const char *member;
+    const char *value;
 };
 
-const Mirror mirroredBoxes[] = {
-    {"spinBox_Down_X_Start", "downXStart"},
-    {"spinBox_Down_X_Count", "downXCount"},
-    {"spinBox_Down_X_Step", "downXStep"},
-    {"spinBox_Down_Y_Start", "downYStart"},
-    {"spinBox_Down_Y_Count", "downYCount"},
-    {"spinBox_Down_Y_Step", "downYStep"},
-    {"doubleSpinBox_angle", "rotateAngle"},
-    {"spinBox_Up_X_Start", "upXStart"},
-    {"spinBox_Up_X_Count", "upXCount"},
-    {"spinBox_Up_X_Step", "upXStep"},
-    {"spinBoxspinBoxObliqueStartX", "obliqueStartX"},
-    {"spinBoxspinBoxObliqueStartY", "obliqueStartY"},
-    {"spinBoxspinBoxObliqueEndX", "obliqueEndX"},
-    {"spinBoxspinBoxObliqueEndY", "obliqueEndY"},
-    {"spinBoxObliqueCodeDistance", "obliqueCodeDistance"},
+const RunInput runInputs[] = {
+    {"spinBox_Down_X_Start", "grid.xStart"},
+    {"spinBox_Down_X_Count", "grid.xCount"},
+    {"spinBox_Down_X_Step", "grid.xStep"},
+    {"spinBox_Down_Y_Start", "grid.yStart"},
+    {"spinBox_Down_Y_Count", "grid.yCount"},
+    {"spinBox_Down_Y_Step", "grid.yStep"},
+    {"doubleSpinBox_angle", "rotation.angle"},
+    {"spinBox_Up_X_Start", "row.start"},
+    {"spinBox_Up_X_Count", "row.count"},
+    {"spinBox_Up_X_Step", "row.step"},
+    {"spinBoxspinBoxObliqueStartX", "line.startX"},
+    {"spinBoxspinBoxObliqueStartY", "line.startY"},
+    {"spinBoxspinBoxObliqueEndX", "line.endX"},
+    {"spinBoxspinBoxObliqueEndY", "line.endY"},
+    {"spinBoxObliqueCodeDistance", "line.distance"},
 };
 
-double memberValue(Widget &w, const QString &member)
+// The value as the tab's controller reads it for a run now.
+double runValue(Widget &w, const QString &value)
 {
     WidgetTestAccess a = access(w);
-    const QHash<QString, const int *> ints = {
-        {"downXStart", &a.downXStart},   {"downXCount", &a.downXCount},
-        {"downXStep", &a.downXStep},     {"downYStart", &a.downYStart},
-        {"downYCount", &a.downYCount},   {"downYStep", &a.downYStep},
-        {"upXStart", &a.upXStart},       {"upXCount", &a.upXCount},
-        {"upXStep", &a.upXStep},         {"obliqueStartX", &a.obliqueStartX},
-        {"obliqueStartY", &a.obliqueStartY}, {"obliqueEndX", &a.obliqueEndX},
-        {"obliqueEndY", &a.obliqueEndY}, {"obliqueCodeDistance", &a.obliqueCodeDistance},
+    const StepGrid grid = a.ground.grid();
+    const RackRow row = a.rack.row();
+    const ObliqueLine line = a.oblique.line();
+    const QHash<QString, int> ints = {
+        {"grid.xStart", grid.xStart},   {"grid.xCount", grid.xCount},
+        {"grid.xStep", grid.xStep},     {"grid.yStart", grid.yStart},
+        {"grid.yCount", grid.yCount},   {"grid.yStep", grid.yStep},
+        {"row.start", row.start},       {"row.count", row.count},
+        {"row.step", row.step},         {"line.startX", line.startX},
+        {"line.startY", line.startY},   {"line.endX", line.endX},
+        {"line.endY", line.endY},       {"line.distance", line.distance},
     };
-    if (member == QLatin1String("rotateAngle"))
-        return a.rotateAngle;
-    Q_ASSERT(ints.contains(member));
-    return *ints.value(member);
+    if (value == QLatin1String("rotation.angle"))
+        return a.ground.rotation().angleDegrees;
+    Q_ASSERT(ints.contains(value));
+    return ints.value(value);
 }
 
 double spinValue(const QAbstractSpinBox *box)
@@ -127,9 +131,13 @@ private slots:
         QCOMPARE(checkPattern(modeBoxes(QStringLiteral("ground"))), QStringLiteral("100"));
         QCOMPARE(checkPattern(modeBoxes(QStringLiteral("rack"))), QStringLiteral("100"));
 
-        QCOMPARE(access(w).rotatePoint, 1);
-        QCOMPARE(access(w).rotateEnabled, false);
-        QCOMPARE(access(w).rotateAngle, 0.0);
+        QCOMPARE(access(w).ground.modes().mode(), ModeChoice::Single);
+        QCOMPARE(access(w).rack.modes().mode(), ModeChoice::Single);
+
+        const GridRotation rotation = access(w).ground.rotation();
+        QCOMPARE(rotation.pivot, RotationPivot::StartPoint);
+        QCOMPARE(rotation.enabled, false);
+        QCOMPARE(rotation.angleDegrees, 0.0);
         QVERIFY(!access(w).ui->groupBox_7->isChecked());
         QVERIFY(!access(w).ui->radioButtonStartPoint->isChecked());
         QVERIFY(!access(w).ui->radioButtonCenterPoint->isChecked());
@@ -141,8 +149,8 @@ private slots:
         QVERIFY(access(w).csvCodeList.isEmpty());
         QVERIFY(access(w).currentImage.isNull());
         QVERIFY(access(w).currentImageName.isEmpty());
-        QVERIFY(access(w).csvPath.isEmpty());
-        QVERIFY(access(w).csvPathRack.isEmpty());
+        QVERIFY(access(w).ground.modes().csvPath().isEmpty());
+        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
 
         QCOMPARE(access(w).canvasWidth, 1334);
         QCOMPARE(access(w).canvasHeight, 1334);
@@ -153,10 +161,10 @@ private slots:
         // Whether or not a translation was found.
         QCOMPARE(access(w).englishSelected, true);
 
-        for (const Mirror &m : mirroredBoxes) {
-            auto *box = find<QAbstractSpinBox>(QLatin1String(m.box));
-            QVERIFY2(box, m.box);
-            QCOMPARE(memberValue(*w, QLatin1String(m.member)), spinValue(box));
+        for (const RunInput &input : runInputs) {
+            auto *box = find<QAbstractSpinBox>(QLatin1String(input.box));
+            QVERIFY2(box, input.box);
+            QCOMPARE(runValue(*w, QLatin1String(input.value)), spinValue(box));
         }
     }
 
@@ -214,20 +222,20 @@ private slots:
         QCOMPARE(access(w).activeParam, access(w).groundParam);
     }
 
-    void mirrors_data()
+    void runReadsTheSpinBoxes_data()
     {
-        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("runValueName");
         QTest::addColumn<double>("value");
 
         const double values[] = {250, 7, -3, 125, 9, 40, 12.3, 100, 3, -10, -500, 800, 420, -999999, 70};
         int i = 0;
-        for (const Mirror &m : mirroredBoxes)
-            QTest::newRow(m.box) << QString::fromLatin1(m.member) << values[i++];
+        for (const RunInput &input : runInputs)
+            QTest::newRow(input.box) << QString::fromLatin1(input.value) << values[i++];
     }
 
-    void mirrors()
+    void runReadsTheSpinBoxes()
     {
-        QFETCH(QString, member);
+        QFETCH(QString, runValueName);
         QFETCH(double, value);
 
         // Step modes and rotation on, or their boxes ignore the keyboard.
@@ -238,11 +246,11 @@ private slots:
         QVERIFY(box->isEnabled());
 
         box->setProperty("value", value);
-        QCOMPARE(memberValue(*w, member), value);
+        QCOMPARE(runValue(*w, runValueName), value);
 
         // The operator steps the value up with the arrow key.
         QTest::keyClick(box, Qt::Key_Up);
-        QCOMPARE(memberValue(*w, member), spinValue(box));
+        QCOMPARE(runValue(*w, runValueName), spinValue(box));
         QVERIFY(spinValue(box) > value);
     }
 
@@ -277,6 +285,11 @@ private slots:
             clickGroupBoxTitle(boxes.at(i));
 
         QCOMPARE(checkPattern(boxes), expected);
+        // And that is the mode the generate button runs.
+        const ModeChoice::Mode modes[] = {ModeChoice::Single, ModeChoice::Csv, ModeChoice::Step};
+        const int checked = expected.indexOf(QLatin1Char('1'));
+        const ModeChoice &choice = ground ? access(w).ground.modes() : access(w).rack.modes();
+        QCOMPARE(choice.mode(), checked < 0 ? ModeChoice::NoMode : modes[checked]);
         // Only the checked mode's inputs can be edited.
         const QList<QWidget *> inputs = modeInputs(tab);
         for (int i = 0; i < 3; ++i)
@@ -298,7 +311,7 @@ private slots:
         // A click on a disabled pivot button does nothing.
         clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
         QVERIFY(!access(w).ui->radioButtonCenterPoint->isChecked());
-        QCOMPARE(access(w).rotatePoint, 1);
+        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
 
         clickGroupBoxTitle(access(w).ui->groupBox_7);
         QVERIFY(access(w).ui->doubleSpinBox_angle->isEnabled());
@@ -315,35 +328,35 @@ private slots:
     void rotationGroupResetsToStartPoint()
     {
         switchOnRotation();
-        QCOMPARE(access(w).rotateEnabled, true);
+        QCOMPARE(access(w).ground.rotation().enabled, true);
         QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
-        QCOMPARE(access(w).rotatePoint, 1);
+        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
 
         clickRadioIndicator(access(w).ui->radioButtonCustomPoint);
-        QCOMPARE(access(w).rotatePoint, 3);
+        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CustomPoint);
         QVERIFY(access(w).ui->groupBox_customXY->isEnabled());
 
         clickGroupBoxTitle(access(w).ui->groupBox_7); // off
-        QCOMPARE(access(w).rotateEnabled, false);
+        QCOMPARE(access(w).ground.rotation().enabled, false);
         QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
         QVERIFY(!access(w).ui->radioButtonCustomPoint->isChecked());
-        QCOMPARE(access(w).rotatePoint, 1);
+        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
         QVERIFY(!access(w).ui->groupBox_customXY->isEnabledTo(access(w).ui->groupBox));
 
         clickGroupBoxTitle(access(w).ui->groupBox_7); // on again
-        QCOMPARE(access(w).rotateEnabled, true);
+        QCOMPARE(access(w).ground.rotation().enabled, true);
         clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
-        QCOMPARE(access(w).rotatePoint, 2);
+        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
         clickGroupBoxTitle(access(w).ui->groupBox_7);
         clickGroupBoxTitle(access(w).ui->groupBox_7);
         QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
-        QCOMPARE(access(w).rotatePoint, 1);
+        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
     }
 
     void pivotChoice_data()
     {
         QTest::addColumn<QStringList>("clicks");
-        QTest::addColumn<int>("rotatePoint");
+        QTest::addColumn<int>("pivot");   // RotationPivot
         QTest::addColumn<bool>("customEnabled");
 
         QTest::newRow("centre") << QStringList{"radioButtonCenterPoint"} << 2 << false;
@@ -361,7 +374,7 @@ private slots:
     void pivotChoice()
     {
         QFETCH(QStringList, clicks);
-        QFETCH(int, rotatePoint);
+        QFETCH(int, pivot);
         QFETCH(bool, customEnabled);
 
         switchOnRotation();
@@ -369,25 +382,24 @@ private slots:
             clickRadioIndicator(find<QRadioButton>(name));
 
         QVERIFY(find<QRadioButton>(clicks.last())->isChecked());
-        QCOMPARE(access(w).rotatePoint, rotatePoint);
+        QCOMPARE(int(access(w).ground.rotation().pivot), pivot);
         QCOMPARE(access(w).ui->groupBox_customXY->isEnabled(), customEnabled);
         QCOMPARE(access(w).ui->spinBoxCustomY->isEnabled(), customEnabled);
     }
 
-    void pivotSlotIgnoresOtherSenders()
+    // The pivot follows the three pivot buttons themselves: another button
+    // named like one of them, inside their group, changes nothing.
+    void pivotFollowsOnlyItsButtons()
     {
         switchOnRotation();
         clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
-        QCOMPARE(access(w).rotatePoint, 2);
+        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
 
-        access(w).on_radioButtonPoint_toggled(true); // no sender
-        QCOMPARE(access(w).rotatePoint, 2);
-
-        QCheckBox stranger;
-        stranger.setObjectName(QStringLiteral("radioButtonCustomPoint"));
-        connect(&stranger, &QCheckBox::toggled, w, WidgetTestAccess::pointToggledSlot());
-        stranger.setChecked(true);
-        QCOMPARE(access(w).rotatePoint, 2);
+        auto *stranger = new QCheckBox(access(w).ui->groupBox);
+        stranger->setObjectName(QStringLiteral("radioButtonCustomPoint"));
+        stranger->setChecked(true);
+        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
+        QVERIFY(access(w).ui->radioButtonCenterPoint->isChecked());
         QVERIFY(!access(w).ui->groupBox_customXY->isEnabled());
     }
 

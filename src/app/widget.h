@@ -15,9 +15,13 @@
 #include "markerimagelist.h"
 #include "placement.h"
 
+class CrossTab;
 class CsvReadRun;
 class GenerationRun;
-class QLineEdit;
+class GroundTab;
+class ModeChoice;
+class ObliqueTab;
+class RackTab;
 class SaveRun;
 class WidgetTestAccess;
 struct MarkerCanvas;
@@ -29,8 +33,11 @@ QT_BEGIN_NAMESPACE
 namespace Ui { class Widget; }
 QT_END_NAMESPACE
 
-// The main window. It owns all program state; its slots read widgets, call the
-// GUI-free units under src/core and show the results.
+// The main window. It owns the code image set, the style records, the preview
+// and the language, and runs what the tabs ask for: each tab's inputs belong
+// to its controller (GroundTab, RackTab, CrossTab, ObliqueTab), which reads
+// them when a run is made. The window calls the GUI-free units under src/core
+// and shows the results.
 class Widget : public QWidget
 {
     Q_OBJECT
@@ -55,56 +62,19 @@ private slots:
     // The command-line equivalent (widget_commandline.cpp)
     void on_pushButtonCommandLine_clicked();
 
-    // Ground tab (widget_groundcodes.cpp, widget_groundgrid.cpp)
-    void on_gBoxSingleGCode_clicked(bool checked);
-    void on_gBoxFileWayBatchGCode_clicked(bool checked);
-    void on_gBoxStepWayBatchGCode_clicked(bool checked);
-    void on_pushButtonBulkPrint_clicked();
-    void on_pButtonGenGCode_clicked();
-    void on_cLinkButDownTemplateCSV_clicked();
-    void on_spinBox_Down_X_Start_valueChanged(int value);
-    void on_spinBox_Down_X_Count_valueChanged(int value);
-    void on_spinBox_Down_X_Step_valueChanged(int value);
-    void on_spinBox_Down_Y_Start_valueChanged(int value);
-    void on_spinBox_Down_Y_Count_valueChanged(int value);
-    void on_spinBox_Down_Y_Step_valueChanged(int value);
-    void on_groupBox_7_toggled(bool checked);
-    void on_doubleSpinBox_angle_valueChanged(double value);
-    void on_pushButtonSetGCodeParam_clicked();
-    void on_lineEditSingleGCode_returnPressed();
-
-    // Rack tab (widget_rackcodes.cpp)
-    void on_gBoxSingleRCode_clicked(bool checked);
-    void on_gBoxFileWayBatchRCode_clicked(bool checked);
-    void on_gBoxStepWayBatchRCode_clicked(bool checked);
-    void on_pushButtonBulkPrintRack_clicked();
-    void on_cLinkButDownTemplateCSVRack_clicked();
-    void on_spinBox_Up_X_Start_valueChanged(int value);
-    void on_spinBox_Up_X_Count_valueChanged(int value);
-    void on_spinBox_Up_X_Step_valueChanged(int value);
-    void on_pButtonGenRCode_clicked();
-    void on_pushButtonSetRCodeParam_clicked();
-    void on_lineEditSingleRCode_returnPressed();
-
-    // Cross tab (widget_crosscodes.cpp)
-    void on_pButtonGenCrossGCode_clicked();
-    void on_pushButtonSetCrossGCodeParam_clicked();
-
-    // Oblique tab (widget_obliquecodes.cpp)
-    void on_spinBoxspinBoxObliqueStartX_valueChanged(int value);
-    void on_spinBoxspinBoxObliqueStartY_valueChanged(int value);
-    void on_spinBoxspinBoxObliqueEndX_valueChanged(int value);
-    void on_spinBoxspinBoxObliqueEndY_valueChanged(int value);
-    void on_spinBoxObliqueCodeDistance_valueChanged(int value);
-    void on_pButtonGenObliqueGCode_clicked();
-    void on_pushButtonCopyObliqueCodeInfo_clicked();
-    void on_pushButtonClearObliqueCodeInfo_clicked();
-    void on_pushButtonSetGCodeParam_2_clicked();
-
 private:
-    // Shared by the three pivot radio buttons; connected in the constructor,
-    // not by name (no widget carries this name).
-    void on_radioButtonPoint_toggled(bool checked);
+    // The generate buttons and Enter in the single-value line edits
+    // (widget_generate.cpp): the tab's controller reads its inputs, the
+    // window runs them.
+    void connectGenerateButtons();
+    void generateGround();
+    void generateRack();
+    void generateCross();
+    void generateOblique();
+    // The single, CSV or step mode of the ground or rack tab.
+    void generateInMode(ModeChoice &modes, void (Widget::*runStep)());
+    void runGroundStepGrid();
+    void runRackStepRow();
 
     // Rendering (widget_rendering.cpp)
     bool createDMCodeImage(const QString &code, QImage &image, QString &name);
@@ -138,16 +108,11 @@ private:
     void renderCodeList(std::function<void()> afterwards = {}, bool fromCsv = false);
     bool runInProgress() const;
     void generateSingleCode(const QString &code, PlacementMode mode);
-    void generateFromCsv(const QString &path, QLineEdit *pathEdit, PlacementMode mode);
+    void generateFromCsv(const QString &path, PlacementMode mode);
     // The working code list of a run and its placements, side by side.
     void setWorkingList(const QStringList &codes, const MarkerPlacements &placements);
-    void chooseCsvFile(QString &path, QLineEdit *pathEdit);
-    void showCsvOpenWarning(QLineEdit *pathEdit);
-    void saveTemplateCsv(const QStringList &exampleCodes);
 
-    // Step modes (widget_groundgrid.cpp, widget_rackcodes.cpp, widget_runsize.cpp)
-    void runGroundStepGrid();
-    void runRackStepRow();
+    // Batch runs (widget_runsize.cpp).
     // `firstCodes`: the run's first values, to measure its style when the
     // memory left is tight.
     bool confirmRunSize(qint64 markerCount, const QStringList &firstCodes = QStringList());
@@ -165,9 +130,6 @@ private:
 
     // The tool's arguments for the current tab, mode, style and save boxes.
     QStringList commandLineArguments() const;
-
-    // Parameter dialog (widget_params.cpp)
-    void editCodeParam(CodeParam &record, const QString &title);
 
     // Output (widget_imageset.cpp): the phases of a save, run by SaveRun on
     // worker threads, feed the set into the outputs of the request; each
@@ -198,26 +160,12 @@ private:
     CodeParam groundParam;
     CodeParam rackParam;
     CodeParam activeParam;
-    int downXCount;
-    int downYCount;
-    int downXStep;
-    int downYStep;
-    int downXStart;
-    int downYStart;
-    bool rotateEnabled;
-    double rotateAngle;
-    int upXCount;
-    int upXStep;
-    int upXStart;
-    int rotatePoint;
-    int obliqueStartX;
-    int obliqueStartY;
-    int obliqueEndX;
-    int obliqueEndY;
-    int obliqueCodeDistance;
-    QString csvPath;
-    QString csvPathRack;
     Ui::Widget *ui;
+    // Each tab's inputs; the records they edit are the ones above.
+    GroundTab *groundTab = nullptr;
+    RackTab *rackTab = nullptr;
+    CrossTab *crossTab = nullptr;
+    ObliqueTab *obliqueTab = nullptr;
     // Outlives the translator, which keeps pointers into it.
     QByteArray translationData;
     QTranslator translator;

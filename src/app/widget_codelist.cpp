@@ -3,9 +3,6 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 
 #include <memory>
@@ -14,9 +11,9 @@
 #include "csvcodes.h"
 #include "csvreadrun.h"
 #include "generationrun.h"
+#include "modechoice.h"
 #include "placement.h"
 #include "runprogress.h"
-#include "templatecsv.h"
 #include "workprogress.h"
 
 bool Widget::readCsvCodes(const QString &path, QStringList &codes)
@@ -56,7 +53,7 @@ void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
         // Moved, deleted or locked since it was loaded. The path stays shown
         // so the operator sees which file it was.
         setWorkingList(QStringList(), MarkerPlacements());
-        showCsvOpenWarning(nullptr);
+        ModeChoice::warnCsvNotOpened(this);
         return;
     case CsvCodeReader::Status::ControlCharacter:
         QMessageBox::warning(this, tr("警告"),
@@ -237,12 +234,8 @@ void Widget::generateSingleCode(const QString &code, PlacementMode mode)
     updateSetCount();
 }
 
-void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit, PlacementMode mode)
+void Widget::generateFromCsv(const QString &path, PlacementMode mode)
 {
-    if (path.isEmpty()) {
-        showCsvOpenWarning(pathEdit);
-        return;
-    }
     // Read afresh at every press so edits to the file are picked up. First
     // counted, holding nothing: a long file costs as much as a large grid,
     // same question, same limit, asked before its values are held.
@@ -269,36 +262,4 @@ void Widget::generateFromCsv(const QString &path, QLineEdit *pathEdit, Placement
                     renderCodeList({}, true);
                 });
     });
-}
-
-void Widget::chooseCsvFile(QString &path, QLineEdit *pathEdit)
-{
-    path = QFileDialog::getOpenFileName(this, tr("打开 CSV 文件"), QStringLiteral("./"),
-                                        tr("File (*.csv)"));
-    if (!path.isEmpty())
-        pathEdit->setText(path);
-    else
-        showCsvOpenWarning(pathEdit);
-}
-
-void Widget::showCsvOpenWarning(QLineEdit *pathEdit)
-{
-    QMessageBox::warning(this, tr("警告"), tr("打开csv文件失败!"));
-    if (pathEdit)
-        pathEdit->clear();
-}
-
-void Widget::saveTemplateCsv(const QStringList &exampleCodes)
-{
-    QString path = QFileDialog::getSaveFileName(this, tr("保存模板文件"),
-                                                QStringLiteral("./template.csv"),
-                                                tr("File (*.csv)"));
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    if (writeTemplateCsv(path, exampleCodes))
-        QMessageBox::information(this, tr("信息"), tr("模板文件已保存"));
-    else
-        QMessageBox::warning(this, tr("警告"), tr("模板文件保存失败!"));
 }

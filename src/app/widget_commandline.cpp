@@ -6,6 +6,10 @@
 #include <QMessageBox>
 
 #include "clicommand.h"
+#include "crosstab.h"
+#include "groundtab.h"
+#include "obliquetab.h"
+#include "racktab.h"
 
 QStringList Widget::commandLineArguments() const
 {
@@ -13,39 +17,16 @@ QStringList Widget::commandLineArguments() const
     QStringList args;
     switch (tab) {
     case 0:
-        if (ui->gBoxFileWayBatchGCode->isChecked()) {
-            args = CliCommand::csvArguments(csvPath);
-        } else if (ui->gBoxStepWayBatchGCode->isChecked()) {
-            const StepGrid grid{downXStart, downXCount, downXStep, downYStart, downYCount, downYStep};
-            const RotationPivot pivot = rotatePoint == 2 ? RotationPivot::CentrePoint
-                : rotatePoint == 3 ? RotationPivot::CustomPoint : RotationPivot::StartPoint;
-            const GridRotation rotation{rotateEnabled, rotateAngle, pivot,
-                                        CodePoint{ui->spinBoxCustomX->value(),
-                                                  ui->spinBoxCustomY->value()}};
-            args = CliCommand::gridArguments(
-                grid, ui->comboBoxLChar->currentText() + ui->comboBoxRChar->currentText(), rotation);
-        } else {
-            args = CliCommand::valuesArguments({ui->lineEditSingleGCode->text()});
-        }
+        args = groundTab->commandLineArguments();
         break;
     case 1:
-        if (ui->gBoxFileWayBatchRCode->isChecked())
-            args = CliCommand::csvArguments(csvPathRack);
-        else if (ui->gBoxStepWayBatchRCode->isChecked())
-            args = CliCommand::rackArguments(upXStart, upXCount, upXStep);
-        else
-            args = CliCommand::valuesArguments({ui->lineEditSingleRCode->text()});
+        args = rackTab->commandLineArguments();
         break;
     case 2:
-        args = CliCommand::crossArguments(
-            ui->spinBoxspinBoxCrossCenterX->value(), ui->spinBoxspinBoxCrossCenterY->value(),
-            ui->spinBoxCrossCodeDistance->value(), ui->doubleSpinBoxCrossCodeAngle->value(),
-            ui->comboBoxLCharCross->currentText() + ui->comboBoxRCharCross->currentText());
+        args = crossTab->commandLineArguments();
         break;
     default:
-        args = CliCommand::obliqueArguments(
-            ObliqueLine{obliqueStartX, obliqueStartY, obliqueEndX, obliqueEndY, obliqueCodeDistance},
-            ui->comboBoxLCharOblique->currentText() + ui->comboBoxRCharOblique->currentText());
+        args = obliqueTab->commandLineArguments();
         break;
     }
     args += CliCommand::styleArguments(tab == 1 ? rackParam : groundParam);

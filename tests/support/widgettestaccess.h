@@ -3,12 +3,17 @@
 
 #include <QTest>
 
+#include "crosstab.h"
+#include "groundtab.h"
+#include "obliquetab.h"
+#include "racktab.h"
 #include "ui_widget.h"
 #include "widget.h"
 
-// The window's declared test seam: references to its state and the private
-// operations the tests call, nothing else. `access(w).codeImages` reads as
-// the member it is.
+// The window's declared test seam: references to its state, its tab
+// controllers and the private operations the tests call, nothing else.
+// `access(w).codeImages` reads as the member it is; `access(w).ground` is the
+// ground tab's controller (its mode choice, the values its run would read).
 class WidgetTestAccess
 {
 public:
@@ -20,14 +25,8 @@ public:
           canvasWidth(w.canvasWidth), canvasHeight(w.canvasHeight),
           canvasCenterX(w.canvasCenterX), canvasCenterY(w.canvasCenterY),
           pixelsPerMm(w.pixelsPerMm), groundParam(w.groundParam), rackParam(w.rackParam),
-          activeParam(w.activeParam), downXCount(w.downXCount), downYCount(w.downYCount),
-          downXStep(w.downXStep), downYStep(w.downYStep), downXStart(w.downXStart),
-          downYStart(w.downYStart), rotateEnabled(w.rotateEnabled),
-          rotateAngle(w.rotateAngle), upXCount(w.upXCount), upXStep(w.upXStep),
-          upXStart(w.upXStart), rotatePoint(w.rotatePoint), obliqueStartX(w.obliqueStartX),
-          obliqueStartY(w.obliqueStartY), obliqueEndX(w.obliqueEndX),
-          obliqueEndY(w.obliqueEndY), obliqueCodeDistance(w.obliqueCodeDistance),
-          csvPath(w.csvPath), csvPathRack(w.csvPathRack), translator(w.translator),
+          activeParam(w.activeParam), ground(*w.groundTab), rack(*w.rackTab),
+          cross(*w.crossTab), oblique(*w.obliqueTab), translator(w.translator),
           englishSelected(w.englishSelected), physicalMemoryBytes(w.physicalMemoryBytes)
     {
     }
@@ -42,16 +41,7 @@ public:
 
     QStringList commandLineArguments() const { return window.commandLineArguments(); }
     bool confirmRunSize(qint64 markerCount) { return window.confirmRunSize(markerCount); }
-    void on_gBoxSingleGCode_clicked(bool c) { window.on_gBoxSingleGCode_clicked(c); }
-    void on_gBoxFileWayBatchGCode_clicked(bool c) { window.on_gBoxFileWayBatchGCode_clicked(c); }
-    void on_gBoxStepWayBatchGCode_clicked(bool c) { window.on_gBoxStepWayBatchGCode_clicked(c); }
-    void on_gBoxSingleRCode_clicked(bool c) { window.on_gBoxSingleRCode_clicked(c); }
-    void on_gBoxFileWayBatchRCode_clicked(bool c) { window.on_gBoxFileWayBatchRCode_clicked(c); }
-    void on_gBoxStepWayBatchRCode_clicked(bool c) { window.on_gBoxStepWayBatchRCode_clicked(c); }
-    void on_radioButtonPoint_toggled(bool c) { window.on_radioButtonPoint_toggled(c); }
     void on_tabWidget_currentChanged(int index) { window.on_tabWidget_currentChanged(index); }
-    // The pivot buttons' shared slot, for connecting a stranger to it.
-    static auto pointToggledSlot() { return &Widget::on_radioButtonPoint_toggled; }
 
 private:
     Widget &window;
@@ -73,25 +63,10 @@ public:
     CodeParam &groundParam;
     CodeParam &rackParam;
     CodeParam &activeParam;
-    int &downXCount;
-    int &downYCount;
-    int &downXStep;
-    int &downYStep;
-    int &downXStart;
-    int &downYStart;
-    bool &rotateEnabled;
-    double &rotateAngle;
-    int &upXCount;
-    int &upXStep;
-    int &upXStart;
-    int &rotatePoint;
-    int &obliqueStartX;
-    int &obliqueStartY;
-    int &obliqueEndX;
-    int &obliqueEndY;
-    int &obliqueCodeDistance;
-    QString &csvPath;
-    QString &csvPathRack;
+    GroundTab &ground;
+    RackTab &rack;
+    CrossTab &cross;
+    ObliqueTab &oblique;
     QTranslator &translator;
     bool &englishSelected;
     qint64 &physicalMemoryBytes;

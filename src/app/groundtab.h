@@ -1,0 +1,63 @@
+#ifndef GROUNDTAB_H
+#define GROUNDTAB_H
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "codevalues.h"
+#include "modechoice.h"
+
+struct CodeParam;
+class QRadioButton;
+class QWidget;
+
+QT_BEGIN_NAMESPACE
+namespace Ui { class Widget; }
+QT_END_NAMESPACE
+
+// The ground tab: its single / CSV / step choice, the step grid with its
+// letters and rotation, and its parameter button, which edits `style`. Every
+// value is read from the form when asked for.
+class GroundTab : public QObject
+{
+    Q_OBJECT
+
+public:
+    GroundTab(Ui::Widget *ui, CodeParam &style, QWidget *window);
+
+    ModeChoice &modes() { return modeChoice; }
+    const ModeChoice &modes() const { return modeChoice; }
+
+    StepGrid grid() const;
+    // Off, or the angle about the chosen pivot; the start point while no
+    // pivot button is checked.
+    GridRotation rotation() const;
+
+    // The step run: its size, its first value (to measure its style while
+    // the run is not made yet) and the run. A turned grid also gives the
+    // codes of its points as they were before turning.
+    qint64 runSize() const;
+    QStringList firstCodes() const;
+    CodeRun run(QStringList *unrotatedCodes = nullptr) const;
+
+    // The tool's arguments for the checked mode.
+    QStringList commandLineArguments() const;
+
+private:
+    QString firstLetter() const;
+    QString secondLetter() const;
+    QRadioButton *checkedPivotButton() const;
+    // Switching the rotation on or off goes back to the start point.
+    void rotationToggled();
+    // Only the custom pivot takes a point of its own.
+    void pivotToggled(bool checked);
+    void editStyle();
+
+    Ui::Widget *const ui;
+    CodeParam &style;
+    QWidget *const window;
+    ModeChoice modeChoice;
+};
+
+#endif // GROUNDTAB_H

@@ -1,0 +1,56 @@
+#include "racktab.h"
+#include "ui_widget.h"
+
+#include <algorithm>
+
+#include "clicommand.h"
+#include "styleedit.h"
+#include "templatecsv.h"
+
+RackTab::RackTab(Ui::Widget *ui, CodeParam &style, QWidget *window)
+    : QObject(window), ui(ui), style(style), window(window),
+      modeChoice({ui->gBoxSingleRCode, ui->gBoxFileWayBatchRCode, ui->gBoxStepWayBatchRCode,
+                  ui->lineEditSingleRCode, ui->lineEditCSVPathRack, ui->pushButtonBulkPrintRack,
+                  ui->cLinkButDownTemplateCSVRack},
+                 {PlacementMode::RackSingle, PlacementMode::RackCsv, rackTemplateCodes()},
+                 window)
+{
+    connect(ui->pushButtonSetRCodeParam, &QPushButton::clicked, this, &RackTab::editStyle);
+}
+
+RackRow RackTab::row() const
+{
+    return RackRow{ui->spinBox_Up_X_Start->value(), ui->spinBox_Up_X_Count->value(),
+                   ui->spinBox_Up_X_Step->value()};
+}
+
+qint64 RackTab::runSize() const
+{
+    return rackRowSize(row().count);
+}
+
+QStringList RackTab::firstCodes() const
+{
+    const RackRow r = row();
+    return rackRowCodes(r.start, std::min(r.count, 3), r.step);
+}
+
+CodeRun RackTab::run() const
+{
+    const RackRow r = row();
+    return rackRowRun(r.start, r.count, r.step);
+}
+
+QStringList RackTab::commandLineArguments() const
+{
+    if (modeChoice.mode() == ModeChoice::Step) {
+        const RackRow r = row();
+        return CliCommand::rackArguments(r.start, r.count, r.step);
+    }
+    return modeChoice.commandLineArguments();
+}
+
+void RackTab::editStyle()
+{
+    editRackStyle(style, window);
+}

@@ -1,0 +1,29 @@
+#include "styleedit.h"
+
+#include <QCoreApplication>
+
+#include "qiracodeparamdialog.h"
+
+namespace {
+
+void editStyle(CodeParam &record, const QString &title, QWidget *window)
+{
+    QIRACodeParamDialog dialog(window);
+    dialog.setWindowTitle(title);
+    dialog.setCodeParam(record);
+    if (dialog.exec() == QDialog::Accepted)
+        record = dialog.codeParam();
+}
+
+} // namespace
+
+// The titles are the window's texts and follow its language.
+void editGroundStyle(CodeParam &record, QWidget *window)
+{
+    editStyle(record, QCoreApplication::translate("Widget", "地码参数设置"), window);
+}
+
+void editRackStyle(CodeParam &record, QWidget *window)
+{
+    editStyle(record, QCoreApplication::translate("Widget", "货码参数设置"), window);
+}
