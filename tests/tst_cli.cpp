@@ -213,7 +213,7 @@ private slots:
             << 1 << "--force";
         QTest::newRow("range form") << QStringList{"rack", "--x", "0:3:1", "--range", "1", out} << 2 << "--range";
         QTest::newRow("csv unreadable") << QStringList{"csv", "/nonexistent/codes.csv", out} << 2 << "/nonexistent/codes.csv";
-        QTest::newRow("csv control character") << QStringList{"csv", dataFile("csv/nul.csv"), out} << 1 << "line 2";
+        QTest::newRow("csv control character") << QStringList{"csv", dataFile("csv/nul.csv"), out} << 1 << "Line 2";
         QTest::newRow("refused value") << QStringList{"values", "7", QString(200, QLatin1Char('9')), "8", out} << 1 << "value 2";
     }
 

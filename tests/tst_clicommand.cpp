@@ -48,6 +48,13 @@ private:
             ui->lineEditSingleGCode->setText(QStringLiteral("1234AB5678"));
             return ui->pButtonGenGCode;
         }
+        if (setup == QLatin1String("ground value with dashes") || setup == QLatin1String("ground value like an option")) {
+            ui->tabWidget->setCurrentIndex(0);
+            access(w).ground.modes().select(ModeChoice::Single);
+            ui->lineEditSingleGCode->setText(setup.endsWith(QLatin1String("option")) ? QStringLiteral("--5AB3")
+                                                                                     : QStringLiteral("-5AB-3"));
+            return ui->pButtonGenGCode;
+        }
         if (setup == QLatin1String("ground csv, own style")) {
             ui->tabWidget->setCurrentIndex(0);
             access(w).ground.modes().select(ModeChoice::Csv);
@@ -158,6 +165,8 @@ private slots:
     {
         QTest::addColumn<QString>("mode");   // the tool's mode word
         QTest::newRow("ground value") << "values";
+        QTest::newRow("ground value with dashes") << "values";
+        QTest::newRow("ground value like an option") << "values";
         QTest::newRow("ground csv, own style") << "csv";
         QTest::newRow("turned grid") << "grid";
         QTest::newRow("grid about a point") << "grid";
@@ -196,7 +205,7 @@ private slots:
         QVERIFY(out > 0);
         args[out + 1] = dir.path();
         QProcess cli;
-        cli.start(QStringLiteral(QIRA_CLI), args + QStringList{QStringLiteral("--stamp"), stamp});
+        cli.start(QStringLiteral(QIRA_CLI), CliCommand::withOptions(args, {QStringLiteral("--stamp"), stamp}));
         QVERIFY(cli.waitForFinished(120000));
         QCOMPARE(cli.exitCode(), 0);
         QVERIFY(cli.readAllStandardError().isEmpty());

@@ -190,6 +190,29 @@ private slots:
         QVERIFY(QDir(tmp.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    // A name promised to a writer of this program is not handed out again;
+    // taken by another program before the file is complete, the file takes
+    // the next free one.
+    void promisedNamesAreKeptApart()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        FileClaims claims(tmp.path());
+        const QString first = claims.reserve(OutputNames::pngPattern, "A");
+        const QString second = claims.reserve(OutputNames::pngPattern, "A");
+        QCOMPARE(first, tmp.path() + "//A.png");
+        QCOMPARE(second, tmp.path() + "//A-2.png");
+        touch(first);   // someone else's
+        QString path, error;
+        QVERIFY2(claims.write("one", first, OutputNames::pngPattern, "A", &path, &error), qPrintable(error));
+        QCOMPARE(path, tmp.path() + "//A-3.png");
+        QVERIFY(claims.write("two", second, OutputNames::pngPattern, "A", &path, &error));
+        QCOMPARE(path, second);
+        QCOMPARE(contentOf(first), QByteArray("old"));
+        QCOMPARE(contentOf(second), QByteArray("two"));
+        QCOMPARE(claims.reserve(OutputNames::pngPattern, "A"), tmp.path() + "//A-4.png");
+    }
+
     void pdfNameIsSuffixedToo()
     {
         QTemporaryDir tmp;

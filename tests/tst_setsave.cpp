@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #ifdef Q_OS_LINUX
@@ -106,11 +107,21 @@ class TestSetSave : public QObject
 private slots:
     // Marker files in set order under the one stamp of the save; repeated
     // names take -2, -3, ...; every placement names its files.
+    void filesFollowTheSetWithOneStamp_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("on the saving thread") << 0;
+        QTest::newRow("on four threads") << 4;
+    }
     void filesFollowTheSetWithOneStamp()
     {
+        QFETCH(int, threads);
         Fixture f(24);
         QTemporaryDir tmp;
-        SaveOutputs outputs(OutputRequest::window(tmp.path(), stamp, true, true, false, false, false));
+        QThreadPool pool;
+        pool.setMaxThreadCount(std::max(1, threads));
+        SaveOutputs outputs(OutputRequest::window(tmp.path(), stamp, true, true, false, false, false),
+                            threads > 0 ? &pool : nullptr);
         WorkProgress progress;
         const SaveReport report = SetSave::feed(outputs, Stage::Files, f.set, f.names, f.placements,
                                                 &progress);
@@ -118,6 +129,9 @@ private slots:
         QVERIFY(!report.cancelled);
         QCOMPARE(report.written, 48);
         QCOMPARE(progress.done.load(), 24);
+        // Reported in set order, PNG files first, whatever thread wrote them.
+        QCOMPARE(QFileInfo(report.writtenPaths.at(5)).fileName(), f.placements.at(5).pngFile);
+        QCOMPARE(QFileInfo(report.writtenPaths.at(24 + 7)).fileName(), f.placements.at(7).svgFile);
         QCOMPARE(entries(tmp.path()).size(), 48);
 
         for (int i = 0; i < f.markers.size(); ++i) {

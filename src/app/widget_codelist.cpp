@@ -10,6 +10,7 @@
 
 #include "csvcodes.h"
 #include "csvreadrun.h"
+#include "csvrefusal.h"
 #include "generationrun.h"
 #include "modechoice.h"
 #include "placement.h"
@@ -56,15 +57,8 @@ void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
         ModeChoice::warnCsvNotOpened(this);
         return;
     case CsvCodeReader::Status::ControlCharacter:
-        QMessageBox::warning(this, tr("警告"),
-                             tr("CSV 文件第 %1 行含有控制字符（不可见字符），未生成任何二维码。")
-                                 .arg(locale.toString(result.line)));
-        return;
     case CsvCodeReader::Status::LineTooLong:
-        QMessageBox::warning(this, tr("警告"),
-                             tr("CSV 文件第 %1 行超过 %2 个字符，任何二维码都放不下，未生成任何二维码。")
-                                 .arg(locale.toString(result.line),
-                                      locale.toString(CsvCodeReader::maxValueLength)));
+        QMessageBox::warning(this, tr("警告"), CsvRefusal::reason(result, locale));
         return;
     }
 }

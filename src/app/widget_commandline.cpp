@@ -29,7 +29,7 @@ QStringList Widget::commandLineArguments() const
         args = obliqueTab->commandLineArguments();
         break;
     }
-    args += CliCommand::styleArguments(tab == 1 ? rackParam : groundParam);
+    const QStringList style = CliCommand::styleArguments(tab == 1 ? rackParam : groundParam);
     bool png = ui->checkBoxSavePNGImg->isChecked();
     const bool svg = ui->checkBoxSaveSVGImg->isChecked();
     const bool pdf = ui->checkBoxSavePDFImg->isChecked();
@@ -38,7 +38,8 @@ QStringList Widget::commandLineArguments() const
     // The tool insists on an output; the window would ask for one.
     if (!png && !svg && !pdf && !sheets && !map)
         png = true;
-    return args + CliCommand::outputArguments(QStringLiteral("."), png, svg, pdf, sheets, map);
+    return CliCommand::withOptions(
+        args, style + CliCommand::outputArguments(QStringLiteral("."), png, svg, pdf, sheets, map));
 }
 
 void Widget::on_pushButtonCommandLine_clicked()

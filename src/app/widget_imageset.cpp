@@ -185,10 +185,11 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
             continue;
         const Stage stage = phase.stage;
         run.addPhase({phase.label, phase.total,
-                      [state, stage](WorkProgress &progress, QThreadPool &, const QList<SaveReport> &) {
+                      [state, stage](WorkProgress &progress, QThreadPool &pool, const QList<SaveReport> &) {
                           // Made on the worker: preparing the directory touches the disk.
+                          // The marker files are written on the save's own threads.
                           if (!state->outputs)
-                              state->outputs = std::make_unique<SaveOutputs>(state->request);
+                              state->outputs = std::make_unique<SaveOutputs>(state->request, &pool);
                           // The map is one step, whatever the set's size.
                           WorkProgress *counted = stage == Stage::Map ? nullptr : &progress;
                           SaveReport report = SetSave::feed(*state->outputs, stage, state->images,

@@ -7,7 +7,7 @@
 #include <QPixmap>
 
 #include "capacity.h"
-#include "markerfitmessage.h"
+#include "markerrefusal.h"
 #include "markerrenderer.h"
 
 namespace {
@@ -56,23 +56,21 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result,
                                 RunRefusals *refusals, int index)
 {
     if (result.status == MarkerStatus::EmptyText) {
-        showRefusal(tr("没有输入文本"), code, refusals, index);
+        showRefusal(MarkerRefusal::reason(result), code, refusals, index);
         return false;
     }
     logCapacity(code, result, activeParam.encodeFormat);
 
     switch (result.status) {
     case MarkerStatus::OverCapacity:
-        showRefusal(tr("超字节无法创建"), code, refusals, index);
+        showRefusal(MarkerRefusal::reason(result), code, refusals, index);
         return false;
     case MarkerStatus::SymbolTooLarge:
-        // Refused before libdmtx allocates an image of gigabytes.
-        showRefusal(tr("码块尺寸过大，二维码图像远超标签大小，无法创建"), code, refusals, index);
+        showRefusal(MarkerRefusal::reason(result), code, refusals, index);
         return false;
     case MarkerStatus::EncodingFailed:
         qDebug() << "comboBoxEncodeFormat：" << activeParam.encodeFormat;
-        showRefusal(tr("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小"), code, refusals,
-                    index);
+        showRefusal(MarkerRefusal::reason(result), code, refusals, index);
         return false;
     case MarkerStatus::Unreadable:
     case MarkerStatus::CaptionNotWhole:
@@ -147,7 +145,7 @@ bool Widget::isLayoutRefusal(const MarkerResult &result)
 
 QString Widget::layoutRefusalReason(const MarkerResult &result) const
 {
-    return MarkerFitMessage::reason(result.fit, result.status == MarkerStatus::Unreadable);
+    return MarkerRefusal::reason(result);
 }
 
 void Widget::showOutOfMemory()

@@ -2,6 +2,7 @@
 
 #include "coderunsource.h"
 #include "csvcodes.h"
+#include "csvrefusal.h"
 #include "markerrefusal.h"
 #include "outputnames.h"
 #include "progressline.h"
@@ -91,18 +92,12 @@ qint64 CliRun::runSize(CodeRunSource &source, Status *refusal)
             break;
         case CsvCodeReader::Status::CannotOpen:
         case CsvCodeReader::Status::ReadFailed:
-            message(QStringLiteral("csv: cannot read \"%1\"").arg(options.csvPath));
+            message(QStringLiteral("csv \"%1\": %2").arg(options.csvPath, CsvRefusal::reason(counted, QLocale::c())));
             return -1;
         case CsvCodeReader::Status::ControlCharacter:
-            *refusal = SomeNotWritten;
-            message(QStringLiteral("csv \"%1\": line %2 holds a control character; no marker made")
-                        .arg(options.csvPath).arg(counted.line));
-            return -1;
         case CsvCodeReader::Status::LineTooLong:
             *refusal = SomeNotWritten;
-            message(QStringLiteral("csv \"%1\": line %2 is longer than %3 characters, more than any "
-                                   "symbol holds; no marker made")
-                        .arg(options.csvPath).arg(counted.line).arg(CsvCodeReader::maxValueLength));
+            message(QStringLiteral("csv \"%1\": %2").arg(options.csvPath, CsvRefusal::reason(counted, QLocale::c())));
             return -1;
         }
         if (counted.values == 0) {

@@ -30,10 +30,13 @@ QString number(double value)
 
 QStringList valuesArguments(const QStringList &values)
 {
-    // "--" keeps a value that starts with a dash a value.
+    // The tool takes "--..." and its own -h / -q for options; after "--"
+    // they are values too. Other values that start with a dash are values.
     QStringList args{QStringLiteral("values")};
-    if (std::any_of(values.begin(), values.end(),
-                    [](const QString &v) { return v.startsWith(QLatin1Char('-')); }))
+    if (std::any_of(values.begin(), values.end(), [](const QString &v) {
+            return v.startsWith(QLatin1String("--")) || v == QLatin1String("-h")
+                || v == QLatin1String("-q");
+        }))
         args << QStringLiteral("--");
     return args + values;
 }
@@ -110,6 +113,17 @@ QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bo
         args << QStringLiteral("--sheets") << QStringLiteral("sheets.pdf");
     if (map)
         args << QStringLiteral("--map") << QStringLiteral("map.csv");
+    return args;
+}
+
+QStringList withOptions(const QStringList &modeArguments, const QStringList &options)
+{
+    QStringList args = modeArguments;
+    const int end = args.indexOf(QStringLiteral("--"));
+    if (end < 0)
+        return args + options;
+    for (int i = 0; i < options.size(); ++i)
+        args.insert(end + i, options.at(i));
     return args;
 }
 

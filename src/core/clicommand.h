@@ -14,6 +14,8 @@ namespace CliCommand {
 
 inline const char *const program = "qira-dmcode-cli";
 
+// Values that would read as options follow a "--": give the mode's
+// arguments to withOptions() so that options go before it.
 QStringList valuesArguments(const QStringList &values);
 QStringList csvArguments(const QString &path);
 QStringList gridArguments(const StepGrid &grid, const QString &letters,
@@ -30,6 +32,10 @@ QStringList styleArguments(const CodeParam &style);
 // The outputs the window's save boxes ask for, into `dir`.
 QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool sheets,
                             bool map);
+
+// The mode's arguments with `options` added where the tool still reads
+// options: before a "--", else at the end.
+QStringList withOptions(const QStringList &modeArguments, const QStringList &options);
 
 // A decimal as the tool reads it: shortest text that reads back the same.
 QString number(double value);

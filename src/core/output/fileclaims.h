@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
 #include "stagingarea.h"
@@ -42,11 +43,22 @@ public:
     bool write(const QByteArray &data, const char *pattern, const QString &stem, QString *path,
                QString *error);
 
+    // For writers that name their files in order but write them on several
+    // threads: the name place() would give now, promised to the caller
+    // alone until it writes there with `reserved` set (or the file fails).
+    QString reserve(const char *pattern, const QString &stem);
+    bool write(const QByteArray &data, const QString &reserved, const char *pattern,
+               const QString &stem, QString *path, QString *error);
+
 private:
+    QString candidate(const char *pattern, const QString &stem, int n) const;
+    static QString key(const char *pattern, const QString &stem);
+
     const QString dir;
     const StagingArea area;
     QMutex mutex;
     QHash<QString, int> nextSuffix;
+    QSet<QString> promised;
 };
 
 #endif // FILECLAIMS_H

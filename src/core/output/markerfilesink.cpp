@@ -6,10 +6,28 @@
 #include "writefailure.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
+#include <QtConcurrent>
 
-MarkerFileSink::MarkerFileSink(FileClaims &claims, Kind kind, const QString &stamp)
-    : claims(claims), kind(kind), stamp(stamp)
+namespace {
+
+QByteArray fileData(MarkerFileSink::Kind kind, const QByteArray &png)
 {
+    return kind == MarkerFileSink::Kind::Png ? png : MarkerFiles::svgDocument(png);
+}
+
+} // namespace
+
+MarkerFileSink::MarkerFileSink(FileClaims &claims, Kind kind, const QString &stamp,
+                               QThreadPool *pool)
+    : claims(claims), kind(kind), stamp(stamp), pool(pool)
+{
+}
+
+MarkerFileSink::~MarkerFileSink()
+{
+    for (Pending &p : pending)
+        p.done.waitForFinished();
 }
 
 void MarkerFileSink::add(OutputMarker &marker)
@@ -17,18 +35,69 @@ void MarkerFileSink::add(OutputMarker &marker)
     const bool png = kind == Kind::Png;
     const char *pattern = png ? OutputNames::pngPattern : OutputNames::svgPattern;
     const QString stem = OutputNames::stem(marker.name, stamp);
-    const QByteArray data = png ? marker.png : MarkerFiles::svgDocument(marker.png);
-    QString path;
-    QString error;
-    if (data.isEmpty()) {
+    QString &field = png ? marker.placement.pngFile : marker.placement.svgFile;
+    if (marker.png.isEmpty()) {
         notWritten(OutputNames::fill(pattern, claims.directory(), stem),
                    WriteFailure::text(WriteFailure::EncodeFailed));
         return;
     }
-    if (!claims.write(data, pattern, stem, &path, &error)) {
-        notWritten(path, error);
+    if (!pool) {
+        QString path;
+        QString error;
+        if (!claims.write(fileData(kind, marker.png), pattern, stem, &path, &error)) {
+            notWritten(path, error);
+            return;
+        }
+        written(path);
+        field = QFileInfo(path).fileName();
         return;
     }
-    written(path);
-    (png ? marker.placement.pngFile : marker.placement.svgFile) = QFileInfo(path).fileName();
+
+    auto write = std::make_shared<Write>();
+    write->index = marker.index;
+    write->reserved = claims.reserve(pattern, stem);
+    if (write->reserved.isEmpty()) {
+        notWritten(OutputNames::fill(pattern, claims.directory(), stem),
+                   WriteFailure::text(WriteFailure::NoFreeName));
+        return;
+    }
+    field = QFileInfo(write->reserved).fileName();
+    // Enough files under way to keep the threads and the disk busy.
+    while (int(pending.size()) >= 4 * pool->maxThreadCount())
+        settleOldest();
+    const QByteArray data = marker.png;
+    const Kind k = kind;
+    FileClaims *c = &claims;
+    pending.push_back({write, QtConcurrent::run(pool, [write, data, k, c, pattern, stem] {
+                           write->ok = c->write(fileData(k, data), write->reserved, pattern, stem,
+                                                &write->path, &write->error);
+                       })});
+}
+
+void MarkerFileSink::settleOldest()
+{
+    Pending p = pending.front();
+    pending.pop_front();
+    p.done.waitForFinished();
+    const Write &w = *p.write;
+    if (!w.ok) {
+        notWritten(w.path, w.error);
+        moved.insert(w.index, QString());
+        return;
+    }
+    written(w.path);
+    if (w.path != w.reserved)
+        moved.insert(w.index, QFileInfo(w.path).fileName());
+}
+
+void MarkerFileSink::finish(const std::function<bool()> &)
+{
+    // Every file is its own: what is under way is completed, in order.
+    while (!pending.empty())
+        settleOldest();
+}
+
+void MarkerFileSink::abandon()
+{
+    finish();
 }

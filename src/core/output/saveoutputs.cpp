@@ -58,16 +58,20 @@ OutputRequest OutputRequest::window(const QString &dir, const QString &stamp, bo
     return r;
 }
 
-SaveOutputs::SaveOutputs(const OutputRequest &request)
+SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
     : when(OutputNames::stampTime(request.stamp))
 {
     if (request.png) {
-        addSink(Stage::Files, std::make_unique<MarkerFileSink>(
-                                  claimsFor(request.dir), MarkerFileSink::Kind::Png, request.stamp));
+        auto sink = std::make_unique<MarkerFileSink>(claimsFor(request.dir), MarkerFileSink::Kind::Png,
+                                                     request.stamp, filePool);
+        pngSink = sink.get();
+        addSink(Stage::Files, std::move(sink));
     }
     if (request.svg) {
-        addSink(Stage::Files, std::make_unique<MarkerFileSink>(
-                                  claimsFor(request.dir), MarkerFileSink::Kind::Svg, request.stamp));
+        auto sink = std::make_unique<MarkerFileSink>(claimsFor(request.dir), MarkerFileSink::Kind::Svg,
+                                                     request.stamp, filePool);
+        svgSink = sink.get();
+        addSink(Stage::Files, std::move(sink));
     }
     const OutputName &pdf = request.pdf;
     if (!pdf.isEmpty()) {
@@ -166,6 +170,23 @@ void SaveOutputs::finishAll()
 {
     for (auto &s : sinks)
         s.second->finish();
+}
+
+void SaveOutputs::correctFileNames(MarkerPlacements &placements) const
+{
+    for (const auto &kind : {std::make_pair(pngSink, &MarkerPlacement::pngFile),
+                             std::make_pair(svgSink, &MarkerPlacement::svgFile)}) {
+        if (!kind.first)
+            continue;
+        const QHash<qint64, QString> &moved = kind.first->renamed();
+        for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+            if (it.key() < placements.size()) {
+                MarkerPlacement p = placements.at(int(it.key()));
+                p.*kind.second = it.value();
+                placements.replace(int(it.key()), p);
+            }
+        }
+    }
 }
 
 SaveReport SaveOutputs::report(Stage stage) const

@@ -15,6 +15,8 @@
 #include "sheetpdf.h"
 
 class FileClaims;
+class MarkerFileSink;
+class QThreadPool;
 
 // Where one document of a save goes: pattern(dir, stem) or its next free
 // "-N". Empty when the save writes no such document.
@@ -63,7 +65,9 @@ class SaveOutputs
 public:
     enum class Stage { Files, Pdf, Sheets, Map };
 
-    explicit SaveOutputs(const OutputRequest &request);
+    // With `filePool`, the PNG and SVG files are written on it (names still
+    // taken in marker order); without, on the thread that adds the markers.
+    explicit SaveOutputs(const OutputRequest &request, QThreadPool *filePool = nullptr);
     ~SaveOutputs();
 
     SaveOutputs(const SaveOutputs &) = delete;
@@ -86,6 +90,10 @@ public:
     void abandon(Stage stage);
     void finishAll();
 
+    // Marker files that, written on the pool, ended up under another name
+    // than their placement was given (or none): corrected in `placements`.
+    void correctFileNames(MarkerPlacements &placements) const;
+
     // What the stage (or every stage) wrote and what failed, in output order.
     SaveReport report(Stage stage) const;
     SaveReport report() const;
@@ -97,6 +105,8 @@ private:
     QDateTime when;
     std::map<QString, std::unique_ptr<FileClaims>> claims;
     std::vector<std::pair<Stage, std::unique_ptr<MarkerSink>>> sinks;
+    MarkerFileSink *pngSink = nullptr;
+    MarkerFileSink *svgSink = nullptr;
 };
 
 #endif // SAVEOUTPUTS_H

@@ -65,6 +65,8 @@ SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImag
         outputs.abandon(stage);
     else
         outputs.finish(stage, stop);
+    if (stage == SaveOutputs::Stage::Files)
+        outputs.correctFileNames(placements);
     SaveReport report = outputs.report(stage);
     report.cancelled = cancelled || stop();
     return report;
