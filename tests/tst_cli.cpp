@@ -27,10 +27,10 @@ struct Outcome
     QByteArray err;
 };
 
-Outcome runCli(const QStringList &args)
+Outcome runToEnd(const QString &program, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral(QIRA_CLI), args);
+    p.start(program, args);
     Outcome o;
     if (!p.waitForFinished(300000))
         return o;
@@ -38,6 +38,11 @@ Outcome runCli(const QStringList &args)
     o.out = p.readAllStandardOutput();
     o.err = p.readAllStandardError();
     return o;
+}
+
+Outcome runCli(const QStringList &args)
+{
+    return runToEnd(QStringLiteral(QIRA_CLI), args);
 }
 
 
@@ -64,19 +69,11 @@ Outcome runCliWithFileLimit(const QStringList &args, int kilobytes)
     for (const QString &a : args)
         quoted << QLatin1Char('\'') + QString(a).replace(QLatin1Char('\''), QStringLiteral("'\\''"))
                 + QLatin1Char('\'');
-    QProcess p;
     // An ignored SIGXFSZ stays ignored across exec: writes past the limit fail.
-    p.start(QStringLiteral("bash"),
-            {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f %1; exec %2 %3")
-                                       .arg(kilobytes)
-                                       .arg(QStringLiteral(QIRA_CLI), quoted.join(QLatin1Char(' ')))});
-    Outcome o;
-    if (!p.waitForFinished(300000))
-        return o;
-    o.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    o.out = p.readAllStandardOutput();
-    o.err = p.readAllStandardError();
-    return o;
+    return runToEnd(QStringLiteral("bash"),
+                      {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f %1; exec %2 %3")
+                                                 .arg(kilobytes)
+                                                 .arg(QStringLiteral(QIRA_CLI), quoted.join(QLatin1Char(' ')))});
 }
 
 } // namespace

@@ -8,23 +8,12 @@
 
 #include <optional>
 
+#include "gridformat.h"
 #include "placement.h"
 
 // The code values of the step, cross and oblique modes: plain inputs in, point
 // lists and code lists out. Coordinates are whole millimetres held in 64 bits,
 // so no run that the inputs allow wraps a coordinate.
-
-struct CodePoint
-{
-    qint64 x = 0;
-    qint64 y = 0;
-
-    friend bool operator==(const CodePoint &a, const CodePoint &b)
-    {
-        return a.x == b.x && a.y == b.y;
-    }
-    friend bool operator!=(const CodePoint &a, const CodePoint &b) { return !(a == b); }
-};
 
 using CodePoints = QVector<CodePoint>;
 
@@ -86,13 +75,6 @@ struct ObliqueLine
 qint64 obliquePointCount(const ObliqueLine &line);
 CodePoints obliquePoints(const ObliqueLine &line);
 
-// The point a value in either grid format stands for: decimal x, two
-// letters, decimal y. A value with a minus sign is read as the plain format
-// (letters are letters); otherwise a capital "M" in place of a letter makes
-// that coordinate negative, as the rotated, cross and oblique codes write it.
-// Anything else, numbers with leading zeros or beyond 64 bits included, has
-// no point.
-std::optional<CodePoint> gridFormatPoint(const QString &value);
 
 // A run's code values in generation order, with one placement for each.
 struct CodeRun

@@ -1,7 +1,7 @@
 #include "placement.h"
 
 #include "codeparam.h"
-#include "codevalues.h"
+#include "gridformat.h"
 
 namespace Placement {
 
