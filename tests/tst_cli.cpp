@@ -397,6 +397,12 @@ private slots:
         QCOMPARE(pngFiles(dir.path()).size(), 3);
         QVERIFY(QDir(dir.path()).entryList({"*.svg"}, QDir::Files).isEmpty());
         QVERIFY(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+        // Nothing at all can be written: refused before the start, with the reason.
+        QTemporaryDir full;
+        const Outcome none = runCliWithFileLimit({"values", "1", "--png", "--out", full.path(), "--quiet"}, 0);
+        QCOMPARE(none.status, 2);
+        QVERIFY2(none.err.contains(strerror(EFBIG)), none.err.constData());
+        QVERIFY(pngFiles(full.path()).isEmpty());
     }
 
     // Refusals speak the window's words, in English.

@@ -25,8 +25,10 @@ namespace {
 // QLockFile says only that it failed; a file made the same way tells why.
 QString whyNoFiles(const QString &dir)
 {
+    // A full disk still makes empty files; writing one byte tells.
     QTemporaryFile probe(QDir(dir).filePath(prefix + QStringLiteral("probe-XXXXXX.tmp")));
-    const QString reason = probe.open() ? QString() : probe.errorString();
+    const bool ok = probe.open() && probe.write("x", 1) == 1 && probe.flush();
+    const QString reason = ok ? QString() : probe.errorString();
     return reason.isEmpty() ? WriteFailure::text(WriteFailure::CannotPrepare)
                             : WriteFailure::text(WriteFailure::CannotCreate, reason);
 }
