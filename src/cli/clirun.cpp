@@ -207,6 +207,7 @@ bool CliRun::openOutputs()
         message(QStringLiteral("--out: cannot write: %1").arg(error));
         return false;
     }
+    outputs->setListsMarkerFiles(false);
     outputs->setFailureNotice([this](const QString &path, const QString &reason) {
         message(QStringLiteral("\"%1\" not written: %2").arg(QDir::toNativeSeparators(path), reason));
         ++failedFiles;

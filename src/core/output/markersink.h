@@ -38,9 +38,17 @@ public:
 
     const SaveReport &report() const { return saved; }
     void setFailureNotice(FailureNotice notice) { failed = std::move(notice); }
+    // A run of a million files counts them; it need not list them.
+    void setListsWritten(bool list) { listsWritten = list; }
 
 protected:
-    void written(const QString &path) { saved.addWritten(path); }
+    void written(const QString &path)
+    {
+        if (listsWritten)
+            saved.addWritten(path);
+        else
+            ++saved.written;
+    }
     void notWritten(const QString &path, const QString &reason)
     {
         saved.addFailure(path, reason);
@@ -51,6 +59,7 @@ protected:
 private:
     SaveReport saved;
     FailureNotice failed;
+    bool listsWritten = true;
 };
 
 #endif // MARKERSINK_H

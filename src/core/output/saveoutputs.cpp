@@ -134,6 +134,13 @@ void SaveOutputs::setFailureNotice(const MarkerSink::FailureNotice &notice)
         s.second->setFailureNotice(notice);
 }
 
+void SaveOutputs::setListsMarkerFiles(bool list)
+{
+    for (auto &s : sinks)
+        if (s.first == Stage::Files)
+            s.second->setListsWritten(list);
+}
+
 bool SaveOutputs::has(Stage stage) const
 {
     return std::any_of(sinks.begin(), sinks.end(), [stage](const auto &s) { return s.first == stage; });

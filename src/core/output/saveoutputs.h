@@ -80,6 +80,9 @@ public:
     bool isValid(QString *error = nullptr) const;
 
     void setFailureNotice(const MarkerSink::FailureNotice &notice);
+    // Whether the reports list every marker file written (they always count
+    // them); a stream of a million markers keeps only the counts.
+    void setListsMarkerFiles(bool list);
 
     bool has(Stage stage) const;
     // One marker into every output, or into those of one stage.
