@@ -106,6 +106,12 @@ private:
     // Starts rendering the working code list; `afterwards` runs on the event
     // loop once every value was handled (also after a cancel).
     void renderCodeList(std::function<void()> afterwards = {}, bool fromCsv = false);
+    // One run's outcomes, as they come (widget_codelist.cpp).
+    struct RunOutcomes;
+    void keepOutcome(GenerationRun &run, RunOutcomes &state, int index, const QString &code,
+                     const MarkerResult &result, const MarkerImageList::Entry &marker);
+    void showRunPreview(RunOutcomes &state);
+    void showNotKept(const RunOutcomes &state);
     bool runInProgress() const;
     void generateSingleCode(const QString &code, PlacementMode mode);
     void generateFromCsv(const QString &path, PlacementMode mode);

@@ -63,10 +63,27 @@ void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
     }
 }
 
+// What one generation run gathers on its way: the placements of its values,
+// the preview to show next, and the refusals to sum up at the end.
+struct Widget::RunOutcomes
+{
+    MarkerPlacements placements;
+    std::function<void()> afterwards;
+    RunRefusals refusals;
+    // The preview follows a few times a second and ends on the newest marker.
+    MarkerResult newest;
+    QString newestCode;
+    bool previewDue = false;
+    QElapsedTimer sincePreview;
+    // Markers that would not read are not boxed one by one: a run of
+    // thousands would open thousands of boxes. One summary at the end.
+    int notKept = 0;
+    QStringList notKeptExamples;
+};
+
 void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
 {
     const QStringList codes = csvCodeList;
-    const MarkerPlacements placements = csvCodePlacements;
     // A CSV read hands over to its run from its own end; nothing else may.
     if (codes.isEmpty() || generationRun || saveRun) {
         if (afterwards)
@@ -82,100 +99,91 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
     progress->setParent(run);
     generationRun = run;
 
-    // The preview follows a few times a second and ends on the newest marker.
-    struct Preview
-    {
-        MarkerResult newest;
-        QString code;
-        bool due = false;
-        QElapsedTimer since;
-    };
-    auto preview = std::make_shared<Preview>();
-    auto refusals = std::make_shared<RunRefusals>();
-    refusals->fromCsv = fromCsv;
-    preview->since.start();
-    const auto showPreview = [this, preview] {
-        if (!preview->due)
-            return;
-        showMarker(preview->code, preview->newest, codeImages.last());
-        preview->due = false;
-        preview->since.restart();
-    };
-
-    // Markers that would not read are not boxed one by one: a run of
-    // thousands would open thousands of boxes. One summary at the end.
-    struct NotKept
-    {
-        int count = 0;
-        QStringList examples;
-    };
-    auto notKept = std::make_shared<NotKept>();
+    auto state = std::make_shared<RunOutcomes>();
+    state->placements = csvCodePlacements;
+    state->afterwards = std::move(afterwards);
+    state->refusals.fromCsv = fromCsv;
+    state->sincePreview.start();
 
     connect(progress, &RunProgress::cancelRequested, run, &GenerationRun::cancel);
     connect(run, &GenerationRun::outcomeReady, this,
-            [this, run, preview, refusals, notKept, placements](int index, const QString &code,
-                                                    const RenderStream::Item &outcome) {
-                if (isLayoutRefusal(outcome.result)) {
-                    constexpr int shownExamples = 5;
-                    if (++notKept->count <= shownExamples) {
-                        notKept->examples << tr("%1：%2").arg(code,
-                                                             layoutRefusalReason(outcome.result));
-                    }
-                    return;
-                }
-                // A refusal box turns the event loop; the run waits meanwhile.
-                run->pause();
-                const bool ok = reportMarkerResult(code, outcome.result, refusals.get(), index);
-                run->resume();
-                if (!ok) {
-                    // Memory ran out: what is held stays, the rest of the run goes.
-                    if (outcome.result.status == MarkerStatus::OutOfMemory)
-                        run->cancel();
-                    return;
-                }
-                if (!appendToSet(outcome.marker, outcome.result.name)) {
-                    showOutOfMemory();
-                    run->cancel();
-                    return;
-                }
-                // A list set without its placements still gets a record of its value.
-                MarkerPlacement placement = index < placements.size()
-                    ? placements.at(index)
-                    : Placement::fromValue(code, PlacementMode::Unknown);
-                Placement::setStyle(placement, activeParam);
-                placement.readBack = outcome.marker.readBack ? ReadBack::Yes : ReadBack::No;
-                codePlacements.append(placement);
-                preview->newest = outcome.result;
-                preview->code = code;
-                preview->due = true;
+            [this, run, state](int index, const QString &code, const RenderStream::Item &outcome) {
+                keepOutcome(*run, *state, index, code, outcome.result, outcome.marker);
             });
-    connect(run, &GenerationRun::progressed, this,
-            [this, progress, preview, showPreview](int done, int) {
-                constexpr int previewMs = 250;
-                if (preview->since.elapsed() >= previewMs)
-                    showPreview();
-                updateSetCount();
-                progress->setDone(done);
-            });
-    connect(run, &GenerationRun::finished, this,
-            [this, run, showPreview, afterwards, refusals, notKept](bool) {
-                showPreview();
-                updateSetCount();
-                generationRun = nullptr;
-                run->deleteLater();
-                showRunSummary(*refusals);
-                if (notKept->count > 0) {
-                    QString text = tr("%1 个二维码读不出或文字显示不全，未加入二维码集：")
-                                       .arg(notKept->count);
-                    text += QLatin1Char('\n') + notKept->examples.join(QLatin1Char('\n'));
-                    if (notKept->count > notKept->examples.size())
-                        text += QLatin1Char('\n') + tr("……");
-                    QMessageBox::warning(this, tr("警告"), text);
-                }
-                if (afterwards)
-                    afterwards();
-            });
+    connect(run, &GenerationRun::progressed, this, [this, progress, state](int done, int) {
+        constexpr int previewMs = 250;
+        if (state->sincePreview.elapsed() >= previewMs)
+            showRunPreview(*state);
+        updateSetCount();
+        progress->setDone(done);
+    });
+    connect(run, &GenerationRun::finished, this, [this, run, state](bool) {
+        showRunPreview(*state);
+        updateSetCount();
+        generationRun = nullptr;
+        run->deleteLater();
+        showRunSummary(state->refusals);
+        showNotKept(*state);
+        if (state->afterwards)
+            state->afterwards();
+    });
     run->start();
+}
+
+void Widget::keepOutcome(GenerationRun &run, RunOutcomes &state, int index, const QString &code,
+                         const MarkerResult &result, const MarkerImageList::Entry &marker)
+{
+    if (isLayoutRefusal(result)) {
+        constexpr int shownExamples = 5;
+        if (++state.notKept <= shownExamples)
+            state.notKeptExamples << tr("%1：%2").arg(code, layoutRefusalReason(result));
+        return;
+    }
+    // A refusal box turns the event loop; the run waits meanwhile.
+    run.pause();
+    const bool ok = reportMarkerResult(code, result, &state.refusals, index);
+    run.resume();
+    if (!ok) {
+        // Memory ran out: what is held stays, the rest of the run goes.
+        if (result.status == MarkerStatus::OutOfMemory)
+            run.cancel();
+        return;
+    }
+    if (!appendToSet(marker, result.name)) {
+        showOutOfMemory();
+        run.cancel();
+        return;
+    }
+    // A list set without its placements still gets a record of its value.
+    MarkerPlacement placement = index < state.placements.size()
+        ? state.placements.at(index)
+        : Placement::fromValue(code, PlacementMode::Unknown);
+    Placement::setStyle(placement, activeParam);
+    placement.readBack = marker.readBack ? ReadBack::Yes : ReadBack::No;
+    codePlacements.append(placement);
+    state.newest = result;
+    state.newestCode = code;
+    state.previewDue = true;
+}
+
+void Widget::showRunPreview(RunOutcomes &state)
+{
+    if (!state.previewDue)
+        return;
+    showMarker(state.newestCode, state.newest, codeImages.last());
+    state.previewDue = false;
+    state.sincePreview.restart();
+}
+
+void Widget::showNotKept(const RunOutcomes &state)
+{
+    if (state.notKept == 0)
+        return;
+    QString text = tr("%1 个二维码读不出或文字显示不全，未加入二维码集：").arg(state.notKept);
+    text += QLatin1Char('\n') + state.notKeptExamples.join(QLatin1Char('\n'));
+    if (state.notKept > state.notKeptExamples.size())
+        text += QLatin1Char('\n') + tr("……");
+    QMessageBox::warning(this, tr("警告"), text);
 }
 
 bool Widget::runInProgress() const
