@@ -48,7 +48,7 @@ void ModeChoice::singleClicked(bool checked) { select(checked ? Single : NoMode)
 void ModeChoice::csvClicked(bool checked) { select(checked ? Csv : NoMode); }
 void ModeChoice::stepClicked(bool checked) { select(checked ? Step : NoMode); }
 
-QString ModeChoice::value() const
+QString ModeChoice::singleValue() const
 {
     return widgets.valueEdit->text();
 }
@@ -69,7 +69,7 @@ QStringList ModeChoice::commandLineArguments() const
 {
     if (mode() == Csv)
         return CliCommand::csvArguments(chosenCsv);
-    return CliCommand::valuesArguments({value()});
+    return CliCommand::valuesArguments({singleValue()});
 }
 
 void ModeChoice::warnCsvNotOpened(QWidget *window)

@@ -51,7 +51,7 @@ public:
     // Checks `mode`'s box alone (NoMode: none), as a click on a title leaves them.
     void select(Mode mode);
 
-    QString value() const;
+    QString singleValue() const;
     PlacementMode valueMode() const { return kind.single; }
 
     // Empty until a file is chosen, and again after a cancelled choice.

@@ -2,6 +2,8 @@
 #include "widget.h"
 #include "ui_widget.h"
 
+#include <QLocale>
+
 #include "crosstab.h"
 #include "csvreadrun.h"
 #include "generationrun.h"
@@ -73,4 +75,14 @@ void Widget::on_tabWidget_currentChanged(int index)
     default:
         break;
     }
+}
+
+void Widget::updateSetCount()
+{
+    ui->labelSetCount->setText(tr("二维码集：%1 个").arg(QLocale().toString(codeImages.size())));
+}
+
+bool Widget::runInProgress() const
+{
+    return generationRun || saveRun || csvReadRun;
 }

@@ -102,7 +102,6 @@ private:
     void showMarker(const QString &code, const MarkerResult &result, const QImage &image);
 
     // Shared by the generation modes (widget_codelist.cpp)
-    bool readCsvCodes(const QString &path, QStringList &codes);
     // Starts rendering the working code list; `afterwards` runs on the event
     // loop once every value was handled (also after a cancel).
     void renderCodeList(std::function<void()> afterwards = {}, bool fromCsv = false);

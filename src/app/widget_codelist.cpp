@@ -17,11 +17,6 @@
 #include "runprogress.h"
 #include "workprogress.h"
 
-bool Widget::readCsvCodes(const QString &path, QStringList &codes)
-{
-    return CsvCodeReader::read(path, codes).status == CsvCodeReader::Status::Read;
-}
-
 void Widget::readCsv(const QString &path, bool values, qint64 limit,
                      std::function<void(const CsvCodeReader::Result &, const QStringList &)> then)
 {
@@ -184,11 +179,6 @@ void Widget::showNotKept(const RunOutcomes &state)
     if (state.notKept > state.notKeptExamples.size())
         text += QLatin1Char('\n') + tr("……");
     QMessageBox::warning(this, tr("警告"), text);
-}
-
-bool Widget::runInProgress() const
-{
-    return generationRun || saveRun || csvReadRun;
 }
 
 bool Widget::appendToSet(const MarkerImageList::Entry &marker, const QString &name)

@@ -37,7 +37,7 @@ void Widget::generateInMode(ModeChoice &modes, void (Widget::*runStep)())
 {
     switch (modes.mode()) {
     case ModeChoice::Single:
-        generateSingleCode(modes.value(), modes.valueMode());
+        generateSingleCode(modes.singleValue(), modes.valueMode());
         return;
     case ModeChoice::Csv:
         if (modes.csvPath().isEmpty())

@@ -41,11 +41,6 @@ void Widget::on_pushButtonClearDMCodeImages_clicked()
     updateSetCount();
 }
 
-void Widget::updateSetCount()
-{
-    ui->labelSetCount->setText(tr("二维码集：%1 个").arg(QLocale().toString(codeImages.size())));
-}
-
 void Widget::on_pushButtonSaveDMCodeImages_clicked()
 {
     if (runInProgress())

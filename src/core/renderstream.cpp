@@ -55,7 +55,7 @@ RenderStream::RenderStream(const CodeParam &param, const MarkerCanvas &canvas,
 RenderStream::~RenderStream()
 {
     setReadyNotifier(nullptr);
-    cancel();
+    cancelled.store(true);
     wait();
 }
 
@@ -92,24 +92,24 @@ RenderStream::Item RenderStream::takeFront()
     return std::move(slot->item);
 }
 
-void RenderStream::pushConsuming(const MarkerPlacement &placement, const Consumer &consume)
+void RenderStream::pushConsuming(const MarkerPlacement &placement, const Consumer &handOver)
 {
     while (isFull()) {
         Item item = takeFront();
-        consume(item);
+        handOver(item);
     }
     push(placement);
     while (frontReady()) {
         Item item = takeFront();
-        consume(item);
+        handOver(item);
     }
 }
 
-void RenderStream::drain(const Consumer &consume)
+void RenderStream::drain(const Consumer &handOver)
 {
     while (!isEmpty()) {
         Item item = takeFront();
-        consume(item);
+        handOver(item);
     }
 }
 

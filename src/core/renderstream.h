@@ -66,11 +66,11 @@ public:
     Item takeFront();
 
     // The usual loop of a consumer that may wait: pushes the value, handing
-    // `consume` whatever must go first to stay within the look-ahead and
-    // whatever is done already; drain() hands over the rest, in order.
+    // over whatever must go first to stay within the look-ahead and whatever
+    // is done already; drain() hands over the rest, in order.
     using Consumer = std::function<void(Item &)>;
-    void pushConsuming(const MarkerPlacement &placement, const Consumer &consume);
-    void drain(const Consumer &consume);
+    void pushConsuming(const MarkerPlacement &placement, const Consumer &handOver);
+    void drain(const Consumer &handOver);
 
     // Called on a worker each time a value is done; set it before pushing,
     // or to null once no further calls are wanted.

@@ -24,14 +24,14 @@ QString FileClaims::candidate(const char *pattern, const QString &stem, int n) c
                   : OutputNames::fill(pattern, dir, QStringLiteral("%1-%2").arg(stem, QString::number(n)));
 }
 
-QString FileClaims::key(const char *pattern, const QString &stem)
+QString FileClaims::stemKey(const char *pattern, const QString &stem)
 {
     return QLatin1String(pattern) + QLatin1Char('\n') + stem;
 }
 
 QString FileClaims::reserve(const char *pattern, const QString &stem)
 {
-    const QString k = key(pattern, stem);
+    const QString k = stemKey(pattern, stem);
     QMutexLocker lock(&mutex);
     if (nextSuffix.size() > rememberedStems)
         nextSuffix.clear();
@@ -52,7 +52,7 @@ bool FileClaims::place(StagedFile &file, qint64 bytes, const char *pattern, cons
     *path = OutputNames::fill(pattern, dir, stem);
     if (!file.complete(bytes, error))
         return false;
-    const QString k = key(pattern, stem);
+    const QString k = stemKey(pattern, stem);
     QMutexLocker lock(&mutex);
     if (nextSuffix.size() > rememberedStems)
         nextSuffix.clear();

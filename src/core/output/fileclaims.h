@@ -52,7 +52,7 @@ public:
 
 private:
     QString candidate(const char *pattern, const QString &stem, int n) const;
-    static QString key(const char *pattern, const QString &stem);
+    static QString stemKey(const char *pattern, const QString &stem);
 
     const QString dir;
     const StagingArea area;
