@@ -113,10 +113,3 @@ StagedFile::Result StagedFile::place(const QString &path, QString *error)
     fail(error, WriteFailure::text(WriteFailure::CannotPlace, file->errorString()));
     return Failed;
 }
-
-StagedFile::Result StagedFile::commit(const QString &path, qint64 bytes, QString *error)
-{
-    if (!complete(bytes, error))
-        return Failed;
-    return place(path, error);
-}

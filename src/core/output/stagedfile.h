@@ -34,9 +34,6 @@ public:
     // for another name.
     Result place(const QString &path, QString *error);
 
-    // complete(), then place(); a file that was not placed is spent.
-    Result commit(const QString &path, qint64 bytes, QString *error);
-
     // Whether a name is taken: any directory entry, a dangling symbolic link included.
     static bool isTaken(const QString &path);
 
