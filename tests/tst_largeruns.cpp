@@ -260,7 +260,7 @@ private slots:
         for (const QString &file : files) {
             QVERIFY2(QFileInfo(tmp.filePath(file)).size() > 0, qPrintable(file));
             if (file.endsWith(QStringLiteral(".png")) && file.startsWith(access(w).codeImageNames.at(1) + "-"))
-                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_RGB888) == access(w).codeImages.at(1));
+                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_Grayscale8) == access(w).codeImages.at(1));
         }
         QCOMPARE(access(w).codeImages.size(), count);   // saving leaves the set alone
     }
@@ -294,7 +294,7 @@ private slots:
             QCOMPARE(matching.size(), 1);
             const QImage png(tmp.filePath(matching.first()));
             QCOMPARE(png.format(), QImage::Format_Grayscale8);
-            QVERIFY(png.convertToFormat(QImage::Format_RGB888) == fresh.at(i));
+            QVERIFY(png == fresh.at(i));
         }
 
         const QStringList pdfs = QDir(tmp.path()).entryList({"*.pdf"}, QDir::Files);
@@ -347,7 +347,7 @@ private slots:
         for (const QString &file : files) {
             QVERIFY2(QFileInfo(tmp.filePath(file)).size() > 0, qPrintable(file));
             if (file.endsWith(QStringLiteral(".png")) && file.startsWith(stem))
-                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_RGB888) == marker);
+                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_Grayscale8) == marker);
         }
     }
 };

@@ -124,15 +124,15 @@ private slots:
         set.append(m);
         QCOMPARE(set.size(), 1);
         const QImage back = set.at(0);
-        QCOMPARE(back.format(), QImage::Format_RGB888);
+        QCOMPARE(back.format(), QImage::Format_Grayscale8);
         QCOMPARE(back, m);
         QCOMPARE(back.dotsPerMeterX(), m.dotsPerMeterX());
         QCOMPARE(set.first(), m);
         QCOMPARE(set.last(), m);
         QVERIFY(samePixels(set.at(0, QImage::Format_RGB32), m));
         QVERIFY(set.isGreyscale(0));
-        QCOMPARE(QImage::fromData(set.pngData(0), "PNG").convertToFormat(QImage::Format_RGB888), m);
-        // Far below the 5.3 MB of the canvas.
+        QCOMPARE(QImage::fromData(set.pngData(0), "PNG").convertToFormat(QImage::Format_Grayscale8), m);
+        // Far below the 1.8 MB of the canvas.
         QVERIFY2(set.storedBytes() < 64 * 1024, qPrintable(QString::number(set.storedBytes())));
     }
 

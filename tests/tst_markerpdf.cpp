@@ -142,7 +142,7 @@ private slots:
         QVERIFY(runProgram("pdfimages", {"-png", pdf, tmp.filePath("img")}).exitCode == 0);
         for (int i : {0, count - 1}) {
             const QImage extracted(tmp.filePath(QStringLiteral("img-%1.png").arg(i, 3, 10, QLatin1Char('0'))));
-            QVERIFY2(extracted.convertToFormat(QImage::Format_RGB888) == set.at(i),
+            QVERIFY2(extracted.convertToFormat(QImage::Format_Grayscale8) == set.at(i),
                      qPrintable(QString("image %1").arg(i)));
         }
 

@@ -170,7 +170,7 @@ private slots:
         QCOMPARE(int(result.status), int(MarkerStatus::Ok));
         const QImage &img = result.image;
         QCOMPARE(img.size(), QSize(1334, 1334));
-        QCOMPARE(img.format(), QImage::Format_RGB888);
+        QCOMPARE(img.format(), QImage::Format_Grayscale8);
         QCOMPARE(result.pixelsPerModule, 36);
         QCOMPARE(result.symbolWidth, 504);
         QCOMPARE(result.symbolHeight, 504);

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QRect>
 #include <QRectF>
 
 QFont markerCaptionFont(int pointSize)
@@ -14,27 +13,25 @@ QFont markerCaptionFont(int pointSize)
     return font;
 }
 
-QImage composeMarker(const QString &code, const QImage &symbol, const CodeParam &param,
-                     const MarkerCanvas &canvas)
+QRect markerCaptionBox(const MarkerCanvas &canvas)
+{
+    return QRect(canvas.centerX - 350, canvas.height - 90, 700, 90);
+}
+
+namespace MarkerPainting {
+
+void circles(QPainter &painter, const CodeParam &param, const MarkerCanvas &canvas)
 {
     const int ppm = canvas.pixelsPerMm;
     const qreal bigRadius = (param.bigCircleDia * ppm) / 2;
     const qreal smallRadius = (param.smallCircleDia * ppm) / 2;
     const qreal innerRadius = (param.innerCircleDia * ppm) / 2;
     const int cornerOffset = param.smallCircleLocation * ppm;
-    const int lineLength = param.assistLineLength * ppm;
     const qreal cx = canvas.centerX;
     const qreal cy = canvas.centerY;
 
-    QImage image(canvas.width, canvas.height, QImage::Format_RGB888);
-    if (image.isNull())   // no memory for the canvas: nothing to draw on
-        return image;
-    image.setDotsPerMeterX(markerDotsPerMeter);
-    image.setDotsPerMeterY(markerDotsPerMeter);
-    image.fill(Qt::black);
-
-    QPainter painter(&image);
-
+    // The outlines are the default one-pixel black pen.
+    painter.setPen(QPen());
     painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
     painter.drawEllipse(QRectF(cx - bigRadius, cy - bigRadius, 2 * bigRadius, 2 * bigRadius));
 
@@ -54,12 +51,19 @@ QImage composeMarker(const QString &code, const QImage &symbol, const CodeParam 
         }
     }
     painter.setBrush(QBrush(Qt::white, Qt::SolidPattern));
+}
 
+void caption(QPainter &painter, const QString &code, const CodeParam &param,
+             const MarkerCanvas &canvas)
+{
     painter.setFont(markerCaptionFont(param.textFontSize));
     painter.setPen(QColor(255, 255, 255, 255));
-    const QRect captionRect(canvas.centerX - 350, canvas.height - 90, 700, 90);
-    painter.drawText(captionRect, Qt::AlignCenter, code);
+    painter.drawText(markerCaptionBox(canvas), Qt::AlignCenter, code);
+}
 
+void linesAndAxes(QPainter &painter, const CodeParam &param, const MarkerCanvas &canvas)
+{
+    const int lineLength = param.assistLineLength * canvas.pixelsPerMm;
     QPen linePen(Qt::white);
     linePen.setWidth(6);
     painter.setPen(linePen);
@@ -71,18 +75,10 @@ QImage composeMarker(const QString &code, const QImage &symbol, const CodeParam 
     painter.drawLine(canvas.width, midY, canvas.width - lineLength, midY);
 
     if (param.printAxis) {
+        painter.setFont(markerCaptionFont(param.textFontSize));
         painter.drawText(QPoint(midX + 20, 70), QStringLiteral("Y+"));
         painter.drawText(QPoint(canvas.width - 90, midY - 30), QStringLiteral("X+"));
     }
-
-    painter.drawImage(QPoint(canvas.centerX - symbol.width() / 2,
-                             canvas.centerY - symbol.height() / 2),
-                      symbol);
-    painter.end();
-
-    if (param.backgroundColor == 0)
-        image.invertPixels(QImage::InvertRgb);
-    image.setDotsPerMeterX(markerPrintDotsPerMeter);
-    image.setDotsPerMeterY(markerPrintDotsPerMeter);
-    return image;
 }
+
+} // namespace MarkerPainting

@@ -2,10 +2,12 @@
 #define MARKERCOMPOSER_H
 
 #include <QFont>
-#include <QImage>
+#include <QRect>
 #include <QString>
 
 #include "codeparam.h"
+
+class QPainter;
 
 // The marker canvas: its size in pixels, its centre and the drawing scale.
 struct MarkerCanvas
@@ -29,11 +31,25 @@ constexpr int markerPrintDotsPerMeter = 22233;
 // Caption and axis-label font: "黑体" bold with 5 px letter spacing.
 QFont markerCaptionFont(int pointSize);
 
-// Draws the finished marker around `symbol`: big circle, corner circles and
-// dots, caption, assist lines, axis labels, the symbol itself unscaled and
-// centred (cut off when larger than the canvas), then the colour scheme.
-// Always returns a canvas-sized RGB888 image declaring markerPrintDotsPerMeter.
-QImage composeMarker(const QString &code, const QImage &symbol, const CodeParam &param,
-                     const MarkerCanvas &canvas);
+// The box the caption is centred in and clipped to: 700 x 90 px at the
+// bottom edge, not clipped to the canvas.
+QRect markerCaptionBox(const MarkerCanvas &canvas);
+
+// The steps a marker is painted in, in this order, on a black RGB888 canvas
+// at markerDotsPerMeter: light parts white, without anti-aliasing except for
+// text. The colour scheme is applied afterwards. Each step sets the pen,
+// brush and font it needs, so a step may run on a fresh painter, translated
+// to paint a piece of the canvas.
+namespace MarkerPainting {
+
+// Big circle, corner circles and their inner dots.
+void circles(QPainter &painter, const CodeParam &param, const MarkerCanvas &canvas);
+// The value, centred in markerCaptionBox().
+void caption(QPainter &painter, const QString &code, const CodeParam &param,
+             const MarkerCanvas &canvas);
+// Assist lines from the four edge midpoints, then the axis labels.
+void linesAndAxes(QPainter &painter, const CodeParam &param, const MarkerCanvas &canvas);
+
+} // namespace MarkerPainting
 
 #endif // MARKERCOMPOSER_H

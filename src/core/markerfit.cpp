@@ -31,12 +31,7 @@ QFontMetrics canvasMetrics(const QFont &font)
     return QFontMetrics(font, &device);
 }
 
-QRect captionBox(const MarkerCanvas &canvas)
-{
-    return QRect(canvas.centerX - 350, canvas.height - 90, 700, 90);
-}
-
-// Where the ink of the texts lands, placed as composeMarker places them.
+// Where the ink of the texts lands, placed as the marker painting places them.
 struct TextInk
 {
     QRect caption;
@@ -48,7 +43,7 @@ TextInk textInk(const QString &code, int captionSize, const MarkerCanvas &canvas
 {
     const QFontMetrics fm = canvasMetrics(markerCaptionFont(captionSize));
     const QString caption = code.isEmpty() ? captionSample : code;
-    const QRect box = captionBox(canvas);
+    const QRect box = markerCaptionBox(canvas);
     const QRect layout = fm.boundingRect(box, Qt::AlignCenter, caption);
     TextInk ink;
     ink.caption = fm.tightBoundingRect(caption).translated(layout.left(), layout.top() + fm.ascent());
@@ -170,7 +165,7 @@ int captionFindings(const QString &code, const CodeParam &param, int captionSize
 {
     const TextInk ink = textInk(code, captionSize, canvas);
     int findings = 0;
-    if (!captionBox(canvas).contains(ink.caption))
+    if (!markerCaptionBox(canvas).contains(ink.caption))
         findings |= MarkerFit::CaptionCut;
     // Under the symbol the caption is covered; in the quiet zone it is drawn
     // in the zone's own colour. Either way part of it does not show.

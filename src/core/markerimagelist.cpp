@@ -4,18 +4,16 @@
 
 MarkerImageList::Entry MarkerImageList::pack(const QImage &image)
 {
-    // Markers come as RGB888; anything else is kept by its opaque pixels.
+    // Markers come as Grayscale8; anything else is kept by its opaque pixels.
     Entry entry;
     if (!image.isNull())
-        entry.png = MarkerPng::encode(image.format() == QImage::Format_RGB888
-                                          ? image
-                                          : image.convertToFormat(QImage::Format_RGB888));
+        entry.png = MarkerPng::encode(image);
     return entry;
 }
 
 QImage MarkerImageList::at(int i) const
 {
-    return at(i, QImage::Format_RGB888);
+    return at(i, isGreyscale(i) ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
 }
 
 QImage MarkerImageList::at(int i, QImage::Format format, QImage *reuse) const

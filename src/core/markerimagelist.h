@@ -6,12 +6,12 @@
 #include <QList>
 #include <QVector>
 
-// The code image set. A full marker is 5.3 MB of RGB888, so ten thousand of
-// them would not fit a desktop's memory; each RGB888 image is kept as the PNG
-// bytes MarkerPng writes (about 25 KB for a marker) and decoded again on
-// reading, giving back exactly the same pixels, in RGB888. Reading is safe
-// from several threads at once; appending and clearing are not, and copies
-// are cheap snapshots.
+// The code image set. A full marker is 1.8 MB of grey, so ten thousand of
+// them would not fit a desktop's memory; each image is kept as the PNG bytes
+// MarkerPng writes (about 25 KB for a marker) and decoded again on reading,
+// giving back exactly the same pixels: Grayscale8 for grey images (markers
+// are), RGB888 otherwise. Reading is safe from several threads at once;
+// appending and clearing are not, and copies are cheap snapshots.
 class MarkerImageList
 {
 public:

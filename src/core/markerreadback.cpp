@@ -17,23 +17,30 @@ namespace {
 // rows without padding as libdmtx wants them; dark modules dark.
 QImage reducedGrey(const QImage &marker, int factor, bool invert)
 {
-    const QImage rgb = marker.format() == QImage::Format_RGB888
+    const bool grey = marker.format() == QImage::Format_Grayscale8;
+    const QImage source = grey || marker.format() == QImage::Format_RGB888
         ? marker
         : marker.convertToFormat(QImage::Format_RGB888);
-    const int w = rgb.width() / factor;
-    const int h = rgb.height() / factor;
-    QImage grey(w, h, QImage::Format_Grayscale8);
-    if (grey.isNull())
-        return grey;
+    const int w = source.width() / factor;
+    const int h = source.height() / factor;
+    QImage out(w, h, QImage::Format_Grayscale8);
+    if (out.isNull())
+        return out;
     const int offset = factor / 2;
     const uchar flip = invert ? 0xff : 0x00;
+    const int step = grey ? 1 : 3;
     for (int y = 0; y < h; ++y) {
-        const uchar *in = rgb.constScanLine(y * factor + offset) + 3 * offset;
-        uchar *out = grey.scanLine(y);
-        for (int x = 0; x < w; ++x, in += 3 * factor)
-            out[x] = uchar((in[0] * 77 + in[1] * 150 + in[2] * 29) >> 8) ^ flip;
+        const uchar *in = source.constScanLine(y * factor + offset) + step * offset;
+        uchar *row = out.scanLine(y);
+        if (grey) {
+            for (int x = 0; x < w; ++x, in += factor)
+                row[x] = in[0] ^ flip;
+        } else {
+            for (int x = 0; x < w; ++x, in += 3 * factor)
+                row[x] = uchar((in[0] * 77 + in[1] * 150 + in[2] * 29) >> 8) ^ flip;
+        }
     }
-    return grey;
+    return out;
 }
 
 bool readWithZxing(const QImage &grey, QByteArray &bytes)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "capacity.h"
+#include "markerpng.h"
 #include "symbolencoder.h"
 
 int maxSymbolSide(const MarkerCanvas &canvas)
@@ -19,9 +20,21 @@ QString markerFileName(const QString &code, int symbolWidth, int symbolHeight)
         .arg(code.left(8), QString::number(symbolWidth), QString::number(symbolHeight));
 }
 
-MarkerResult renderMarker(const QString &code, const CodeParam &param, const MarkerCanvas &canvas,
-                          ReadBackMode readBack)
+MarkerRenderer::MarkerRenderer(const CodeParam &param, const MarkerCanvas &canvas)
+    : MarkerRenderer(std::make_shared<const MarkerBackdrop>(param, canvas))
 {
+}
+
+MarkerRenderer::MarkerRenderer(std::shared_ptr<const MarkerBackdrop> backdrop)
+    : drawer(std::move(backdrop))
+{
+}
+
+MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack)
+{
+    const CodeParam &param = drawer.style().param();
+    const MarkerCanvas &canvas = drawer.style().canvas();
+    drawn = false;
     MarkerResult result;
     if (code.isEmpty()) {
         result.status = MarkerStatus::EmptyText;
@@ -72,11 +85,11 @@ MarkerResult renderMarker(const QString &code, const CodeParam &param, const Mar
         return result;
     }
 
-    QImage image = composeMarker(code, symbol.image, param, canvas);
-    if (image.isNull()) {   // the canvas could not be allocated
+    if (!drawer.draw(code, symbol.image)) {   // the canvas could not be allocated
         result.status = MarkerStatus::OutOfMemory;
         return result;
     }
+    const QImage &image = drawer.canvas();
     if (readBack == ReadBackMode::On) {
         const MarkerReadBack decoded = readBackMarker(image, result.pixelsPerModule,
                                                       param.backgroundColor == 0);
@@ -90,5 +103,17 @@ MarkerResult renderMarker(const QString &code, const CodeParam &param, const Mar
     result.image = image;
     result.name = markerFileName(code, result.symbolWidth, result.symbolHeight);
     result.status = MarkerStatus::Ok;
+    drawn = true;
     return result;
+}
+
+QByteArray MarkerRenderer::png() const
+{
+    return drawn ? MarkerPng::encode(drawer.canvas()) : QByteArray();
+}
+
+MarkerResult renderMarker(const QString &code, const CodeParam &param, const MarkerCanvas &canvas,
+                          ReadBackMode readBack)
+{
+    return MarkerRenderer(param, canvas).render(code, readBack);
 }

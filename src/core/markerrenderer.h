@@ -1,11 +1,15 @@
 #ifndef MARKERRENDERER_H
 #define MARKERRENDERER_H
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 #include "codeparam.h"
 #include "markercomposer.h"
+#include "markerdrawer.h"
 #include "markerfit.h"
 #include "markerreadback.h"
 
@@ -30,7 +34,7 @@ enum class ReadBackMode { On, Off };
 struct MarkerResult
 {
     MarkerStatus status = MarkerStatus::EmptyText;
-    QImage image;                 // finished marker, canvas-sized
+    QImage image;                 // finished marker, canvas-sized Grayscale8
     QString name;                 // "D<first 8 chars>-W<symbol width>-L<symbol height>"
     int estimate = 0;             // capacity estimate of the code
     int capacityLimit = 0;        // limit of the requested size, -1 when unknown
@@ -58,11 +62,31 @@ int maxSymbolSide(const MarkerCanvas &canvas);
 // "D%1-W%2-L%3": the first eight characters of the code, the symbol size.
 QString markerFileName(const QString &code, int symbolWidth, int symbolHeight);
 
-// Code value and style in, marker out. Pure: touches no widget and no shared
-// state, so batches may call it from worker threads. A marker is Ok only when
-// its layout fits (symbol clear inside the big circle, caption and axis
-// labels whole) and it reads back as the code's UTF-8 bytes; otherwise the
-// image stays null.
+// Code values of one style in, markers out. A marker is Ok only when its
+// layout fits (symbol clear inside the big circle, caption and axis labels
+// whole) and it reads back as the code's UTF-8 bytes; otherwise the image
+// stays null. Touches no widget and no shared state: each worker keeps a
+// renderer of its own (they may share the backdrop) and draws every marker
+// on the same canvas.
+class MarkerRenderer
+{
+public:
+    MarkerRenderer(const CodeParam &param, const MarkerCanvas &canvas = MarkerCanvas());
+    explicit MarkerRenderer(std::shared_ptr<const MarkerBackdrop> backdrop);
+
+    // An Ok result's image is the renderer's canvas: it stays as it is until
+    // the next render(), which copies the canvas first if the image is still held.
+    MarkerResult render(const QString &code, ReadBackMode readBack = ReadBackMode::On);
+    // The marker render() last drew as PNG bytes, its rows that are the
+    // backdrop's coded once for the style; empty before the first Ok render.
+    QByteArray png() const;
+
+private:
+    MarkerDrawer drawer;
+    bool drawn = false;
+};
+
+// One marker with a renderer of its own, for callers that draw just one.
 MarkerResult renderMarker(const QString &code, const CodeParam &param,
                           const MarkerCanvas &canvas = MarkerCanvas(),
                           ReadBackMode readBack = ReadBackMode::On);

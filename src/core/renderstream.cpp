@@ -1,22 +1,65 @@
 #include "renderstream.h"
 
+#include <QMutex>
 #include <QThreadPool>
-#include <QtConcurrent>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
+#include <vector>
+
+// What the stream and its queued work share; it lives as long as either.
+struct RenderStream::Shared
+{
+    std::shared_ptr<const MarkerBackdrop> backdrop;
+    ReadBackMode readBack = ReadBackMode::On;
+    std::atomic<bool> cancelled{false};
+
+    QMutex mutex;              // the slots' done flags, running, idle
+    QWaitCondition changed;    // a slot got done
+    int running = 0;           // pushed and not done
+    std::vector<std::unique_ptr<MarkerRenderer>> idle;   // one per worker at most
+
+    QMutex notifierMutex;
+    std::function<void()> notifier;
+
+    std::unique_ptr<MarkerRenderer> takeRenderer()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            if (!idle.empty()) {
+                std::unique_ptr<MarkerRenderer> r = std::move(idle.back());
+                idle.pop_back();
+                return r;
+            }
+        }
+        return std::make_unique<MarkerRenderer>(backdrop);
+    }
+    void giveBack(std::unique_ptr<MarkerRenderer> renderer)
+    {
+        QMutexLocker lock(&mutex);
+        idle.push_back(std::move(renderer));
+    }
+};
+
+struct RenderStream::Slot
+{
+    Item item;
+    bool done = false;   // under Shared::mutex
+};
 
 RenderStream::Item RenderStream::renderOne(const MarkerPlacement &placement,
-                                           const CodeParam &param, const MarkerCanvas &canvas,
-                                           ReadBackMode readBack)
+                                           MarkerRenderer &renderer, ReadBackMode readBack)
 {
     Item out;
     out.placement = placement;
     out.rendered = true;
     try {
-        out.result = renderMarker(placement.value, param, canvas, readBack);
+        out.result = renderer.render(placement.value, readBack);
+        out.result.image = QImage();   // the canvas stays the worker's; the packed copy is kept
         if (out.result.ok()) {
-            out.marker = MarkerImageList::pack(out.result.image);
+            out.marker.png = renderer.png();
             out.marker.readBack = out.result.readBack;
             // Packing a marker only fails for want of memory.
             if (out.marker.png.isEmpty())
@@ -27,7 +70,6 @@ RenderStream::Item RenderStream::renderOne(const MarkerPlacement &placement,
         out.result = MarkerResult();
         out.result.status = MarkerStatus::OutOfMemory;
     }
-    out.result.image = QImage();   // the canvas is 5.3 MB; the packed copy is kept
     return out;
 }
 
@@ -43,19 +85,21 @@ int defaultLookAhead(const QThreadPool *pool)
 
 RenderStream::RenderStream(const CodeParam &param, const MarkerCanvas &canvas,
                            const Options &options)
-    : param(param), canvas(canvas), readBack(options.readBack),
-      limit(std::max(1, options.lookAhead > 0
+    : limit(std::max(1, options.lookAhead > 0
                             ? options.lookAhead
                             : defaultLookAhead(options.pool ? options.pool
                                                             : QThreadPool::globalInstance()))),
-      pool(options.pool ? options.pool : QThreadPool::globalInstance())
+      pool(options.pool ? options.pool : QThreadPool::globalInstance()),
+      shared(std::make_shared<Shared>())
 {
+    shared->backdrop = std::make_shared<const MarkerBackdrop>(param, canvas);
+    shared->readBack = options.readBack;
 }
 
 RenderStream::~RenderStream()
 {
     setReadyNotifier(nullptr);
-    cancelled.store(true);
+    cancel();
     wait();
 }
 
@@ -64,31 +108,57 @@ void RenderStream::push(const MarkerPlacement &placement)
     auto slot = std::make_shared<Slot>();
     slot->item.index = next++;
     slot->item.placement = placement;
-    // The worker owns a share of the slot, so nothing it writes to can go
-    // before it is done.
-    slot->done = QtConcurrent::run(pool, [slot, this] {
-        if (!cancelled.load()) {
+    {
+        QMutexLocker lock(&shared->mutex);
+        ++shared->running;
+    }
+    // The work holds its slot and the shared state, so nothing it writes to
+    // can go before it is done, whatever becomes of the stream.
+    pool->start([slot, state = shared] {
+        if (!state->cancelled.load()) {
             const qint64 index = slot->item.index;
-            slot->item = renderOne(slot->item.placement, param, canvas, readBack);
-            slot->item.index = index;
+            Item out;
+            try {
+                std::unique_ptr<MarkerRenderer> renderer = state->takeRenderer();
+                out = renderOne(slot->item.placement, *renderer, state->readBack);
+                state->giveBack(std::move(renderer));
+            } catch (const std::bad_alloc &) {
+                out.placement = slot->item.placement;
+                out.rendered = true;
+                out.result.status = MarkerStatus::OutOfMemory;
+            }
+            out.index = index;
+            slot->item = std::move(out);
         }
-        QMutexLocker lock(&notifierMutex);
-        if (notifier)
-            notifier();
+        {
+            QMutexLocker lock(&state->mutex);
+            slot->done = true;
+            --state->running;
+        }
+        state->changed.wakeAll();
+        QMutexLocker lock(&state->notifierMutex);
+        if (state->notifier)
+            state->notifier();
     });
     inFlight.push_back(std::move(slot));
 }
 
 bool RenderStream::frontReady() const
 {
-    return !inFlight.empty() && inFlight.front()->done.isFinished();
+    if (inFlight.empty())
+        return false;
+    QMutexLocker lock(&shared->mutex);
+    return inFlight.front()->done;
 }
 
 RenderStream::Item RenderStream::takeFront()
 {
     const std::shared_ptr<Slot> slot = inFlight.front();
     inFlight.pop_front();
-    slot->done.waitForFinished();
+    // Waiting, not helping: a thread that takes draws nothing itself.
+    QMutexLocker lock(&shared->mutex);
+    while (!slot->done)
+        shared->changed.wait(&shared->mutex);
     return std::move(slot->item);
 }
 
@@ -115,17 +185,23 @@ void RenderStream::drain(const Consumer &handOver)
 
 void RenderStream::setReadyNotifier(std::function<void()> n)
 {
-    QMutexLocker lock(&notifierMutex);
-    notifier = std::move(n);
+    QMutexLocker lock(&shared->notifierMutex);
+    shared->notifier = std::move(n);
 }
 
 void RenderStream::cancel()
 {
-    cancelled.store(true);
+    shared->cancelled.store(true);
+}
+
+bool RenderStream::isCancelled() const
+{
+    return shared->cancelled.load();
 }
 
 void RenderStream::wait()
 {
-    for (const std::shared_ptr<Slot> &slot : inFlight)
-        slot->done.waitForFinished();
+    QMutexLocker lock(&shared->mutex);
+    while (shared->running > 0)
+        shared->changed.wait(&shared->mutex);
 }

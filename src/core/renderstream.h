@@ -1,10 +1,6 @@
 #ifndef RENDERSTREAM_H
 #define RENDERSTREAM_H
 
-#include <QFuture>
-#include <QMutex>
-
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -21,8 +17,10 @@ class QThreadPool;
 // values pushed in run order are drawn, read back and packed on a thread
 // pool, and taken back in that order. The look-ahead (values pushed but not
 // taken) is bounded, so a run of a million markers costs what a few dozen do;
-// each result costs the packed marker, never a canvas. Push and take from one
-// thread; the ready notifier runs on the workers.
+// each result costs the packed marker, never a canvas. The style's backdrop
+// is drawn once, and each worker draws on one canvas it keeps. Push and take
+// from one thread, which only waits: the markers are drawn on the pool's
+// threads alone. The ready notifier runs on the workers.
 class RenderStream
 {
 public:
@@ -45,8 +43,8 @@ public:
     };
 
     // One value drawn, read back and packed as a worker does it.
-    static Item renderOne(const MarkerPlacement &placement, const CodeParam &param,
-                          const MarkerCanvas &canvas, ReadBackMode readBack);
+    static Item renderOne(const MarkerPlacement &placement, MarkerRenderer &renderer,
+                          ReadBackMode readBack);
 
     RenderStream(const CodeParam &param, const MarkerCanvas &canvas, const Options &options);
     ~RenderStream();   // cancels and waits for the workers
@@ -78,26 +76,19 @@ public:
 
     // Values not started yet are not drawn (taken, they say rendered == false).
     void cancel();
-    bool isCancelled() const { return cancelled.load(); }
+    bool isCancelled() const;
+    // Until every value pushed is done.
     void wait();
 
 private:
-    struct Slot
-    {
-        Item item;
-        QFuture<void> done;
-    };
+    struct Slot;
+    struct Shared;
 
-    const CodeParam param;
-    const MarkerCanvas canvas;
-    const ReadBackMode readBack;
     const int limit;
     QThreadPool *pool;
+    std::shared_ptr<Shared> shared;   // also held by the queued work
     std::deque<std::shared_ptr<Slot>> inFlight;
     qint64 next = 0;
-    std::atomic<bool> cancelled{false};
-    std::function<void()> notifier;
-    QMutex notifierMutex;
 };
 
 #endif // RENDERSTREAM_H
