@@ -3,6 +3,9 @@
 // look-ahead in flight, and a cancel that stops drawing.
 #include "testmain.h"
 
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
@@ -170,6 +173,29 @@ private slots:
         stream.wait();
         QCOMPARE(heard.load(), 6);
         QVERIFY(stream.frontReady());
+    }
+
+    // The thread that takes only waits: with one worker every marker is drawn
+    // there, none on the taker, even when it waits for values not started.
+    void takerDrawsNothingItself()
+    {
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        RenderStream stream(CodeParam::groundDefaults(), MarkerCanvas(), {40, &pool, ReadBackMode::On});
+        QMutex mutex;
+        QSet<QThread *> drawers;
+        stream.setReadyNotifier([&] {
+            QMutexLocker lock(&mutex);
+            drawers.insert(QThread::currentThread());
+        });
+        for (int i = 0; i < 12; ++i)
+            stream.push(valueOf(QStringLiteral("%1AB7").arg(i)));
+        int ok = 0;
+        stream.drain([&](RenderStream::Item &item) { ok += item.result.ok(); });
+        stream.wait();
+        QCOMPARE(ok, 12);
+        QCOMPARE(drawers.size(), 1);
+        QVERIFY(!drawers.contains(QThread::currentThread()));
     }
 
     void emptyStreamHasNothingToTake()

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 MarkerDrawer::MarkerDrawer(std::shared_ptr<const MarkerBackdrop> from)
@@ -10,6 +11,27 @@ MarkerDrawer::MarkerDrawer(std::shared_ptr<const MarkerBackdrop> from)
 }
 
 bool MarkerDrawer::draw(const QString &code, const QImage &symbol)
+{
+    const QRect place = MarkerBackdrop::symbolPlace(symbol.size(), backdrop->canvas());
+    if (!begin(code, place))
+        return false;
+    drawSymbol(symbol, place);
+    lastSymbol = place;
+    return true;
+}
+
+bool MarkerDrawer::draw(const QString &code, const QImage &modules, int pixelsPerModule)
+{
+    const QRect place = MarkerBackdrop::symbolPlace(modules.size() * pixelsPerModule,
+                                                    backdrop->canvas());
+    if (!begin(code, place))
+        return false;
+    drawModules(modules, pixelsPerModule, place);
+    lastSymbol = place;
+    return true;
+}
+
+bool MarkerDrawer::begin(const QString &code, const QRect &place)
 {
     if (backdrop->isNull())
         return false;
@@ -20,14 +42,9 @@ bool MarkerDrawer::draw(const QString &code, const QImage &symbol)
         image.setDotsPerMeterX(markerPrintDotsPerMeter);
         image.setDotsPerMeterY(markerPrintDotsPerMeter);
     }
-    const QRect place = MarkerBackdrop::symbolPlace(symbol.size(), backdrop->canvas());
     if (place != lastSymbol)
         restore(lastSymbol);
-    if (!drawCaption(code))
-        return false;
-    drawSymbol(symbol, place);
-    lastSymbol = place;
-    return true;
+    return drawCaption(code);
 }
 
 void MarkerDrawer::restore(const QRect &rect)
@@ -78,9 +95,49 @@ void MarkerDrawer::drawSymbol(const QImage &drawn, const QRect &place)
     const int fromX = place.left() - (canvas.centerX - symbol.width() / 2);
     const int fromY = place.top() - (canvas.centerY - symbol.height() / 2);
     const uchar flip = backdrop->flipMask();
-    for (int y = 0; y < place.height(); ++y)
-        MarkerBackdrop::greyRow(symbol.constScanLine(fromY + y) + 3 * fromX,
-                                image.scanLine(place.top() + y) + place.left(), place.width(), flip);
+    const uchar *previous = nullptr;
+    const uchar *previousOut = nullptr;
+    for (int y = 0; y < place.height(); ++y) {
+        const uchar *in = symbol.constScanLine(fromY + y) + 3 * fromX;
+        uchar *out = image.scanLine(place.top() + y) + place.left();
+        // A module's rows are alike: each is converted once.
+        if (previous && std::memcmp(in, previous, size_t(3 * place.width())) == 0)
+            std::memcpy(out, previousOut, size_t(place.width()));
+        else
+            MarkerBackdrop::greyRow(in, out, place.width(), flip);
+        previous = in;
+        previousOut = out;
+    }
+}
+
+void MarkerDrawer::drawModules(const QImage &modules, int pixelsPerModule, const QRect &place)
+{
+    if (place.isEmpty())
+        return;
+    const MarkerCanvas &canvas = backdrop->canvas();
+    const int k = pixelsPerModule;
+    const int fromX = place.left() - (canvas.centerX - modules.width() * k / 2);
+    const int fromY = place.top() - (canvas.centerY - modules.height() * k / 2);
+    const uchar flip = backdrop->flipMask();
+    int moduleRow = -1;
+    const uchar *firstOut = nullptr;
+    for (int y = 0; y < place.height(); ++y) {
+        uchar *out = image.scanLine(place.top() + y) + place.left();
+        const int r = (fromY + y) / k;
+        if (r == moduleRow) {
+            std::memcpy(out, firstOut, size_t(place.width()));
+            continue;
+        }
+        moduleRow = r;
+        firstOut = out;
+        const uchar *in = modules.constScanLine(r);
+        for (int x = 0; x < place.width();) {
+            const int c = (fromX + x) / k;
+            const int run = std::min(k - (fromX + x) % k, place.width() - x);
+            std::memset(out + x, in[c] ^ flip, size_t(run));
+            x += run;
+        }
+    }
 }
 
 QImage composeMarker(const QString &code, const QImage &symbol, const CodeParam &param,

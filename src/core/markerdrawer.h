@@ -22,6 +22,9 @@ public:
     // centred, cut to the canvas) on the canvas. False when there is no memory
     // for the canvas.
     bool draw(const QString &code, const QImage &symbol);
+    // The same from the symbol's modules (Grayscale8, one pixel each, as
+    // encodeModules() makes them), each drawn `pixelsPerModule` square.
+    bool draw(const QString &code, const QImage &modules, int pixelsPerModule);
 
     // The finished marker: Grayscale8, declaring markerPrintDotsPerMeter. A
     // copy of it shares the pixels until the next draw() writes; keep it
@@ -34,9 +37,11 @@ public:
     const MarkerBackdrop &style() const { return *backdrop; }
 
 private:
+    bool begin(const QString &code, const QRect &symbolPlace);
     void restore(const QRect &rect);
     bool drawCaption(const QString &code);
     void drawSymbol(const QImage &symbol, const QRect &place);
+    void drawModules(const QImage &modules, int pixelsPerModule, const QRect &place);
 
     std::shared_ptr<const MarkerBackdrop> backdrop;
     QImage image;

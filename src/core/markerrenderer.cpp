@@ -61,18 +61,24 @@ MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack)
         return result;
     }
 
-    const EncodedSymbol symbol = encodeSymbol(code.toUtf8(), param.encodeFormat,
-                                              result.pixelsPerModule);
+    // Too small a module size for a single pixel: nothing to draw.
+    if (result.pixelsPerModule < 1) {
+        result.status = MarkerStatus::EncodingFailed;
+        return result;
+    }
+    // The modules go straight onto the canvas: no symbol image at full size.
+    const SymbolModules symbol = encodeModules(code.toUtf8(), param.encodeFormat);
     if (symbol.isNull()) {
         result.status = symbol.outOfMemory ? MarkerStatus::OutOfMemory
                                            : MarkerStatus::EncodingFailed;
         return result;
     }
-    result.symbolWidth = symbol.image.width();
-    result.symbolHeight = symbol.image.height();
+    // The figures of the symbol as encodeSymbol() would draw it.
+    result.symbolWidth = symbol.image.width() * result.pixelsPerModule;
+    result.symbolHeight = symbol.image.height() * result.pixelsPerModule;
     result.symbolBytesPerPixel = symbol.bytesPerPixel;
-    result.symbolRowSizeBytes = symbol.rowSizeBytes;
-    result.symbolBytesPerLine = symbol.image.bytesPerLine();
+    result.symbolRowSizeBytes = result.symbolWidth * symbol.bytesPerPixel;
+    result.symbolBytesPerLine = result.symbolRowSizeBytes;
 
     // A layout that breaks the quiet zone or hides part of a caption is
     // refused without drawing: no such marker is worth printing, even where a
@@ -85,7 +91,7 @@ MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack)
         return result;
     }
 
-    if (!drawer.draw(code, symbol.image)) {   // the canvas could not be allocated
+    if (!drawer.draw(code, symbol.image, result.pixelsPerModule)) {   // the canvas could not be allocated
         result.status = MarkerStatus::OutOfMemory;
         return result;
     }

@@ -18,7 +18,7 @@ struct RenderStream::Shared
 
     QMutex mutex;              // the slots' done flags, running, idle
     QWaitCondition changed;    // a slot got done
-    int running = 0;           // pushed and not done
+    int running = 0;           // pushed and not yet done and notified
     std::vector<std::unique_ptr<MarkerRenderer>> idle;   // one per worker at most
 
     QMutex notifierMutex;
@@ -133,12 +133,17 @@ void RenderStream::push(const MarkerPlacement &placement)
         {
             QMutexLocker lock(&state->mutex);
             slot->done = true;
-            --state->running;
         }
         state->changed.wakeAll();
-        QMutexLocker lock(&state->notifierMutex);
-        if (state->notifier)
-            state->notifier();
+        {
+            // Done first: whoever the notifier wakes finds the value ready.
+            QMutexLocker lock(&state->notifierMutex);
+            if (state->notifier)
+                state->notifier();
+        }
+        QMutexLocker lock(&state->mutex);
+        --state->running;
+        state->changed.wakeAll();
     });
     inFlight.push_back(std::move(slot));
 }

@@ -26,17 +26,13 @@ void freePixels(void *pixels)
 
 } // namespace
 
-EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixelsPerModule)
+SymbolModules encodeModules(const QByteArray &bytes, int encodeFormat)
 {
-    EncodedSymbol symbol;
-    // libdmtx would fail on 0 anyway; negative sizes are never handed to it.
-    if (pixelsPerModule < 1)
-        return symbol;
-
-    // libdmtx sets every pixel of a module through a function call each, most
-    // of a marker's rendering time at 36 pixels per module. It is asked for one
-    // pixel per module; each module then becomes a square block here, which is
-    // exactly what libdmtx draws (no margin, no smoothing).
+    SymbolModules symbol;
+    // libdmtx sets every pixel of a module through a function call each, so
+    // it is asked for one pixel per module; callers make each module a
+    // square block, which is exactly what libdmtx draws (no margin, no
+    // smoothing).
     EncoderGuard guard;
     if (!guard.enc) {
         symbol.outOfMemory = true;   // creating the encoder only allocates
@@ -58,6 +54,36 @@ EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixels
     const int moduleRowBytes = dmtxImageGetProp(img, DmtxPropRowSizeBytes);
     if (columns < 1 || rows < 1 || bytesPerPixel != 3 || moduleRowBytes < columns * 3)
         return symbol;
+    QImage modules(columns, rows, QImage::Format_Grayscale8);
+    if (modules.isNull()) {
+        symbol.outOfMemory = true;
+        return symbol;
+    }
+    for (int r = 0; r < rows; ++r) {
+        const uchar *module = img->pxl + size_t(r) * size_t(moduleRowBytes);
+        uchar *out = modules.scanLine(r);
+        for (int c = 0; c < columns; ++c, module += 3)
+            out[c] = module[0];
+    }
+    symbol.image = modules;
+    symbol.bytesPerPixel = bytesPerPixel;
+    return symbol;
+}
+
+EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixelsPerModule)
+{
+    EncodedSymbol symbol;
+    // libdmtx would fail on 0 anyway; negative sizes are never handed to it.
+    if (pixelsPerModule < 1)
+        return symbol;
+    const SymbolModules modules = encodeModules(bytes, encodeFormat);
+    if (modules.isNull()) {
+        symbol.outOfMemory = modules.outOfMemory;
+        return symbol;
+    }
+    const int columns = modules.image.width();
+    const int rows = modules.image.height();
+    const int bytesPerPixel = modules.bytesPerPixel;
 
     // Rows top first as libdmtx lays them out, without padding: the row size
     // libdmtx reports for the full-size image.
@@ -74,16 +100,11 @@ EncodedSymbol encodeSymbol(const QByteArray &bytes, int encodeFormat, int pixels
         return symbol;
     }
     for (int r = 0; r < rows; ++r) {
-        const uchar *module = img->pxl + size_t(r) * size_t(moduleRowBytes);
+        const uchar *module = modules.image.constScanLine(r);
         uchar *row = pixels + size_t(r) * pixelsPerModule * size_t(rowSizeBytes);
         uchar *out = row;
-        for (int c = 0; c < columns; ++c, module += 3) {
-            for (int k = 0; k < pixelsPerModule; ++k, out += 3) {
-                out[0] = module[0];
-                out[1] = module[1];
-                out[2] = module[2];
-            }
-        }
+        for (int c = 0; c < columns; ++c, out += 3 * pixelsPerModule)
+            std::memset(out, module[c], size_t(3 * pixelsPerModule));
         for (int k = 1; k < pixelsPerModule; ++k)
             std::memcpy(row + size_t(k) * size_t(rowSizeBytes), row, size_t(rowSizeBytes));
     }
