@@ -1,6 +1,8 @@
 // The command-line tool on large sites: the 10,000-marker site (PNG + PDF)
-// against the zint + img2pdf peer, and a million markers (PNG only, then
-// with the map) with their peak resident memory followed through the run.
+// against the zint + img2pdf peer, the same values on one thread (PNG files,
+// as zint writes them) against zint's CPU per symbol, and a million markers
+// (PNG only, then with the map) with their peak resident memory followed
+// through the run.
 // Not part of the test suite. Usage: qira_cli_bench [--million-only]
 // [--count N] [--work DIR]
 #include <QCoreApplication>
@@ -185,8 +187,9 @@ int main(int argc, char *argv[])
                                   work, 200);
         if (!site.ok)
             return 1;
-        out << QStringLiteral("ours (10,000 markers, PNG + PDF): wall %1 s, CPU %2 s, peak RSS %3 MiB\n")
-                   .arg(site.wall, 0, 'f', 2).arg(site.cpu, 0, 'f', 2).arg(mib(site.peakKb));
+        out << QStringLiteral("ours (10,000 markers, PNG + PDF, %4 jobs): wall %1 s, CPU %2 s, peak RSS %3 MiB "
+                              "(target at most 120)\n")
+                   .arg(site.wall, 0, 'f', 2).arg(site.cpu, 0, 'f', 2).arg(mib(site.peakKb)).arg(cores);
         out << QStringLiteral("  PNG files %1 bytes, PDF %2 bytes\n")
                    .arg(fileBytes(ours, "*.png")).arg(QFileInfo(ours + QStringLiteral("/site.pdf")).size());
         out.flush();
@@ -220,9 +223,27 @@ int main(int argc, char *argv[])
             out << QStringLiteral("peer: zint wall %1 s, CPU %2 s; img2pdf wall %3 s, CPU %4 s; total wall %5 s, CPU %6 s\n")
                        .arg(z.wall, 0, 'f', 2).arg(z.cpu, 0, 'f', 2).arg(i.wall, 0, 'f', 2)
                        .arg(i.cpu, 0, 'f', 2).arg(wall, 0, 'f', 2).arg(cpu, 0, 'f', 2);
-            out << QStringLiteral("ours / peer: wall %1 (target at most 0.2), CPU %2 (target at most 1.0)\n")
+            out << QStringLiteral("ours / peer: wall %1 (target at most 0.04), CPU %2 (target at most 0.45)\n")
                        .arg(site.wall / wall, 0, 'f', 3).arg(site.cpu / cpu, 0, 'f', 3);
             out.flush();
+
+            // One thread, the files zint writes: CPU per marker against zint's per symbol.
+            const QString single = work + QStringLiteral("/single");
+            QDir().mkpath(single);
+            const Run one = runChild(program,
+                                     {"grid", "--x", "0:100:1000", "--y", "0:100:1000", "--letters", "AB",
+                                      "--png", "--jobs", "1", "--out", single, "--quiet"},
+                                     work, 200);
+            if (!one.ok)
+                return 1;
+            const double oursPer = one.cpu / 10000 * 1000;
+            const double zintPer = z.cpu / 10000 * 1000;
+            out << QStringLiteral("one thread (--jobs 1, PNG files): ours %1 ms CPU per marker (wall %2 s, "
+                                  "peak RSS %3 MiB), zint %4 ms per symbol: ratio %5 (target at most 0.5)\n")
+                       .arg(oursPer, 0, 'f', 3).arg(one.wall, 0, 'f', 2).arg(mib(one.peakKb))
+                       .arg(zintPer, 0, 'f', 3).arg(oursPer / zintPer, 0, 'f', 3);
+            out.flush();
+            QDir(single).removeRecursively();
         }
         QDir(ours).removeRecursively();
     }

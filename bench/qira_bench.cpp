@@ -373,7 +373,7 @@ int main(int argc, char *argv[])
                .arg(second.wall / first.wall, 0, 'f', 2);
     out << "peak resident memory (VmHWM): after generation " << afterGen << ", after PNG + PDF "
         << afterFirst << ", after the SVG save " << peakRss() << "\n";
-    out << QStringLiteral("peak resident memory, generate + save PNG + PDF: %1 MiB (target at most 512); "
+    out << QStringLiteral("peak resident memory, generate + save PNG + PDF: %1 MiB (target at most 400); "
                           "after the SVG save too: %2 MiB\n")
                .arg(afterFirstKb / 1024.0, 0, 'f', 1).arg(peakRssKb() / 1024.0, 0, 'f', 1);
     const double oursWall = gen.wall + first.wall;
@@ -429,7 +429,7 @@ int main(int argc, char *argv[])
     out << QStringLiteral("peer bytes: PNG files %1 (%2 per marker), PDF %3 (%4 per page)\n")
                .arg(peerPng).arg(peerPng / std::max(1, pages.size()))
                .arg(peerPdf).arg(peerPdf / std::max(1, pages.size()));
-    out << QStringLiteral("ours / peer: wall %1 (target at most 0.25), CPU %2 (target at most 1.0)\n")
+    out << QStringLiteral("ours / peer: wall %1 (target at most 0.06), CPU %2 (target at most 0.5)\n")
                .arg(oursWall / peerWall, 0, 'f', 2).arg(oursCpu / peerCpu, 0, 'f', 2);
     return 0;
 }
