@@ -354,24 +354,14 @@ struct Decoder
     }
 };
 
-} // namespace
-
-bool inflate(const QByteArray &stream, QImage &image)
+// The code tables at the start of a dynamic block.
+bool readCodes(BitReader &in, Decoder &lit, Decoder &dist)
 {
-    const QImage::Format format = image.format();
-    if (image.isNull() || (format != QImage::Format_RGB888 && format != QImage::Format_RGB32
-                           && format != QImage::Format_Grayscale8))
-        return false;
-    const auto *data = reinterpret_cast<const uchar *>(stream.constData());
-    const int size = stream.size();
-    if (size < 6 || (data[0] & 0x0f) != 8 || (data[0] * 256 + data[1]) % 31 != 0 || (data[1] & 0x20))
-        return false;
-    BitReader in{data + 2, data + size - 4};
-    if (in.take(1) != 1 || in.take(2) != 2)
-        return false;   // not one dynamic block: not ours
     const int litCount = int(in.take(5)) + 257;
     const int distCount = int(in.take(5)) + 1;
     const int clCount = int(in.take(4)) + 4;
+    if (litCount > 286 || distCount > 30)
+        return false;
     quint8 clLengths[19] = {};
     for (int i = 0; i < clCount; ++i)
         clLengths[codeLengthOrder[i]] = quint8(in.take(3));
@@ -400,10 +390,23 @@ bool inflate(const QByteArray &stream, QImage &image)
         std::fill_n(lengths + i, repeat, value);
         i += repeat;
     }
-    Decoder lit, dist;
-    if (litCount > 286 || !lit.build(lengths, litCount) || !dist.build(lengths + litCount, distCount))
-        return false;
+    return lit.build(lengths, litCount) && dist.build(lengths + litCount, distCount);
+}
 
+} // namespace
+
+bool inflate(const QByteArray &stream, QImage &image)
+{
+    const QImage::Format format = image.format();
+    if (image.isNull() || (format != QImage::Format_RGB888 && format != QImage::Format_RGB32
+                           && format != QImage::Format_Grayscale8))
+        return false;
+    const auto *data = reinterpret_cast<const uchar *>(stream.constData());
+    const int size = stream.size();
+    if (size < 6 || (data[0] & 0x0f) != 8 || (data[0] * 256 + data[1]) % 31 != 0 || (data[1] & 0x20))
+        return false;
+    BitReader in{data + 2, data + size - 4};
+    Decoder lit, dist;
     const int width = image.width();
     const int height = image.height();
     Adler adler;
@@ -419,44 +422,51 @@ bool inflate(const QByteArray &stream, QImage &image)
         else
             std::memset(row + 3 * x, int(v), size_t(3 * n));
     };
-    for (;;) {
-        const int sym = lit.decode(in);
-        if (sym < 0 || in.overrun())
-            return false;
-        if (sym == endOfBlock)
-            break;
-        if (y >= height)
-            return false;
-        if (sym < 256) {
-            if (col == 0) {
-                if (sym != 0)
-                    return false;   // another filter: not ours
-                row = image.scanLine(y);
-            } else {
-                fill(col - 1, 1, quint32(sym));
-                previous = quint32(sym);
-            }
-            adler.run(quint64(sym), 1);
-            ++col;
-        } else {
-            const int code = sym - 257;
-            if (code >= 29)
+    // Dynamic blocks only, each with its own codes; rows and runs carry on
+    // across their boundaries.
+    for (bool final = false; !final;) {
+        final = in.take(1) == 1;
+        if (in.take(2) != 2 || !readCodes(in, lit, dist))
+            return false;   // not ours
+        for (;;) {
+            const int sym = lit.decode(in);
+            if (sym < 0 || in.overrun())
                 return false;
-            const int length = lengthBase[code] + int(in.take(lengthExtra[code]));
-            if (dist.decode(in) != 0 || col < 2 || col - 1 + length > width)
-                return false;   // only runs within a row
-            fill(col - 1, length, previous);
-            adler.run(previous, quint64(length));
-            col += length;
-        }
-        if (col == width + 1) {
-            col = 0;
-            ++y;
+            if (sym == endOfBlock)
+                break;
+            if (y >= height)
+                return false;
+            if (sym < 256) {
+                if (col == 0) {
+                    if (sym != 0)
+                        return false;   // another filter: not ours
+                    row = image.scanLine(y);
+                } else {
+                    fill(col - 1, 1, quint32(sym));
+                    previous = quint32(sym);
+                }
+                adler.run(quint64(sym), 1);
+                ++col;
+            } else {
+                const int code = sym - 257;
+                if (code >= 29)
+                    return false;
+                const int length = lengthBase[code] + int(in.take(lengthExtra[code]));
+                if (dist.decode(in) != 0 || col < 2 || col - 1 + length > width)
+                    return false;   // only runs within a row
+                fill(col - 1, length, previous);
+                adler.run(previous, quint64(length));
+                col += length;
+            }
+            if (col == width + 1) {
+                col = 0;
+                ++y;
+            }
         }
     }
     if (y != height || col != 0 || in.overrun())
         return false;
-    // The checksum follows the block at the next byte boundary.
+    // The checksum follows the last block at the next byte boundary.
     const int consumed = int(in.p - data) + in.padding - in.count / 8;
     if (consumed + 4 > size)
         return false;

@@ -16,7 +16,7 @@ namespace GreyRuns {
 QByteArray deflate(const QImage &image);
 
 // Fills `image` (RGB888, RGB32 or Grayscale8, already of the right size)
-// from a stream deflate() wrote. False for any other stream; the image is
+// from a stream deflate() wrote, or one of several such blocks. False for any other stream; the image is
 // then partly written and the caller uses a general inflater.
 bool inflate(const QByteArray &stream, QImage &image);
 
