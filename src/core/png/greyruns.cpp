@@ -1,5 +1,7 @@
 #include "greyruns.h"
 
+#include "fixedrows.h"
+
 #include <QtAlgorithms>
 #include <QtEndian>
 #include <QtGlobal>
@@ -41,6 +43,14 @@ struct Adler
     {
         s2 = (s2 + n * s1 + v * n * (n + 1) / 2) % 65521;
         s1 = (s1 + n * v) % 65521;
+    }
+    // Followed by `length` bytes whose own checksum is `next`.
+    void join(quint32 next, qint64 length)
+    {
+        const quint64 nextS1 = next & 0xffff;
+        const quint64 nextS2 = next >> 16;
+        s2 = (s2 + nextS2 + quint64(length) % 65521 * ((s1 + 65520) % 65521)) % 65521;
+        s1 = (s1 + nextS1 + 65520) % 65521;
     }
     quint32 value() const { return quint32(s2 << 16 | s1); }
 };
@@ -136,6 +146,27 @@ struct BitWriter
             count -= 32;
         }
     }
+    // Another writer's bits, shifted to wherever this stream stands: whole
+    // words straight into the buffer, the pending bits carried along.
+    void append(const QByteArray &bits, qint64 bitCount)
+    {
+        const auto *p = reinterpret_cast<const uchar *>(bits.constData());
+        const int words = int(bitCount / 64);
+        const int at = out.size();
+        out.resize(at + 8 * words);
+        uchar *to = reinterpret_cast<uchar *>(out.data()) + at;
+        for (int i = 0; i < words; ++i, p += 8, to += 8) {
+            const quint64 word = qFromLittleEndian<quint64>(p);
+            qToLittleEndian<quint64>(acc | word << count, to);
+            acc = count ? word >> (64 - count) : 0;
+        }
+        qint64 left = bitCount - 64 * qint64(words);
+        for (; left >= 32; left -= 32, p += 4)
+            put(qFromLittleEndian<quint32>(p), 32);
+        for (; left > 0; left -= 8, ++p)
+            put(*p & ((1u << std::min<qint64>(left, 8)) - 1), int(std::min<qint64>(left, 8)));
+    }
+    qint64 bitCount() const { return qint64(out.size()) * 8 + count; }
     void flush()
     {
         for (; count > 0; count -= 8, acc >>= 8)
@@ -185,31 +216,32 @@ struct Tokens
     }
 };
 
-} // namespace
-
-QByteArray deflate(const QImage &image)
+// Tokens of rows [first, last); false when an RGB888 pixel is not grey.
+bool tokenize(const QImage &image, int first, int last, Tokens &tokens)
 {
     const bool rgb = image.format() == QImage::Format_RGB888;
-    if (image.isNull() || (!rgb && image.format() != QImage::Format_Grayscale8))
-        return QByteArray();
     const int width = image.width();
-    Tokens tokens;
-    tokens.list.reserve(size_t(image.height()) * 48);
-    for (int y = 0; y < image.height(); ++y) {
+    tokens.list.reserve(size_t(last - first) * 48);
+    for (int y = first; y < last; ++y) {
         const uchar *row = image.constScanLine(y);
         tokens.run(0, 1);   // filter: none
         for (int x = 0; x < width;) {
             const uchar *px = rgb ? row + 3 * x : row + x;
             if (rgb && (px[0] != px[1] || px[0] != px[2]))
-                return QByteArray();
+                return false;
             const int following = rgb ? equalBytes(px + 3, 3 * (width - x - 1), px[0]) / 3
                                       : equalBytes(px + 1, width - x - 1, px[0]);
             tokens.run(px[0], 1 + following);
             x += 1 + following;
         }
     }
-    tokens.freq[endOfBlock] = 1;
+    return true;
+}
 
+// The tokens as one block with its own Huffman codes.
+void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
+{
+    tokens.freq[endOfBlock] = 1;
     const std::vector<quint8> litLengths = huffmanLengths(tokens.freq, 15);
     const std::vector<quint16> litCodes = canonicalCodes(litLengths.data(), 286);
     int litCount = 286;
@@ -243,11 +275,7 @@ QByteArray deflate(const QImage &image)
     while (clCount > 4 && clLengths[codeLengthOrder[clCount - 1]] == 0)
         --clCount;
 
-    QByteArray out;
-    out.reserve(32 * 1024);
-    out.append(char(0x78)).append(char(0x01));   // deflate, 32 KB window
-    BitWriter bits{out};
-    bits.put(1, 1);   // final block
+    bits.put(final ? 1 : 0, 1);
     bits.put(2, 2);   // dynamic Huffman codes
     bits.put(quint32(litCount - 257), 5);
     bits.put(0, 5);   // one distance code
@@ -273,11 +301,77 @@ QByteArray deflate(const QImage &image)
         bits.put(0, 1);   // distance 1
     }
     bits.put(litCodes[endOfBlock], litLengths[endOfBlock]);
-    bits.flush();
-    const quint32 adler = tokens.adler.value();
+}
+
+QByteArray zlibHeader()
+{
+    QByteArray out;
+    out.reserve(32 * 1024);
+    return out.append(char(0x78)).append(char(0x01));   // deflate, 32 KB window
+}
+
+void appendAdler(QByteArray &out, quint32 adler)
+{
     const char tail[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
     out.append(tail, 4);
+}
+
+} // namespace
+
+QByteArray deflate(const QImage &image)
+{
+    if (image.isNull()
+        || (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_Grayscale8))
+        return QByteArray();
+    Tokens tokens;
+    if (!tokenize(image, 0, image.height(), tokens))
+        return QByteArray();
+    QByteArray out = zlibHeader();
+    BitWriter bits{out};
+    writeBlock(tokens, true, bits);
+    bits.flush();
+    appendAdler(out, tokens.adler.value());
     return out;
+}
+
+QByteArray deflate(const QImage &image, const FixedRows &fixed)
+{
+    if (fixed.isNull() || image.format() != QImage::Format_Grayscale8 || image.size() != fixed.size())
+        return deflate(image);
+    QByteArray out = zlibHeader();
+    BitWriter bits{out};
+    Adler adler;
+    for (const FixedRows::Segment &segment : fixed.segments()) {
+        if (segment.varying) {
+            Tokens tokens;
+            tokens.adler = adler;
+            tokenize(image, segment.first, segment.last, tokens);
+            writeBlock(tokens, segment.last == image.height(), bits);
+            adler = tokens.adler;
+        } else {
+            bits.append(segment.coded.bits, segment.coded.bitCount);
+            adler.join(segment.coded.adler, segment.coded.length);
+        }
+    }
+    bits.flush();
+    appendAdler(out, adler.value());
+    return out;
+}
+
+CodedRows codeRows(const QImage &image, int first, int last, bool final)
+{
+    CodedRows coded;
+    if (image.format() != QImage::Format_Grayscale8 || first < 0 || last > image.height() || first >= last)
+        return coded;
+    Tokens tokens;
+    tokenize(image, first, last, tokens);
+    BitWriter bits{coded.bits};
+    writeBlock(tokens, final, bits);
+    coded.bitCount = bits.bitCount();
+    bits.flush();
+    coded.adler = tokens.adler.value();
+    coded.length = qint64(last - first) * (image.width() + 1);
+    return coded;
 }
 
 namespace {
