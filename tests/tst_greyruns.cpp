@@ -11,6 +11,7 @@
 
 #include "fixedrows.h"
 #include "greyruns.h"
+#include "markerpng.h"
 #include "markerrenderer.h"
 
 namespace {
@@ -132,7 +133,7 @@ MarkerPair markerPair()
 }
 
 // Whether a stream of the image comes back right through every reader.
-void verifyStream(const QByteArray &stream, const QImage &image, const GreyRuns::FixedRows &)
+void verifyStream(const QByteArray &stream, const QImage &image, const GreyRuns::FixedRows &fixed)
 {
     const QByteArray raw = rows(image);
     QCOMPARE(zlibInflate(stream, raw.size()), raw);
@@ -142,6 +143,10 @@ void verifyStream(const QByteArray &stream, const QImage &image, const GreyRuns:
         QVERIFY(GreyRuns::inflate(stream, back));
         QVERIFY(back.convertToFormat(QImage::Format_Grayscale8) == image);
     }
+    const QByteArray png = MarkerPng::encode(image, &fixed);
+    QCOMPARE(MarkerPng::imageData(png), stream);
+    QVERIFY(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_Grayscale8) == image);
+    QVERIFY(MarkerPng::decode(png, QImage::Format_Grayscale8) == image);
 }
 
 } // namespace
