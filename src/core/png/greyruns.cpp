@@ -1,5 +1,7 @@
 #include "greyruns.h"
 
+#include "fixedrows.h"
+
 #include <QtAlgorithms>
 #include <QtEndian>
 #include <QtGlobal>
@@ -41,6 +43,14 @@ struct Adler
     {
         s2 = (s2 + n * s1 + v * n * (n + 1) / 2) % 65521;
         s1 = (s1 + n * v) % 65521;
+    }
+    // Followed by `length` bytes whose own checksum is `next`.
+    void join(quint32 next, qint64 length)
+    {
+        const quint64 nextS1 = next & 0xffff;
+        const quint64 nextS2 = next >> 16;
+        s2 = (s2 + nextS2 + quint64(length) % 65521 * ((s1 + 65520) % 65521)) % 65521;
+        s1 = (s1 + nextS1 + 65520) % 65521;
     }
     quint32 value() const { return quint32(s2 << 16 | s1); }
 };
@@ -136,6 +146,27 @@ struct BitWriter
             count -= 32;
         }
     }
+    // Another writer's bits, shifted to wherever this stream stands: whole
+    // words straight into the buffer, the pending bits carried along.
+    void append(const QByteArray &bits, qint64 bitCount)
+    {
+        const auto *p = reinterpret_cast<const uchar *>(bits.constData());
+        const int words = int(bitCount / 64);
+        const int at = out.size();
+        out.resize(at + 8 * words);
+        uchar *to = reinterpret_cast<uchar *>(out.data()) + at;
+        for (int i = 0; i < words; ++i, p += 8, to += 8) {
+            const quint64 word = qFromLittleEndian<quint64>(p);
+            qToLittleEndian<quint64>(acc | word << count, to);
+            acc = count ? word >> (64 - count) : 0;
+        }
+        qint64 left = bitCount - 64 * qint64(words);
+        for (; left >= 32; left -= 32, p += 4)
+            put(qFromLittleEndian<quint32>(p), 32);
+        for (; left > 0; left -= 8, ++p)
+            put(*p & ((1u << std::min<qint64>(left, 8)) - 1), int(std::min<qint64>(left, 8)));
+    }
+    qint64 bitCount() const { return qint64(out.size()) * 8 + count; }
     void flush()
     {
         for (; count > 0; count -= 8, acc >>= 8)
@@ -185,31 +216,32 @@ struct Tokens
     }
 };
 
-} // namespace
-
-QByteArray deflate(const QImage &image)
+// Tokens of rows [first, last); false when an RGB888 pixel is not grey.
+bool tokenize(const QImage &image, int first, int last, Tokens &tokens)
 {
     const bool rgb = image.format() == QImage::Format_RGB888;
-    if (image.isNull() || (!rgb && image.format() != QImage::Format_Grayscale8))
-        return QByteArray();
     const int width = image.width();
-    Tokens tokens;
-    tokens.list.reserve(size_t(image.height()) * 48);
-    for (int y = 0; y < image.height(); ++y) {
+    tokens.list.reserve(size_t(last - first) * 48);
+    for (int y = first; y < last; ++y) {
         const uchar *row = image.constScanLine(y);
         tokens.run(0, 1);   // filter: none
         for (int x = 0; x < width;) {
             const uchar *px = rgb ? row + 3 * x : row + x;
             if (rgb && (px[0] != px[1] || px[0] != px[2]))
-                return QByteArray();
+                return false;
             const int following = rgb ? equalBytes(px + 3, 3 * (width - x - 1), px[0]) / 3
                                       : equalBytes(px + 1, width - x - 1, px[0]);
             tokens.run(px[0], 1 + following);
             x += 1 + following;
         }
     }
-    tokens.freq[endOfBlock] = 1;
+    return true;
+}
 
+// The tokens as one block with its own Huffman codes.
+void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
+{
+    tokens.freq[endOfBlock] = 1;
     const std::vector<quint8> litLengths = huffmanLengths(tokens.freq, 15);
     const std::vector<quint16> litCodes = canonicalCodes(litLengths.data(), 286);
     int litCount = 286;
@@ -243,11 +275,7 @@ QByteArray deflate(const QImage &image)
     while (clCount > 4 && clLengths[codeLengthOrder[clCount - 1]] == 0)
         --clCount;
 
-    QByteArray out;
-    out.reserve(32 * 1024);
-    out.append(char(0x78)).append(char(0x01));   // deflate, 32 KB window
-    BitWriter bits{out};
-    bits.put(1, 1);   // final block
+    bits.put(final ? 1 : 0, 1);
     bits.put(2, 2);   // dynamic Huffman codes
     bits.put(quint32(litCount - 257), 5);
     bits.put(0, 5);   // one distance code
@@ -273,11 +301,77 @@ QByteArray deflate(const QImage &image)
         bits.put(0, 1);   // distance 1
     }
     bits.put(litCodes[endOfBlock], litLengths[endOfBlock]);
-    bits.flush();
-    const quint32 adler = tokens.adler.value();
+}
+
+QByteArray zlibHeader()
+{
+    QByteArray out;
+    out.reserve(32 * 1024);
+    return out.append(char(0x78)).append(char(0x01));   // deflate, 32 KB window
+}
+
+void appendAdler(QByteArray &out, quint32 adler)
+{
     const char tail[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
     out.append(tail, 4);
+}
+
+} // namespace
+
+QByteArray deflate(const QImage &image)
+{
+    if (image.isNull()
+        || (image.format() != QImage::Format_RGB888 && image.format() != QImage::Format_Grayscale8))
+        return QByteArray();
+    Tokens tokens;
+    if (!tokenize(image, 0, image.height(), tokens))
+        return QByteArray();
+    QByteArray out = zlibHeader();
+    BitWriter bits{out};
+    writeBlock(tokens, true, bits);
+    bits.flush();
+    appendAdler(out, tokens.adler.value());
     return out;
+}
+
+QByteArray deflate(const QImage &image, const FixedRows &fixed)
+{
+    if (fixed.isNull() || image.format() != QImage::Format_Grayscale8 || image.size() != fixed.size())
+        return deflate(image);
+    QByteArray out = zlibHeader();
+    BitWriter bits{out};
+    Adler adler;
+    for (const FixedRows::Segment &segment : fixed.segments()) {
+        if (segment.varying) {
+            Tokens tokens;
+            tokens.adler = adler;
+            tokenize(image, segment.first, segment.last, tokens);
+            writeBlock(tokens, segment.last == image.height(), bits);
+            adler = tokens.adler;
+        } else {
+            bits.append(segment.coded.bits, segment.coded.bitCount);
+            adler.join(segment.coded.adler, segment.coded.length);
+        }
+    }
+    bits.flush();
+    appendAdler(out, adler.value());
+    return out;
+}
+
+CodedRows codeRows(const QImage &image, int first, int last, bool final)
+{
+    CodedRows coded;
+    if (image.format() != QImage::Format_Grayscale8 || first < 0 || last > image.height() || first >= last)
+        return coded;
+    Tokens tokens;
+    tokenize(image, first, last, tokens);
+    BitWriter bits{coded.bits};
+    writeBlock(tokens, final, bits);
+    coded.bitCount = bits.bitCount();
+    bits.flush();
+    coded.adler = tokens.adler.value();
+    coded.length = qint64(last - first) * (image.width() + 1);
+    return coded;
 }
 
 namespace {
@@ -354,24 +448,14 @@ struct Decoder
     }
 };
 
-} // namespace
-
-bool inflate(const QByteArray &stream, QImage &image)
+// The code tables at the start of a dynamic block.
+bool readCodes(BitReader &in, Decoder &lit, Decoder &dist)
 {
-    const QImage::Format format = image.format();
-    if (image.isNull() || (format != QImage::Format_RGB888 && format != QImage::Format_RGB32
-                           && format != QImage::Format_Grayscale8))
-        return false;
-    const auto *data = reinterpret_cast<const uchar *>(stream.constData());
-    const int size = stream.size();
-    if (size < 6 || (data[0] & 0x0f) != 8 || (data[0] * 256 + data[1]) % 31 != 0 || (data[1] & 0x20))
-        return false;
-    BitReader in{data + 2, data + size - 4};
-    if (in.take(1) != 1 || in.take(2) != 2)
-        return false;   // not one dynamic block: not ours
     const int litCount = int(in.take(5)) + 257;
     const int distCount = int(in.take(5)) + 1;
     const int clCount = int(in.take(4)) + 4;
+    if (litCount > 286 || distCount > 30)
+        return false;
     quint8 clLengths[19] = {};
     for (int i = 0; i < clCount; ++i)
         clLengths[codeLengthOrder[i]] = quint8(in.take(3));
@@ -400,10 +484,23 @@ bool inflate(const QByteArray &stream, QImage &image)
         std::fill_n(lengths + i, repeat, value);
         i += repeat;
     }
-    Decoder lit, dist;
-    if (litCount > 286 || !lit.build(lengths, litCount) || !dist.build(lengths + litCount, distCount))
-        return false;
+    return lit.build(lengths, litCount) && dist.build(lengths + litCount, distCount);
+}
 
+} // namespace
+
+bool inflate(const QByteArray &stream, QImage &image)
+{
+    const QImage::Format format = image.format();
+    if (image.isNull() || (format != QImage::Format_RGB888 && format != QImage::Format_RGB32
+                           && format != QImage::Format_Grayscale8))
+        return false;
+    const auto *data = reinterpret_cast<const uchar *>(stream.constData());
+    const int size = stream.size();
+    if (size < 6 || (data[0] & 0x0f) != 8 || (data[0] * 256 + data[1]) % 31 != 0 || (data[1] & 0x20))
+        return false;
+    BitReader in{data + 2, data + size - 4};
+    Decoder lit, dist;
     const int width = image.width();
     const int height = image.height();
     Adler adler;
@@ -419,44 +516,51 @@ bool inflate(const QByteArray &stream, QImage &image)
         else
             std::memset(row + 3 * x, int(v), size_t(3 * n));
     };
-    for (;;) {
-        const int sym = lit.decode(in);
-        if (sym < 0 || in.overrun())
-            return false;
-        if (sym == endOfBlock)
-            break;
-        if (y >= height)
-            return false;
-        if (sym < 256) {
-            if (col == 0) {
-                if (sym != 0)
-                    return false;   // another filter: not ours
-                row = image.scanLine(y);
-            } else {
-                fill(col - 1, 1, quint32(sym));
-                previous = quint32(sym);
-            }
-            adler.run(quint64(sym), 1);
-            ++col;
-        } else {
-            const int code = sym - 257;
-            if (code >= 29)
+    // Dynamic blocks only, each with its own codes; rows and runs carry on
+    // across their boundaries.
+    for (bool final = false; !final;) {
+        final = in.take(1) == 1;
+        if (in.take(2) != 2 || !readCodes(in, lit, dist))
+            return false;   // not ours
+        for (;;) {
+            const int sym = lit.decode(in);
+            if (sym < 0 || in.overrun())
                 return false;
-            const int length = lengthBase[code] + int(in.take(lengthExtra[code]));
-            if (dist.decode(in) != 0 || col < 2 || col - 1 + length > width)
-                return false;   // only runs within a row
-            fill(col - 1, length, previous);
-            adler.run(previous, quint64(length));
-            col += length;
-        }
-        if (col == width + 1) {
-            col = 0;
-            ++y;
+            if (sym == endOfBlock)
+                break;
+            if (y >= height)
+                return false;
+            if (sym < 256) {
+                if (col == 0) {
+                    if (sym != 0)
+                        return false;   // another filter: not ours
+                    row = image.scanLine(y);
+                } else {
+                    fill(col - 1, 1, quint32(sym));
+                    previous = quint32(sym);
+                }
+                adler.run(quint64(sym), 1);
+                ++col;
+            } else {
+                const int code = sym - 257;
+                if (code >= 29)
+                    return false;
+                const int length = lengthBase[code] + int(in.take(lengthExtra[code]));
+                if (dist.decode(in) != 0 || col < 2 || col - 1 + length > width)
+                    return false;   // only runs within a row
+                fill(col - 1, length, previous);
+                adler.run(previous, quint64(length));
+                col += length;
+            }
+            if (col == width + 1) {
+                col = 0;
+                ++y;
+            }
         }
     }
     if (y != height || col != 0 || in.overrun())
         return false;
-    // The checksum follows the block at the next byte boundary.
+    // The checksum follows the last block at the next byte boundary.
     const int consumed = int(in.p - data) + in.padding - in.count / 8;
     if (consumed + 4 > size)
         return false;

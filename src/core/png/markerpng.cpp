@@ -1,5 +1,6 @@
 #include "markerpng.h"
 
+#include "fixedrows.h"
 #include "greyruns.h"
 
 #include <zlib.h>
@@ -97,7 +98,7 @@ void readPhys(QImage &image, const uchar *data, int size)
 
 } // namespace
 
-QByteArray encode(const QImage &image)
+QByteArray encode(const QImage &image, const GreyRuns::FixedRows *fixed)
 {
     if (image.isNull() || image.hasAlphaChannel())
         return QByteArray();
@@ -105,7 +106,7 @@ QByteArray encode(const QImage &image)
     if (source.format() != QImage::Format_Grayscale8 && source.format() != QImage::Format_RGB888)
         source = source.convertToFormat(QImage::Format_RGB888);
     // Grey images, markers among them, are coded run by run; the rest by zlib.
-    QByteArray idat = GreyRuns::deflate(source);
+    QByteArray idat = fixed ? GreyRuns::deflate(source, *fixed) : GreyRuns::deflate(source);
     const bool grey = !idat.isEmpty();
     if (!grey)
         idat = deflateRows(source);

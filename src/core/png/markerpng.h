@@ -8,13 +8,18 @@
 // black and white, so unfiltered rows with run-length deflate compress about
 // as well as the general writer at a tenth of its time. Any PNG reader gives
 // back exactly the pixels that went in.
+namespace GreyRuns {
+class FixedRows;
+}
+
 namespace MarkerPng {
 
 // 8-bit greyscale when every pixel has equal red, green and blue (markers do),
 // 8-bit RGB otherwise; the resolution goes into a pHYs chunk. Images with an
 // alpha channel are not handled: returns an empty array for them and for a
-// null image.
-QByteArray encode(const QImage &image);
+// null image. With `fixed`, a Grayscale8 image drawn on its backdrop has only
+// its varying rows coded (see GreyRuns::deflate()).
+QByteArray encode(const QImage &image, const GreyRuns::FixedRows *fixed = nullptr);
 
 // Reads back what encode() wrote, in `format` (RGB888, RGB32 or, for a
 // greyscale PNG, Grayscale8). Returns a null image for anything else, which
