@@ -286,8 +286,12 @@ private slots:
         const QStringList pngs = QDir(tmp.path()).entryList({"*.png"}, QDir::Files, QDir::Name);
         QCOMPARE(pngs.size(), 6);
         QList<QImage> fresh;
-        for (const QString &code : codes)
-            fresh << renderMarker(code, CodeParam::groundDefaults()).image;
+        QList<QByteArray> freshPng;
+        MarkerRenderer renderer(CodeParam::groundDefaults());
+        for (const QString &code : codes) {
+            fresh << renderer.render(code).image.copy();
+            freshPng << renderer.png();
+        }
         for (int i = 0; i < codes.size(); ++i) {
             const QString name = markerFileName(codes.at(i), 504, 504);
             const QStringList matching = pngs.filter(QRegularExpression("^" + QRegularExpression::escape(name) + "-"));
@@ -304,7 +308,7 @@ private slots:
         QCOMPARE(pages.size(), 6);
         for (int i = 0; i < pages.size(); ++i) {
             QCOMPARE(pages.at(i).images.size(), 1);
-            QVERIFY(pages.at(i).images.first() == MarkerPng::imageData(MarkerImageList::pack(fresh.at(i)).png));
+            QVERIFY(pages.at(i).images.first() == MarkerPng::imageData(freshPng.at(i)));
         }
     }
 

@@ -77,7 +77,7 @@ private:
     void runRackStepRow();
 
     // Rendering (widget_rendering.cpp)
-    bool createDMCodeImage(const QString &code, QImage &image, QString &name);
+    bool createDMCodeImage(const QString &code, QImage &image, QString &name, QByteArray &png);
     MarkerCanvas markerCanvas() const;
     // What a run's refusal boxes told so far, for its summary.
     struct RunRefusals

@@ -206,15 +206,10 @@ void Widget::setWorkingList(const QStringList &codes, const MarkerPlacements &pl
 
 void Widget::generateSingleCode(const QString &code, PlacementMode mode)
 {
-    if (!createDMCodeImage(code, currentImage, currentImageName))
-        return;
     MarkerImageList::Entry marker;
-    try {
-        marker = MarkerImageList::pack(currentImage);
-        marker.readBack = currentImageReadBack;
-    } catch (const std::bad_alloc &) {
-        // Left empty: reported below.
-    }
+    if (!createDMCodeImage(code, currentImage, currentImageName, marker.png))
+        return;
+    marker.readBack = currentImageReadBack;
     if (marker.png.isEmpty() || !appendToSet(marker, currentImageName)) {
         showOutOfMemory();
         return;

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPixmap>
 
+#include <new>
+
 #include "capacity.h"
 #include "markerrefusal.h"
 #include "markerrenderer.h"
@@ -41,14 +43,21 @@ MarkerCanvas Widget::markerCanvas() const
     return canvas;
 }
 
-bool Widget::createDMCodeImage(const QString &code, QImage &image, QString &name)
+bool Widget::createDMCodeImage(const QString &code, QImage &image, QString &name, QByteArray &png)
 {
-    const MarkerResult result = renderMarker(code, activeParam, markerCanvas());
+    // The set's bytes as a run's would be: PNG coded as the render stream codes it.
+    MarkerRenderer renderer(activeParam, markerCanvas());
+    const MarkerResult result = renderer.render(code);
     if (!reportMarkerResult(code, result))
         return false;
     showMarker(code, result, result.image);
     image = result.image;
     name = result.name;
+    try {
+        png = renderer.png();
+    } catch (const std::bad_alloc &) {
+        png.clear();   // the caller reports the want of memory
+    }
     return true;
 }
 

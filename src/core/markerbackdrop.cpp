@@ -41,6 +41,10 @@ MarkerBackdrop::MarkerBackdrop(const CodeParam &param, const MarkerCanvas &canva
     out.setDotsPerMeterX(markerPrintDotsPerMeter);
     out.setDotsPerMeterY(markerPrintDotsPerMeter);
     grey = out;
+    QVector<QPair<int, int>> varying{{captionRect.top(), captionRect.bottom() + 1}};
+    if (!symbolRect.isEmpty())
+        varying.append({symbolRect.top(), symbolRect.bottom() + 1});
+    fixed = GreyRuns::FixedRows(grey, varying);
 }
 
 QRect MarkerBackdrop::symbolPlace(const QSize &size, const MarkerCanvas &canvas)

@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include "codeparam.h"
+#include "fixedrows.h"
 #include "markercomposer.h"
 
 // Everything of a style's markers that does not depend on the value, drawn
@@ -31,6 +32,9 @@ public:
     QRect captionArea() const { return captionRect; }
     // Where a symbol of the style's size lands, within the canvas.
     QRect symbolArea() const { return symbolRect; }
+    // The image's rows outside the caption box and the symbol's place,
+    // coded once for every marker's PNG.
+    const GreyRuns::FixedRows &fixedRows() const { return fixed; }
     // Light parts are dark in the finished marker (the white-ground scheme).
     bool inverted() const { return flip != 0; }
     uchar flipMask() const { return flip; }
@@ -47,6 +51,7 @@ private:
     QImage beneath;
     QRect captionRect;
     QRect symbolRect;
+    GreyRuns::FixedRows fixed;
     uchar flip = 0;
 };
 

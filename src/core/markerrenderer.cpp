@@ -115,7 +115,11 @@ MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack)
 
 QByteArray MarkerRenderer::png() const
 {
-    return drawn ? MarkerPng::encode(drawer.canvas()) : QByteArray();
+    if (!drawn)
+        return QByteArray();
+    // Rows that are the backdrop's are copied ready coded.
+    return MarkerPng::encode(drawer.canvas(),
+                             drawer.backdropRowsHold() ? &drawer.style().fixedRows() : nullptr);
 }
 
 MarkerResult renderMarker(const QString &code, const CodeParam &param, const MarkerCanvas &canvas,
