@@ -440,7 +440,7 @@ private slots:
     }
 
     // The bound follows the machine's memory and the run's own style: on a
-    // 16 GiB machine a row of 200,000 rack codes is asked about in the rack
+    // 16 GiB machine a row of 250,000 rack codes is asked about in the rack
     // defaults and refused in the busiest style, whose markers pack larger.
     void boundFollowsMemoryAndStyle_data()
     {
@@ -458,7 +458,7 @@ private slots:
         QFETCH(qint64, memory);
         QFETCH(bool, busiest);
         QFETCH(bool, refused);
-        const int count = 200000;
+        const int count = 250000;
         access(w).physicalMemoryBytes = memory;
         if (busiest) {
             access(w).rackParam.encodeFormat = 22;   // 132x132

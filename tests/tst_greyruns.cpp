@@ -166,6 +166,12 @@ private slots:
         QTest::newRow("no run at all") << greyImage(257, 5, [](int x, int y) { return (x + y) & 255; });
         QTest::newRow("runs of 2, 3 and 4") << greyImage(90, 4, [](int x, int y) { return (x / (2 + y % 3)) * 40 & 255; });
         QTest::newRow("one pixel wide") << greyImage(1, 300, [](int, int y) { return y / 7; });
+        // Rows repeating the one above, as a symbol's module rows do; a row of
+        // 259 or 517 bytes ends in a repeat shorter than 258.
+        QTest::newRow("module rows") << greyImage(300, 80, [](int x, int y) { return ((x / 12) ^ (y / 9)) & 1 ? 255 : 0; });
+        QTest::newRow("repeats of 259 bytes") << greyImage(258, 6, [](int x, int y) { return y < 3 ? x : 255 - x; });
+        QTest::newRow("repeats of 517 bytes") << greyImage(516, 4, [](int x, int) { return x % 7 * 30; });
+        QTest::newRow("two pixels wide, repeats of 3") << greyImage(2, 9, [](int x, int y) { return y / 4 * 50 + x; });
     }
     void streamsInflateToTheRows()
     {

@@ -106,14 +106,15 @@ private slots:
                                 QStringLiteral("1000AB1000"), QStringLiteral("not sampled")};
         const qint64 defaults = measurePackedMarkerBytes(codes, CodeParam::groundDefaults(), canvas);
         qint64 largest = 0;
+        MarkerRenderer renderer(CodeParam::groundDefaults(), canvas);
         for (int i = 0; i < 3; ++i) {
-            const MarkerResult m = renderMarker(codes.at(i), CodeParam::groundDefaults(), canvas);
-            QVERIFY(m.ok());
-            largest = std::max(largest, qint64(MarkerImageList::pack(m.image).png.size()));
+            QVERIFY(renderer.render(codes.at(i)).ok());
+            largest = std::max(largest, qint64(renderer.png().size()));
         }
         QCOMPARE(defaults, largest);
         const qint64 busiest = measurePackedMarkerBytes(codes, busiestStyle(), canvas);
-        QVERIFY2(busiest > defaults * 3 / 2, qPrintable(QStringLiteral("%1 %2").arg(busiest).arg(defaults)));
+        // A 132x132 symbol of small modules packs clearly larger.
+        QVERIFY2(busiest > defaults * 5 / 4, qPrintable(QStringLiteral("%1 %2").arg(busiest).arg(defaults)));
         QVERIFY(markerCost(busiest) <= markerCost(0));   // the unmeasured bound is an upper one
         // Nothing that renders: nothing measured.
         QCOMPARE(measurePackedMarkerBytes({QString()}, CodeParam::groundDefaults(), canvas), qint64(0));

@@ -41,11 +41,15 @@ qint64 measurePackedMarkerBytes(const QStringList &codes, const CodeParam &param
                                 const MarkerCanvas &canvas, int samples)
 {
     qint64 largest = 0;
-    for (int i = 0; i < std::min(samples, int(codes.size())); ++i) {
+    const int n = std::min(samples, int(codes.size()));
+    if (n <= 0)
+        return 0;
+    MarkerRenderer renderer(param, canvas);
+    for (int i = 0; i < n; ++i) {
         try {
-            const MarkerResult marker = renderMarker(codes.at(i), param, canvas);
-            if (marker.ok())
-                largest = std::max(largest, qint64(MarkerImageList::pack(marker.image).png.size()));
+            // Packed as the set keeps it.
+            if (renderer.render(codes.at(i)).ok())
+                largest = std::max(largest, qint64(renderer.png().size()));
         } catch (const std::bad_alloc &) {
             // Not measured; the unmeasured bound stands in.
         }

@@ -23,8 +23,23 @@ const quint8 lengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 // Order in which the code length code's lengths are stored.
 const quint8 codeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+// Distance codes 0..29: base distance and extra bits.
+const quint16 distanceBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                  33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                  1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const quint8 distanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3,  3,  4,  4,  5,  5,  6,
+                                  6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr int endOfBlock = 256;
 constexpr int maxMatch = 258;
+constexpr int maxDistance = 32768;
+
+int distanceCode(int distance)
+{
+    int code = 29;
+    while (distanceBase[code] > distance)
+        --code;
+    return code;
+}
 
 int lengthCode(int length)
 {
@@ -43,6 +58,13 @@ struct Adler
     {
         s2 = (s2 + n * s1 + v * n * (n + 1) / 2) % 65521;
         s1 = (s1 + n * v) % 65521;
+    }
+    // n bytes whose sum is `sum` and whose sum weighted by the bytes left
+    // from each (n for the first, 1 for the last) is `weighted`.
+    void bytes(quint64 n, quint64 sum, quint64 weighted)
+    {
+        s2 = (s2 + n % 65521 * s1 + weighted) % 65521;
+        s1 = (s1 + sum) % 65521;
     }
     // Followed by `length` bytes whose own checksum is `next`.
     void join(quint32 next, qint64 length)
@@ -190,11 +212,29 @@ int equalBytes(const uchar *p, int count, uchar v)
     return i;
 }
 
+// A token < 256 is a literal byte; up to rowMatch a match of (token - 253)
+// bytes at distance 1; from rowMatch on one of (token - rowMatch + 3) bytes
+// at the distance of one row, a repeat of the row above.
+constexpr quint16 rowMatch = 512;
+
 struct Tokens
 {
-    std::vector<quint16> list;   // < 256: a literal byte; else a match of (value - 253) bytes at distance 1
+    std::vector<quint16> list;
     std::vector<quint32> freq = std::vector<quint32>(286, 0);
     Adler adler;
+    int rowDistance = 0;   // the row's bytes, when some token repeats a row
+
+    void rowRepeat(int n)
+    {
+        for (int rest = n; rest > 0;) {
+            // Every match at least 3 long.
+            const int m = rest > maxMatch ? std::min(maxMatch, rest - 3) : rest;
+            list.push_back(quint16(rowMatch + m - 3));
+            ++freq[size_t(257 + lengthCode(m))];
+            rest -= m;
+        }
+        rowDistance = n;
+    }
 
     void literal(uchar v, int n = 1)
     {
@@ -216,23 +256,42 @@ struct Tokens
     }
 };
 
-// Tokens of rows [first, last); false when an RGB888 pixel is not grey.
+// Tokens of rows [first, last); false when an RGB888 pixel is not grey. A
+// grey row equal to the one above (a symbol's module rows are) is one repeat
+// of it, except the first: the row above may not be in the stream as it is
+// here.
 bool tokenize(const QImage &image, int first, int last, Tokens &tokens)
 {
     const bool rgb = image.format() == QImage::Format_RGB888;
     const int width = image.width();
+    const quint64 n = quint64(width) + 1;   // a row's bytes, its filter byte first
+    const bool repeats = n >= 3 && n <= quint64(maxDistance);
+    quint64 sum = 0;        // of the last row coded run by run
+    quint64 weighted = 0;
     tokens.list.reserve(size_t(last - first) * 48);
     for (int y = first; y < last; ++y) {
         const uchar *row = image.constScanLine(y);
+        if (repeats && y > first
+            && std::memcmp(row, image.constScanLine(y - 1), size_t(rgb ? 3 * width : width)) == 0) {
+            tokens.rowRepeat(int(n));
+            tokens.adler.bytes(n, sum, weighted);
+            continue;
+        }
         tokens.run(0, 1);   // filter: none
+        sum = 0;
+        weighted = 0;
         for (int x = 0; x < width;) {
             const uchar *px = rgb ? row + 3 * x : row + x;
             if (rgb && (px[0] != px[1] || px[0] != px[2]))
                 return false;
             const int following = rgb ? equalBytes(px + 3, 3 * (width - x - 1), px[0]) / 3
                                       : equalBytes(px + 1, width - x - 1, px[0]);
-            tokens.run(px[0], 1 + following);
-            x += 1 + following;
+            const quint64 m = quint64(following) + 1;
+            const quint64 at = quint64(x) + 1;   // past the filter byte
+            tokens.run(px[0], int(m));
+            sum += px[0] * m;
+            weighted += px[0] * (m * (n - at) - m * (m - 1) / 2);
+            x += int(m);
         }
     }
     return true;
@@ -249,9 +308,14 @@ void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
         --litCount;
 
     // Code lengths of both trees, zero runs shortened (codes 17 and 18); the
-    // distance tree is the single code for distance 1.
+    // distance tree is the code for distance 1, and one for a row's when rows repeat.
     std::vector<quint8> all(litLengths.begin(), litLengths.begin() + litCount);
+    const int rowCode = tokens.rowDistance ? distanceCode(tokens.rowDistance) : 0;
     all.push_back(1);
+    if (rowCode) {
+        all.insert(all.end(), size_t(rowCode - 1), 0);
+        all.push_back(1);
+    }
     std::vector<std::pair<quint8, quint8>> clSymbols;   // symbol, extra value
     std::vector<quint32> clFreq(19, 0);
     for (size_t i = 0; i < all.size();) {
@@ -278,7 +342,7 @@ void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
     bits.put(final ? 1 : 0, 1);
     bits.put(2, 2);   // dynamic Huffman codes
     bits.put(quint32(litCount - 257), 5);
-    bits.put(0, 5);   // one distance code
+    bits.put(quint32(rowCode), 5);   // distance codes 0 ... rowCode
     bits.put(quint32(clCount - 4), 4);
     for (int i = 0; i < clCount; ++i)
         bits.put(clLengths[codeLengthOrder[i]], 3);
@@ -294,11 +358,17 @@ void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
             bits.put(litCodes[t], litLengths[t]);
             continue;
         }
-        const int length = t - 253;
+        const bool row = t >= rowMatch;
+        const int length = row ? t - rowMatch + 3 : t - 253;
         const int code = lengthCode(length);
         bits.put(litCodes[size_t(257 + code)], litLengths[size_t(257 + code)]);
         bits.put(quint32(length - lengthBase[code]), lengthExtra[code]);
-        bits.put(0, 1);   // distance 1
+        if (row) {
+            bits.put(1, 1);   // the row's distance: code 1 of the two
+            bits.put(quint32(tokens.rowDistance - distanceBase[rowCode]), distanceExtra[rowCode]);
+        } else {
+            bits.put(0, 1);   // distance 1
+        }
     }
     bits.put(litCodes[endOfBlock], litLengths[endOfBlock]);
 }
@@ -516,6 +586,14 @@ bool inflate(const QByteArray &stream, QImage &image)
         else
             std::memset(row + 3 * x, int(v), size_t(3 * n));
     };
+    const int bytesPerPixel = format == QImage::Format_RGB32 ? 4
+        : format == QImage::Format_Grayscale8               ? 1
+                                                            : 3;
+    // The grey value of a pixel written already (blue in RGB32's word).
+    const auto pixelAt = [&](const uchar *line, int x) -> quint32 {
+        return format == QImage::Format_RGB32 ? reinterpret_cast<const quint32 *>(line)[x] & 0xff
+                                              : line[bytesPerPixel * x];
+    };
     // Dynamic blocks only, each with its own codes; rows and runs carry on
     // across their boundaries.
     for (bool final = false; !final;) {
@@ -546,10 +624,37 @@ bool inflate(const QByteArray &stream, QImage &image)
                 if (code >= 29)
                     return false;
                 const int length = lengthBase[code] + int(in.take(lengthExtra[code]));
-                if (dist.decode(in) != 0 || col < 2 || col - 1 + length > width)
-                    return false;   // only runs within a row
-                fill(col - 1, length, previous);
-                adler.run(previous, quint64(length));
+                const int distanceSymbol = dist.decode(in);
+                if (distanceSymbol < 0 || distanceSymbol >= 30)
+                    return false;
+                const int distance = distanceBase[distanceSymbol]
+                    + int(in.take(distanceExtra[distanceSymbol]));
+                if (distance == 1) {
+                    if (col < 2 || col - 1 + length > width)
+                        return false;   // only runs within a row
+                    fill(col - 1, length, previous);
+                    adler.run(previous, quint64(length));
+                } else {
+                    // Only repeats of the row above, within the row.
+                    if (distance != width + 1 || y == 0 || col + length > width + 1)
+                        return false;
+                    if (col == 0)
+                        row = image.scanLine(y);
+                    const uchar *above = image.constScanLine(y - 1);
+                    for (int c = col; c < col + length; ++c) {
+                        const quint32 v = c == 0 ? 0u : pixelAt(above, c - 1);
+                        adler.s1 += v;
+                        adler.s2 += adler.s1;
+                    }
+                    adler.s1 %= 65521;
+                    adler.s2 %= 65521;
+                    const int from = std::max(col, 1) - 1;
+                    const int count = col + length - 1 - from;
+                    std::memcpy(row + bytesPerPixel * from, above + bytesPerPixel * from,
+                                size_t(bytesPerPixel * count));
+                    if (count > 0)
+                        previous = pixelAt(above, from + count - 1);
+                }
                 col += length;
             }
             if (col == width + 1) {
