@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <functional>
-#include <queue>
 #include <vector>
 
 namespace GreyRuns {
@@ -83,39 +85,52 @@ std::vector<quint8> huffmanLengths(std::vector<quint32> freq, int limit)
 {
     const int n = int(freq.size());
     std::vector<quint8> lengths(size_t(n), 0);
+    std::vector<std::pair<quint64, int>> leaves;
     for (;;) {
-        using Item = std::pair<quint64, int>;
-        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
+        leaves.clear();
         for (int i = 0; i < n; ++i)
             if (freq[size_t(i)])
-                heap.push({freq[size_t(i)], i});
-        if (heap.size() == 1) {
+                leaves.push_back({freq[size_t(i)], i});
+        if (leaves.empty())
+            return lengths;
+        if (leaves.size() == 1) {
             // A lone code is paired with an unused one: inflaters want the
             // code complete.
-            const int only = heap.top().second;
+            const int only = leaves.front().second;
             lengths[size_t(only)] = 1;
             lengths[only == 0 ? 1 : 0] = 1;
             return lengths;
         }
-        std::vector<int> parent(size_t(2 * n), -1);
-        int next = n;
-        while (heap.size() > 1) {
-            const Item a = heap.top();
-            heap.pop();
-            const Item b = heap.top();
-            heap.pop();
-            parent[size_t(a.second)] = parent[size_t(b.second)] = next;
-            heap.push({a.first + b.first, next++});
+        // Leaves sorted by weight and the inner nodes in the order they are
+        // made (their weights never fall) are two queues: no heap needed.
+        std::sort(leaves.begin(), leaves.end());
+        const int m = int(leaves.size());
+        std::vector<quint64> weight(size_t(2 * m - 1));
+        std::vector<int> parent(size_t(2 * m - 1), -1);
+        for (int k = 0; k < m; ++k)
+            weight[size_t(k)] = leaves[size_t(k)].first;
+        int leaf = 0;
+        int inner = m;
+        const auto lightest = [&](int made) {
+            if (leaf < m && (inner >= made || weight[size_t(leaf)] <= weight[size_t(inner)]))
+                return leaf++;
+            return inner++;
+        };
+        for (int made = m; made < 2 * m - 1; ++made) {
+            const int a = lightest(made);
+            const int b = lightest(made);
+            weight[size_t(made)] = weight[size_t(a)] + weight[size_t(b)];
+            parent[size_t(a)] = parent[size_t(b)] = made;
         }
+        // Parents come after their children: depths from the root down.
+        std::vector<int> depth(size_t(2 * m - 1), 0);
         int deepest = 0;
-        for (int i = 0; i < n; ++i) {
-            if (!freq[size_t(i)])
-                continue;
-            int depth = 0;
-            for (int p = i; parent[size_t(p)] != -1; p = parent[size_t(p)])
-                ++depth;
-            lengths[size_t(i)] = quint8(depth);
-            deepest = std::max(deepest, depth);
+        for (int k = 2 * m - 3; k >= 0; --k) {
+            depth[size_t(k)] = depth[size_t(parent[size_t(k)])] + 1;
+            if (k < m) {
+                lengths[size_t(leaves[size_t(k)].second)] = quint8(std::min(depth[size_t(k)], 255));
+                deepest = std::max(deepest, depth[size_t(k)]);
+            }
         }
         if (deepest <= limit)
             return lengths;
@@ -151,21 +166,44 @@ std::vector<quint16> canonicalCodes(const quint8 *lengths, int n)
     return codes;
 }
 
+// Bits into `out` from its end on; `out` holds spare room until flush().
 struct BitWriter
 {
     QByteArray &out;
+    qint64 used;
+    char *buffer;
     quint64 acc = 0;
     int count = 0;
 
+    explicit BitWriter(QByteArray &into) : out(into), used(into.size()), buffer(into.data()) {}
+
+    void room(qint64 bytes)
+    {
+        if (used + bytes <= out.size())
+            return;
+        out.resize(int(std::max<qint64>(2 * qint64(out.size()), used + bytes + 64 * 1024)));
+        buffer = out.data();
+    }
     void put(quint32 bits, int n)
     {
         acc |= quint64(bits) << count;
         count += n;
         if (count >= 32) {
-            const char bytes[4] = {char(acc), char(acc >> 8), char(acc >> 16), char(acc >> 24)};
-            out.append(bytes, 4);
+            room(4);
+            qToLittleEndian<quint32>(quint32(acc), buffer + used);
+            used += 4;
             acc >>= 32;
             count -= 32;
+        }
+    }
+    // Up to 56 bits.
+    void putWide(quint64 bits, int n)
+    {
+        if (n > 32) {
+            put(quint32(bits), 32);
+            put(quint32(bits >> 32), n - 32);
+        } else {
+            put(quint32(bits), n);
         }
     }
     // Another writer's bits, shifted to wherever this stream stands: whole
@@ -173,37 +211,50 @@ struct BitWriter
     void append(const QByteArray &bits, qint64 bitCount)
     {
         const auto *p = reinterpret_cast<const uchar *>(bits.constData());
-        const int words = int(bitCount / 64);
-        const int at = out.size();
-        out.resize(at + 8 * words);
-        uchar *to = reinterpret_cast<uchar *>(out.data()) + at;
-        for (int i = 0; i < words; ++i, p += 8, to += 8) {
+        const qint64 words = bitCount / 64;
+        room(8 * words);
+        auto *to = reinterpret_cast<uchar *>(buffer + used);
+        for (qint64 i = 0; i < words; ++i, p += 8, to += 8) {
             const quint64 word = qFromLittleEndian<quint64>(p);
             qToLittleEndian<quint64>(acc | word << count, to);
             acc = count ? word >> (64 - count) : 0;
         }
-        qint64 left = bitCount - 64 * qint64(words);
+        used += 8 * words;
+        qint64 left = bitCount - 64 * words;
         for (; left >= 32; left -= 32, p += 4)
             put(qFromLittleEndian<quint32>(p), 32);
         for (; left > 0; left -= 8, ++p)
             put(*p & ((1u << std::min<qint64>(left, 8)) - 1), int(std::min<qint64>(left, 8)));
     }
-    qint64 bitCount() const { return qint64(out.size()) * 8 + count; }
+    qint64 bitCount() const { return used * 8 + count; }
+    // The pending bits out to the next byte boundary; `out` ends there.
     void flush()
     {
+        room(8);
         for (; count > 0; count -= 8, acc >>= 8)
-            out.append(char(acc));
+            buffer[used++] = char(acc);
         count = 0;
+        out.resize(int(used));
+        buffer = out.data();
     }
 };
 
-// Bytes from p on equal to v, at most `count`; eight at a time.
+// Bytes from p on equal to v, at most `count`; sixteen or eight at a time.
 int equalBytes(const uchar *p, int count, uchar v)
 {
-    const quint64 pattern = 0x0101010101010101ull * v;
     int i = 0;
+#ifdef __SSE2__
+    const __m128i pattern = _mm_set1_epi8(char(v));
+    for (; i + 16 <= count; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const quint32 equal = quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, pattern)));
+        if (equal != 0xffff)
+            return i + int(qCountTrailingZeroBits(~equal & 0xffff));
+    }
+#endif
+    const quint64 pattern8 = 0x0101010101010101ull * v;
     for (; i + 8 <= count; i += 8) {
-        const quint64 diff = qFromLittleEndian<quint64>(p + i) ^ pattern;
+        const quint64 diff = qFromLittleEndian<quint64>(p + i) ^ pattern8;
         if (diff)
             return i + int(qCountTrailingZeroBits(diff) / 8);
     }
@@ -212,10 +263,22 @@ int equalBytes(const uchar *p, int count, uchar v)
     return i;
 }
 
-// A token < 256 is a literal byte; up to rowMatch a match of (token - 253)
-// bytes at distance 1; from rowMatch on one of (token - rowMatch + 3) bytes
-// at the distance of one row, a repeat of the row above.
-constexpr quint16 rowMatch = 512;
+// A token < 256 is a literal byte, up to wholeRow a match of (token - 253)
+// bytes at distance 1, and wholeRow a repeat of the row above: matches at
+// the distance of one row, as many as its bytes take.
+constexpr quint16 wholeRow = 512;
+
+// The lengths of the matches a row repeat of n bytes is cut into, each at
+// least 3 long.
+template<typename F>
+void rowChunks(int n, F &&chunk)
+{
+    for (int rest = n; rest > 0;) {
+        const int m = rest > maxMatch ? std::min(maxMatch, rest - 3) : rest;
+        chunk(m);
+        rest -= m;
+    }
+}
 
 struct Tokens
 {
@@ -226,13 +289,8 @@ struct Tokens
 
     void rowRepeat(int n)
     {
-        for (int rest = n; rest > 0;) {
-            // Every match at least 3 long.
-            const int m = rest > maxMatch ? std::min(maxMatch, rest - 3) : rest;
-            list.push_back(quint16(rowMatch + m - 3));
-            ++freq[size_t(257 + lengthCode(m))];
-            rest -= m;
-        }
+        list.push_back(wholeRow);
+        rowChunks(n, [this](int m) { ++freq[size_t(257 + lengthCode(m))]; });
         rowDistance = n;
     }
 
@@ -242,9 +300,9 @@ struct Tokens
             list.push_back(v);
         freq[v] += quint32(n);
     }
+    // The checksum is the caller's: it adds a row at a time.
     void run(uchar v, int n)
     {
-        adler.run(v, quint64(n));
         literal(v);
         int rest = n - 1;
         for (; rest >= 3; rest -= std::min(rest, maxMatch)) {
@@ -293,6 +351,7 @@ bool tokenize(const QImage &image, int first, int last, Tokens &tokens)
             weighted += px[0] * (m * (n - at) - m * (m - 1) / 2);
             x += int(m);
         }
+        tokens.adler.bytes(n, sum, weighted);
     }
     return true;
 }
@@ -353,21 +412,40 @@ void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
         else if (s.first == 18)
             bits.put(s.second, 7);
     }
+    // Each length's code and extra bits, then the distance: at most 15 + 5 +
+    // 1 + 13 bits, put at once.
+    struct Match
+    {
+        quint64 bits = 0;
+        int count = 0;
+    };
+    const auto match = [&](int length, bool row) {
+        const int code = lengthCode(length);
+        Match out{litCodes[size_t(257 + code)], litLengths[size_t(257 + code)]};
+        out.bits |= quint64(length - lengthBase[code]) << out.count;
+        out.count += lengthExtra[code];
+        if (row) {   // the row's distance: code 1 of the two, and its extra bits
+            out.bits |= (quint64(1) | quint64(tokens.rowDistance - distanceBase[rowCode]) << 1) << out.count;
+            out.count += 1 + distanceExtra[rowCode];
+        } else {     // distance 1: code 0
+            out.count += 1;
+        }
+        return out;
+    };
+    Match runs[maxMatch + 1];
+    for (int length = 3; length <= maxMatch; ++length)
+        runs[length] = match(length, false);
+    std::vector<Match> repeat;
+    if (rowCode)
+        rowChunks(tokens.rowDistance, [&](int m) { repeat.push_back(match(m, true)); });
     for (const quint16 t : tokens.list) {
         if (t < 256) {
             bits.put(litCodes[t], litLengths[t]);
-            continue;
-        }
-        const bool row = t >= rowMatch;
-        const int length = row ? t - rowMatch + 3 : t - 253;
-        const int code = lengthCode(length);
-        bits.put(litCodes[size_t(257 + code)], litLengths[size_t(257 + code)]);
-        bits.put(quint32(length - lengthBase[code]), lengthExtra[code]);
-        if (row) {
-            bits.put(1, 1);   // the row's distance: code 1 of the two
-            bits.put(quint32(tokens.rowDistance - distanceBase[rowCode]), distanceExtra[rowCode]);
+        } else if (t == wholeRow) {
+            for (const Match &m : repeat)
+                bits.putWide(m.bits, m.count);
         } else {
-            bits.put(0, 1);   // distance 1
+            bits.putWide(runs[t - 253].bits, runs[t - 253].count);
         }
     }
     bits.put(litCodes[endOfBlock], litLengths[endOfBlock]);
@@ -397,7 +475,7 @@ QByteArray deflate(const QImage &image)
     if (!tokenize(image, 0, image.height(), tokens))
         return QByteArray();
     QByteArray out = zlibHeader();
-    BitWriter bits{out};
+    BitWriter bits(out);
     writeBlock(tokens, true, bits);
     bits.flush();
     appendAdler(out, tokens.adler.value());
@@ -409,7 +487,7 @@ QByteArray deflate(const QImage &image, const FixedRows &fixed)
     if (fixed.isNull() || image.format() != QImage::Format_Grayscale8 || image.size() != fixed.size())
         return deflate(image);
     QByteArray out = zlibHeader();
-    BitWriter bits{out};
+    BitWriter bits(out);
     Adler adler;
     for (const FixedRows::Segment &segment : fixed.segments()) {
         if (segment.varying) {
@@ -435,7 +513,7 @@ CodedRows codeRows(const QImage &image, int first, int last, bool final)
         return coded;
     Tokens tokens;
     tokenize(image, first, last, tokens);
-    BitWriter bits{coded.bits};
+    BitWriter bits(coded.bits);
     writeBlock(tokens, final, bits);
     coded.bitCount = bits.bitCount();
     bits.flush();
