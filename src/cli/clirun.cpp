@@ -38,7 +38,9 @@ CliRun::CliRun(const CliOptions &options) : options(options) {}
 
 CliRun::~CliRun()
 {
+    outputs.reset();   // waits for the files under way
     pool.waitForDone();
+    writers.waitForDone();
 }
 
 void CliRun::message(const QString &text)
@@ -65,7 +67,11 @@ bool CliRun::prepare()
     }
     stamp = options.stamp.isEmpty() ? OutputNames::stamp(QDateTime::currentDateTime())
                                     : options.stamp;
-    pool.setMaxThreadCount(options.jobs > 0 ? options.jobs : QThread::idealThreadCount());
+    const int jobs = options.jobs > 0 ? options.jobs : QThread::idealThreadCount();
+    pool.setMaxThreadCount(jobs);
+    // Creating files is mostly the kernel's work; a few threads keep it
+    // from holding up the markers.
+    writers.setMaxThreadCount(std::clamp(jobs / 3, 1, 4));
     return true;
 }
 
@@ -201,7 +207,7 @@ bool CliRun::openOutputs()
         }
         *d.name = OutputName::file(info.absoluteFilePath());
     }
-    outputs = std::make_unique<SaveOutputs>(request);
+    outputs = std::make_unique<SaveOutputs>(request, &writers);
     QString error;
     if (!outputs->isValid(&error)) {
         message(QStringLiteral("--out: cannot write: %1").arg(error));
@@ -263,6 +269,8 @@ CliRun::Status CliRun::exec()
             stream.pushConsuming(source.at(i), consumer);
     }
     stream.drain(consumer);
+    outputs->finish(SaveOutputs::Stage::Files);
+    feedDocuments();
     progress->finish(done);
     outputs->finishAll();
 
@@ -308,6 +316,20 @@ void CliRun::consume(RenderStream::Item &item)
     marker.placement = std::move(item.placement);
     Placement::setStyle(marker.placement, options.style);
     marker.placement.readBack = item.marker.readBack ? ReadBack::Yes : ReadBack::No;
-    outputs->add(marker);
+    outputs->add(SaveOutputs::Stage::Files, marker);
+    awaitingFiles.push_back(std::move(marker));
+    feedDocuments();
     progress->update(done);
+}
+
+void CliRun::feedDocuments()
+{
+    while (!awaitingFiles.empty() && outputs->filesSettled(awaitingFiles.front().index)) {
+        OutputMarker &marker = awaitingFiles.front();
+        outputs->correctFileNames(marker);
+        for (const SaveOutputs::Stage stage :
+             {SaveOutputs::Stage::Pdf, SaveOutputs::Stage::Sheets, SaveOutputs::Stage::Map})
+            outputs->add(stage, marker);
+        awaitingFiles.pop_front();
+    }
 }

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <deque>
 #include <memory>
 
 #include "cliarguments.h"
+#include "markersink.h"
 #include "renderstream.h"
 
 class CodeRunSource;
@@ -16,8 +18,10 @@ class SaveOutputs;
 // One run of the command-line tool: the values of the mode (or its --range
 // slice) go through the render stream, and each marker, as it arrives, into
 // the outputs asked for (the same outputs the window's save uses), then it
-// is dropped: the memory needed does not grow with the run. Messages in
-// English on stderr.
+// is dropped: the memory needed does not grow with the run. The main thread
+// orders, names and writes the documents; the markers are drawn on --jobs
+// threads and their files written on a few more, so the site map records
+// each file's final name. Messages in English on stderr.
 class CliRun
 {
 public:
@@ -36,6 +40,8 @@ private:
     bool fitsFreeSpace(const CodeRunSource &source);
     bool openOutputs();
     void consume(RenderStream::Item &item);
+    // Markers whose files are settled go on to the documents, in order.
+    void feedDocuments();
     void message(const QString &text);
     QString which(qint64 index) const;
 
@@ -43,9 +49,11 @@ private:
     QString outDir;
     QString stamp;
     QStringList csvFirstValues;
-    QThreadPool pool;
+    QThreadPool pool;      // draws the markers
+    QThreadPool writers;   // writes the marker files
     std::unique_ptr<ProgressLine> progress;
     std::unique_ptr<SaveOutputs> outputs;
+    std::deque<OutputMarker> awaitingFiles;   // written to files, not yet to documents
 
     qint64 first = 0;   // the slice
     qint64 total = 0;

@@ -105,7 +105,7 @@ bool FileClaims::write(const QByteArray &data, const QString &reserved, const ch
             *error = area.error();
         return false;
     }
-    StagedFile file(area);
+    StagedFile file(area, &data);
     if (!file.open(error))
         return false;
     if (!WriteFailure::writeAll(file.device(), data, error))

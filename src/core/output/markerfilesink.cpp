@@ -90,6 +90,13 @@ void MarkerFileSink::settleOldest()
         moved.insert(w.index, QFileInfo(w.path).fileName());
 }
 
+bool MarkerFileSink::isSettled(qint64 index)
+{
+    while (!pending.empty() && pending.front().done.isFinished())
+        settleOldest();
+    return pending.empty() || index < pending.front().write->index;
+}
+
 void MarkerFileSink::finish(const std::function<bool()> &)
 {
     // Every file is its own: what is under way is completed, in order.

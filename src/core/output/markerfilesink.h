@@ -36,6 +36,11 @@ public:
     // one its placement was given.
     const QHash<qint64, QString> &renamed() const { return moved; }
 
+    // Settles the files under way that are done, oldest first, without
+    // waiting; then whether the marker's file is settled: written or failed,
+    // its name final.
+    bool isSettled(qint64 index);
+
 private:
     struct Write
     {

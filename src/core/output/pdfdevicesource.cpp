@@ -6,7 +6,27 @@
 #include <cstdio>
 #include <stdexcept>
 
+namespace {
+
+constexpr qint64 blockSize = 64 * 1024;
+
+} // namespace
+
 PdfDeviceSource::PdfDeviceSource(QIODevice *device) : device(device) {}
+
+void PdfDeviceSource::fill(qint64 at)
+{
+    if (at >= blockStart && at < blockStart + qint64(block.size()))
+        return;
+    if (!device->seek(at))
+        throw std::runtime_error("seek failed");
+    block.resize(size_t(blockSize));
+    const qint64 n = device->read(&block[0], blockSize);
+    if (n < 0)
+        throw std::runtime_error("read failed");
+    block.resize(size_t(n));
+    blockStart = at;
+}
 
 qpdf_offset_t PdfDeviceSource::findAndSkipNextEOL()
 {
@@ -41,14 +61,15 @@ std::string const &PdfDeviceSource::getName() const
 
 qpdf_offset_t PdfDeviceSource::tell()
 {
-    return device->pos();
+    return position;
 }
 
 void PdfDeviceSource::seek(qpdf_offset_t offset, int whence)
 {
-    const qint64 base = whence == SEEK_END ? device->size() : whence == SEEK_CUR ? device->pos() : 0;
-    if (!device->seek(base + offset))
+    const qint64 base = whence == SEEK_END ? device->size() : whence == SEEK_CUR ? position : 0;
+    if (base + offset < 0)
         throw std::runtime_error("seek failed");
+    position = base + offset;
 }
 
 void PdfDeviceSource::rewind()
@@ -58,11 +79,19 @@ void PdfDeviceSource::rewind()
 
 size_t PdfDeviceSource::read(char *buffer, size_t length)
 {
-    last_offset = tell();
-    const qint64 n = device->read(buffer, qint64(length));
-    if (n < 0)
-        throw std::runtime_error("read failed");
-    return size_t(n);
+    last_offset = position;
+    size_t done = 0;
+    while (done < length) {
+        fill(position);
+        const qint64 inBlock = blockStart + qint64(block.size()) - position;
+        if (inBlock <= 0)
+            break;   // the end of the device
+        const size_t n = std::min(length - done, size_t(inBlock));
+        std::copy_n(block.data() + (position - blockStart), n, buffer + done);
+        done += n;
+        position += qint64(n);
+    }
+    return done;
 }
 
 void PdfDeviceSource::unreadCh(char)

@@ -7,12 +7,16 @@
 #endif
 #include <qpdf/InputSource.hh>
 
+#include <QtGlobal>
+
 #include <string>
 
 class QIODevice;
 
 // A Qt device as qpdf's input, for reading a written document back. Read
-// and seek failures are thrown, as qpdf expects.
+// and seek failures are thrown, as qpdf expects. qpdf moves back and forth
+// a few bytes at a time; the device is read a block at a time, so that
+// costs no system call.
 class PdfDeviceSource : public InputSource
 {
 public:
@@ -27,8 +31,14 @@ public:
     void unreadCh(char) override;
 
 private:
+    // Makes the block hold `at`, if the device has a byte there.
+    void fill(qint64 at);
+
     QIODevice *device;
     std::string name = "written document";
+    qint64 position = 0;
+    qint64 blockStart = 0;
+    std::string block;   // the device's bytes from blockStart on
 };
 
 #endif // PDFDEVICESOURCE_H

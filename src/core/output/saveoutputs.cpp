@@ -196,6 +196,26 @@ void SaveOutputs::correctFileNames(MarkerPlacements &placements) const
     }
 }
 
+bool SaveOutputs::filesSettled(qint64 index)
+{
+    // Both asked, so both settle what is done.
+    const bool png = !pngSink || pngSink->isSettled(index);
+    const bool svg = !svgSink || svgSink->isSettled(index);
+    return png && svg;
+}
+
+void SaveOutputs::correctFileNames(OutputMarker &marker) const
+{
+    for (const auto &kind : {std::make_pair(pngSink, &MarkerPlacement::pngFile),
+                             std::make_pair(svgSink, &MarkerPlacement::svgFile)}) {
+        if (!kind.first)
+            continue;
+        const auto it = kind.first->renamed().constFind(marker.index);
+        if (it != kind.first->renamed().cend())
+            marker.placement.*kind.second = it.value();
+    }
+}
+
 SaveReport SaveOutputs::report(Stage stage) const
 {
     SaveReport out;

@@ -96,6 +96,11 @@ public:
     // Marker files that, written on the pool, ended up under another name
     // than their placement was given (or none): corrected in `placements`.
     void correctFileNames(MarkerPlacements &placements) const;
+    // For a consumer that feeds the files first and the later stages once
+    // the marker's files are settled: whether they are (settling what is
+    // done), and their final names into the marker's placement.
+    bool filesSettled(qint64 index);
+    void correctFileNames(OutputMarker &marker) const;
 
     // What the stage (or every stage) wrote and what failed, in output order.
     SaveReport report(Stage stage) const;

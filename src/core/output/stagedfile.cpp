@@ -17,20 +17,25 @@ bool fail(QString *error, const QString &reason)
 
 } // namespace
 
-StagedFile::StagedFile(const StagingArea &area)
-    : pattern(area.fileTemplate()), file(std::make_unique<QTemporaryFile>(pattern))
+StagedFile::StagedFile(const StagingArea &area, const QByteArray *content)
+    : pattern(area.fileTemplate()), file(std::make_unique<QTemporaryFile>(pattern)),
+      content(content)
 {
 }
 
 StagedFile::~StagedFile() = default;
 
-bool StagedFile::openFile(QTemporaryFile &f, QString *error)
+bool StagedFile::openFile(QTemporaryFile &f, bool unnamed, QString *error)
 {
     if (!f.open())
         return fail(error, WriteFailure::text(WriteFailure::CannotCreate, f.errorString()));
-    // Named at once: an unnamed file (Linux) cannot be tried under a second
-    // name once its first was taken.
-    f.fileName();
+    // A file whose bytes are kept elsewhere stays unnamed where the system
+    // allows (Linux): the move then gives it its only name, one step instead
+    // of two. Any other file is named at once: an unnamed file is gone once
+    // a move under its first name fails, so it could not be tried under a
+    // second.
+    if (!unnamed)
+        f.fileName();
     // Temporary files are private; the saved file is readable like any other.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                      | QFileDevice::ReadOther);
@@ -39,7 +44,7 @@ bool StagedFile::openFile(QTemporaryFile &f, QString *error)
 
 bool StagedFile::open(QString *error)
 {
-    return openFile(*file, error);
+    return openFile(*file, content != nullptr, error);
 }
 
 bool StagedFile::isTaken(const QString &path)
@@ -79,8 +84,14 @@ bool StagedFile::restage(QString *error)
     // the meantime. So a file whose name was taken is copied into a fresh
     // temporary file first: rare, and only ever a race lost.
     auto fresh = std::make_unique<QTemporaryFile>(pattern);
-    if (!openFile(*fresh, error))
+    if (!openFile(*fresh, content != nullptr, error))
         return false;
+    if (content) {
+        file = std::move(fresh);
+        if (!WriteFailure::writeAll(file.get(), *content, error))
+            return false;
+        return complete(content->size(), error);
+    }
     QFile old(file->fileName());
     if (!old.open(QIODevice::ReadOnly))
         return fail(error, WriteFailure::text(WriteFailure::CannotPlace, old.errorString()));

@@ -2,6 +2,7 @@
 #define STAGEDFILE_H
 
 #include <QString>
+#include <QByteArray>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -18,7 +19,10 @@ class StagedFile
 public:
     enum Result { Placed, NameTaken, Failed };
 
-    explicit StagedFile(const StagingArea &area);
+    // With `content`, the bytes the caller will write and keeps until the
+    // file is placed: a file that must try another name is written again
+    // from them rather than copied.
+    explicit StagedFile(const StagingArea &area, const QByteArray *content = nullptr);
     ~StagedFile();
 
     // False with the (translated) reason when no temporary file can be made.
@@ -38,11 +42,12 @@ public:
     static bool isTaken(const QString &path);
 
 private:
-    static bool openFile(QTemporaryFile &f, QString *error);
+    static bool openFile(QTemporaryFile &f, bool unnamed, QString *error);
     bool restage(QString *error);
 
     const QString pattern;
     std::unique_ptr<QTemporaryFile> file;
+    const QByteArray *content;
     bool triedOnce = false;   // a move was tried, and its name was taken
 };
 
