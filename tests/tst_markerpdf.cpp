@@ -160,20 +160,45 @@ private slots:
         QCOMPARE(QString::fromLatin1(decoded.bytes), gridTestCode(count - 1));
     }
 
+    // The read-back takes the document in blocks; a page count over several
+    // of them, and damage anywhere, read as they are.
+    void readBackCountsPagesAndRefusesDamage_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("whole, several blocks") << QString() << 8;
+        QTest::newRow("cut at two thirds") << QStringLiteral("cut") << -1;
+        QTest::newRow("cut before the trailer's end") << QStringLiteral("tail") << -1;
+        QTest::newRow("an object moved off its offset") << QStringLiteral("shift") << -1;
+        QTest::newRow("reads fail half way") << QStringLiteral("read") << -1;
+    }
     void readBackCountsPagesAndRefusesDamage()
     {
-        const MarkerImageList set = markers(3);
-        QByteArray pdf = document(set);
-        QBuffer whole(&pdf);
-        whole.open(QIODevice::ReadOnly);
-        QCOMPARE(MarkerPdf::pageCount(&whole), 3);
-
-        QByteArray cut = pdf.left(pdf.size() * 2 / 3);
-        QBuffer truncated(&cut);
-        truncated.open(QIODevice::ReadOnly);
+        QFETCH(QString, damage);
+        QFETCH(int, pages);
+        static const QByteArray pdf = document(markers(8));
+        QVERIFY(pdf.size() > 2 * 64 * 1024);
+        QByteArray bytes = pdf;
+        if (damage == QLatin1String("cut"))
+            bytes = pdf.left(pdf.size() * 2 / 3);
+        else if (damage == QLatin1String("tail"))
+            bytes = pdf.left(pdf.lastIndexOf("%%EOF") - 3);
+        else if (damage == QLatin1String("shift"))
+            bytes.insert(pdf.indexOf(" 0 obj", pdf.size() / 2) - 2, "  ");
+        struct FailingReads : QBuffer
+        {
+            qint64 readData(char *data, qint64 len) override
+            {
+                return pos() > buffer().size() / 2 ? -1 : QBuffer::readData(data, len);
+            }
+        } failing;
+        QBuffer plain;
+        QBuffer &source = damage == QLatin1String("read") ? failing : plain;
+        source.setData(bytes);
+        QVERIFY(source.open(QIODevice::ReadOnly));
         QString error;
-        QCOMPARE(MarkerPdf::pageCount(&truncated, &error), -1);
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(MarkerPdf::pageCount(&source, &error), pages);
+        QCOMPARE(error.isEmpty(), pages > 0);
     }
 
     void writeFailureInTheMiddleIsReported_data()
