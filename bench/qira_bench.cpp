@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -156,6 +157,23 @@ struct Phase
     double stallAt = 0;
 };
 
+// Until the window is idle, the event loop running as the application's
+// does: QTest's wait sleeps 10 ms between turns, which would leave the
+// window's run waiting for its deliveries.
+bool settled(Widget &w, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!access(w).runInProgress())
+            loop.exit(0);
+    });
+    QTimer::singleShot(timeoutMs, &loop, [&loop] { loop.exit(1); });
+    check.start();
+    return loop.exec() == 0;
+}
+
 // Presses the button and lets the event loop turn until the window is idle.
 Phase timed(Watcher &op, Widget &w, QAbstractButton *button)
 {
@@ -164,7 +182,7 @@ Phase timed(Watcher &op, Widget &w, QAbstractButton *button)
     QElapsedTimer clock;
     clock.start();
     button->click();
-    if (!access(w).settle(3600 * 1000)) {
+    if (!settled(w, 3600 * 1000)) {
         std::fprintf(stderr, "the window did not finish\n");
         std::exit(1);
     }

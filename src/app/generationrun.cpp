@@ -2,15 +2,40 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace {
 // The event loop gets a turn at least this often while results pour in.
-constexpr int deliveryBudgetMs = 30;
+constexpr int deliveryBudgetMs = 10;
 }
+
+namespace {
+
+// The markers are drawn on all cores but one: the window's thread, which
+// takes them and paints, keeps a core of its own.
+int drawingThreads()
+{
+    return std::max(1, QThreadPool::globalInstance()->maxThreadCount() - 1);
+}
+
+// The run's pool set up, and enough markers ahead (about 21 KB each) that
+// the workers go on through a few tens of milliseconds of painting.
+RenderStream::Options windowOptions(QThreadPool *pool)
+{
+    pool->setMaxThreadCount(drawingThreads());
+    RenderStream::Options options;
+    options.pool = pool;
+    options.lookAhead = 32 * pool->maxThreadCount();
+    return options;
+}
+
+} // namespace
 
 GenerationRun::GenerationRun(const QStringList &codes, const CodeParam &param,
                              const MarkerCanvas &canvas, QObject *parent)
-    : QObject(parent), codes(codes), stream(param, canvas, RenderStream::Options())
+    : QObject(parent), codes(codes), stream(param, canvas, windowOptions(&pool))
 {
 }
 

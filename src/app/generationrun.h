@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -44,6 +45,7 @@ private:
     void refill();
 
     const QStringList codes;
+    QThreadPool pool;   // before the stream, which uses it to the end
     RenderStream stream;
     std::atomic<bool> deliveryPosted{false};
     int next = 0;
