@@ -58,6 +58,15 @@ ModalDialogHelper::Answer cancelProgressAfter(int after, QString *label)
     };
 }
 
+// The window's runs on one thread for a while, as on a small machine: long
+// enough for their progress to show and be cancelled.
+struct OneThread
+{
+    const int before = QThreadPool::globalInstance()->maxThreadCount();
+    OneThread() { QThreadPool::globalInstance()->setMaxThreadCount(1); }
+    ~OneThread() { QThreadPool::globalInstance()->setMaxThreadCount(before); }
+};
+
 void chooseDirectory(ModalDialogHelper &helper, const QString &dir)
 {
     helper.enqueue([dir](QWidget *modal) {
@@ -187,6 +196,7 @@ private slots:
     void cancelledGenerationKeepsTheMarkersMade()
     {
         setGrid(50, 60);   // 3,000 markers: asked first, then long enough to show progress
+        const OneThread slow;
         ModalDialogHelper helper;
         helper.pressMessageBoxButton(QMessageBox::Yes);
         QString label;
@@ -231,6 +241,7 @@ private slots:
         QFETCH(QString, during);
         // The PDF is written at disk speed: it takes many pages to last long enough to cancel.
         const int count = perMarker ? 6000 : 40000;
+        const OneThread slow;
         fillSet(count);
         access(w).ui->checkBoxSavePNGImg->setChecked(perMarker);
         access(w).ui->checkBoxSaveSVGImg->setChecked(perMarker);
