@@ -13,7 +13,7 @@ MarkerBackdrop::MarkerBackdrop(const CodeParam &param, const MarkerCanvas &canva
     const QSize modules = symbolModules(param.encodeFormat);
     const int ppm = symbolPixelsPerModule(param.moduleSize, param.encodeFormat, canvas.pixelsPerMm);
     if (modules.isValid() && ppm > 0
-        && qint64(std::max(modules.width(), modules.height())) * ppm <= 3 * std::max(canvas.width, canvas.height))
+        && qint64(std::max(modules.width(), modules.height())) * ppm <= maxSymbolSide(canvas))
         symbolRect = symbolPlace(modules * ppm, canvas);
 
     // Painted as one marker always was, light on black, and flipped at the end.

@@ -35,8 +35,8 @@ public:
     // The image's rows outside the caption box and the symbol's place,
     // coded once for every marker's PNG.
     const GreyRuns::FixedRows &fixedRows() const { return fixed; }
-    // Light parts are dark in the finished marker (the white-ground scheme).
-    bool inverted() const { return flip != 0; }
+    // What each painted pixel is XORed with for the final colours: 0xff for
+    // the white-ground scheme, where the painted light parts come out dark.
     uchar flipMask() const { return flip; }
 
     // Where a symbol of `size` is drawn: centred, then cut to the canvas.

@@ -4,6 +4,8 @@
 #include <QPen>
 #include <QRectF>
 
+#include <algorithm>
+
 QFont markerCaptionFont(int pointSize)
 {
     QFont font(QStringLiteral("黑体"));
@@ -11,6 +13,11 @@ QFont markerCaptionFont(int pointSize)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 5.0);
     font.setWeight(75);
     return font;
+}
+
+int maxSymbolSide(const MarkerCanvas &canvas)
+{
+    return 3 * std::max(canvas.width, canvas.height);
 }
 
 QRect markerCaptionBox(const MarkerCanvas &canvas)

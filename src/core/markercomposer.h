@@ -28,6 +28,14 @@ constexpr int markerDotsPerMeter = 3780;
 // are those drawn at markerDotsPerMeter.
 constexpr int markerPrintDotsPerMeter = 22233;
 
+// Largest symbol side, in pixels, the renderer agrees to build: three canvas
+// sides. Anything bigger is mostly cut off the marker anyway, while libdmtx
+// would allocate its image (and we a copy) before we could draw it: with a
+// 10x10 symbol at 1000 mm that is 22000 x 22000 RGB pixels, about 1.4 GB,
+// twice. Three sides (4002 px for the usual canvas, under 50 MB) still renders
+// every symbol that covers the whole canvas, as the composition expects.
+int maxSymbolSide(const MarkerCanvas &canvas);
+
 // Caption and axis-label font: "黑体" bold with 5 px letter spacing.
 QFont markerCaptionFont(int pointSize);
 

@@ -8,11 +8,6 @@
 #include "markerpng.h"
 #include "symbolencoder.h"
 
-int maxSymbolSide(const MarkerCanvas &canvas)
-{
-    return 3 * std::max(canvas.width, canvas.height);
-}
-
 QString markerFileName(const QString &code, int symbolWidth, int symbolHeight)
 {
     // One pass: a code holding "%1" must not be read as a place marker.

@@ -51,13 +51,6 @@ struct MarkerResult
     bool ok() const { return status == MarkerStatus::Ok; }
 };
 
-// Largest symbol side, in pixels, the renderer agrees to build: three canvas
-// sides. Anything bigger is mostly cut off the marker anyway, while libdmtx
-// would allocate its image (and we a copy) before we could draw it: with a
-// 10x10 symbol at 1000 mm that is 22000 x 22000 RGB pixels, about 1.4 GB,
-// twice. Three sides (4002 px for the usual canvas, under 50 MB) still renders
-// every symbol that covers the whole canvas, as the composition expects.
-int maxSymbolSide(const MarkerCanvas &canvas);
 
 // "D%1-W%2-L%3": the first eight characters of the code, the symbol size.
 QString markerFileName(const QString &code, int symbolWidth, int symbolHeight);

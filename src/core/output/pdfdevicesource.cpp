@@ -18,6 +18,8 @@ void PdfDeviceSource::fill(qint64 at)
 {
     if (at >= blockStart && at < blockStart + qint64(block.size()))
         return;
+    // Blocks on a fixed grid: a step back (qpdf takes many) stays in the block.
+    at -= at % blockSize;
     if (!device->seek(at))
         throw std::runtime_error("seek failed");
     block.resize(size_t(blockSize));
