@@ -71,19 +71,6 @@ QString longestFitting(const CodeParam &param)
     return code;
 }
 
-int moduleSizeInsideCircle(const CodeParam &param)
-{
-    const QSize modules = symbolModules(param.encodeFormat);
-    const double halfDiagonal = std::hypot(modules.width(), modules.height()) / 2.0;
-    const int radius = param.bigCircleDia * 22 / 2;
-    for (int moduleSize = 1000; moduleSize >= 1; --moduleSize) {
-        const int ppm = symbolPixelsPerModule(moduleSize, param.encodeFormat, 22);
-        if (ppm >= 1 && (halfDiagonal + 2.0) * ppm <= radius)
-            return moduleSize;
-    }
-    return 1;
-}
-
 } // namespace
 
 class TestMarkerPixels : public QObject

@@ -30,24 +30,6 @@ bool isInk(const QImage &image, int x, int y, int backgroundColor)
     return isLight(image, x, y) == (backgroundColor != 0);
 }
 
-// Largest module size whose symbol, corners included, stays two modules
-// inside the big circle, so the circle gives it a quiet zone all round.
-// (With the ground defaults' 23 mm every size from 48x48 up pokes out of the
-// 42 mm circle, loses its quiet zone at the corners and reads with neither
-// decoder; that is the marker as designed.)
-int moduleSizeInsideCircle(const CodeParam &param)
-{
-    const QSize modules = symbolModules(param.encodeFormat);
-    const double halfDiagonal = std::hypot(modules.width(), modules.height()) / 2.0;
-    const int radius = param.bigCircleDia * 22 / 2;
-    for (int moduleSize = 1000; moduleSize >= 1; --moduleSize) {
-        const int ppm = symbolPixelsPerModule(moduleSize, param.encodeFormat, 22);
-        if (ppm >= 1 && (halfDiagonal + 2.0) * ppm <= radius)
-            return moduleSize;
-    }
-    return 0;
-}
-
 // Fills a size with values ASCII encodation packs as tightly as the estimate
 // assumes: a digit pair and two letters are three codewords for an estimate of 6.
 QString valueFilling(int limit)

@@ -13,7 +13,7 @@ MarkerDrawer::MarkerDrawer(std::shared_ptr<const MarkerBackdrop> from)
 bool MarkerDrawer::draw(const QString &code, const QImage &symbol)
 {
     const QRect place = MarkerBackdrop::symbolPlace(symbol.size(), backdrop->canvas());
-    if (!begin(code, place))
+    if (!beginMarker(code, place))
         return false;
     drawSymbol(symbol, place);
     lastSymbol = place;
@@ -24,14 +24,14 @@ bool MarkerDrawer::draw(const QString &code, const QImage &modules, int pixelsPe
 {
     const QRect place = MarkerBackdrop::symbolPlace(modules.size() * pixelsPerModule,
                                                     backdrop->canvas());
-    if (!begin(code, place))
+    if (!beginMarker(code, place))
         return false;
     drawModules(modules, pixelsPerModule, place);
     lastSymbol = place;
     return true;
 }
 
-bool MarkerDrawer::begin(const QString &code, const QRect &place)
+bool MarkerDrawer::beginMarker(const QString &code, const QRect &place)
 {
     if (backdrop->isNull())
         return false;

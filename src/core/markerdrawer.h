@@ -34,10 +34,10 @@ public:
     // are exactly the backdrop's (they are unless a symbol of another size
     // was drawn last).
     bool backdropRowsHold() const { return lastSymbol == backdrop->symbolArea(); }
-    const MarkerBackdrop &style() const { return *backdrop; }
+    const MarkerBackdrop &backdropUsed() const { return *backdrop; }
 
 private:
-    bool begin(const QString &code, const QRect &symbolPlace);
+    bool beginMarker(const QString &code, const QRect &symbolPlace);
     void restore(const QRect &rect);
     bool drawCaption(const QString &code);
     void drawSymbol(const QImage &symbol, const QRect &place);

@@ -27,8 +27,8 @@ MarkerRenderer::MarkerRenderer(std::shared_ptr<const MarkerBackdrop> backdrop)
 
 MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack)
 {
-    const CodeParam &param = drawer.style().param();
-    const MarkerCanvas &canvas = drawer.style().canvas();
+    const CodeParam &param = drawer.backdropUsed().param();
+    const MarkerCanvas &canvas = drawer.backdropUsed().canvas();
     drawn = false;
     MarkerResult result;
     if (code.isEmpty()) {
@@ -114,7 +114,7 @@ QByteArray MarkerRenderer::png() const
         return QByteArray();
     // Rows that are the backdrop's are copied ready coded.
     return MarkerPng::encode(drawer.canvas(),
-                             drawer.backdropRowsHold() ? &drawer.style().fixedRows() : nullptr);
+                             drawer.backdropRowsHold() ? &drawer.backdropUsed().fixedRows() : nullptr);
 }
 
 MarkerResult renderMarker(const QString &code, const CodeParam &param, const MarkerCanvas &canvas,
