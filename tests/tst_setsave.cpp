@@ -246,6 +246,51 @@ private slots:
         QCOMPARE(entries(tmp.path()), QStringList{"m_2021-03-05-143209.pdf"});
     }
 
+    // Files with the PDF beside them give what the two stages one after the
+    // other give: the same files, the same PDF bytes, the same records; a
+    // cancel keeps the files written and leaves no PDF.
+    void pdfBesideTheFilesIsTheSameSave()
+    {
+        Fixture f(60);
+        QTemporaryDir one, two;
+        const OutputRequest a = OutputRequest::window(one.path(), stamp, true, false, true, false, false);
+        const OutputRequest b = OutputRequest::window(two.path(), stamp, true, false, true, false, false);
+        MarkerPlacements apart = f.placements, beside = f.placements;
+        SaveOutputs first(a), second(b);
+        SaveReport expected = SetSave::feed(first, Stage::Files, f.set, f.names, apart);
+        expected.add(SetSave::feed(first, Stage::Pdf, f.set, f.names, apart));
+        WorkProgress progress;
+        const SaveReport report = SetSave::feedFilesWithPdf(second, f.set, f.names, beside, &progress);
+        QVERIFY2(report.ok(), qPrintable(report.firstFailure));
+        QCOMPARE(progress.done.load(), 60);   // the files are counted, the PDF's pages not again
+        QCOMPARE(report.written, expected.written);
+        QCOMPARE(fileNames(report.writtenPaths), fileNames(expected.writtenPaths));
+        QCOMPARE(entries(two.path()), entries(one.path()));
+        const QString pdf = "m_" + stamp + ".pdf";
+        QCOMPARE(readFile(two.filePath(pdf)), readFile(one.filePath(pdf)));
+        for (int i = 0; i < 60; ++i) {
+            QCOMPARE(beside.at(i).pngFile, apart.at(i).pngFile);
+            QCOMPARE(beside.at(i).pdfPage, apart.at(i).pdfPage);
+        }
+        QCOMPARE(beside.at(59).pdfPage.value_or(0), 60);
+
+        Fixture g(2000);
+        QTemporaryDir three;
+        SaveOutputs cancelled(OutputRequest::window(three.path(), stamp, true, false, true, false, false));
+        WorkProgress stop;
+        QFuture<void> canceller = QtConcurrent::run([&stop] {
+            while (stop.done.load() < 3)
+                QThread::yieldCurrentThread();
+            stop.cancel();
+        });
+        const SaveReport part = SetSave::feedFilesWithPdf(cancelled, g.set, g.names, g.placements, &stop);
+        canceller.waitForFinished();
+        QVERIFY(part.cancelled);
+        QVERIFY(part.written >= 3 && part.written < 2000);
+        QCOMPARE(entries(three.path()), sorted(fileNames(part.writtenPaths)));
+        QVERIFY(entries(three.path()).filter(".pdf").isEmpty());
+    }
+
     // The map records what the earlier stages did: files, pages and cells,
     // and no page of a PDF that was not written.
     void mapRecordsWhatTheStagesDid()

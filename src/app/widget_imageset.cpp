@@ -162,6 +162,9 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
     state->placements = placements;
     using Stage = SaveOutputs::Stage;
     const int markers = codeImages.size();
+    // With marker files, the 60 mm PDF is written beside them, in their phase.
+    const bool files = request.png || request.svg;
+    const bool pdfBeside = files && !request.pdf.isEmpty();
     // The set goes into the outputs stage by stage, each with its own
     // progress; the map comes last, naming the files, pages and cells, and a
     // cancelled save has none, it would list files that are not there.
@@ -171,8 +174,8 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
         QString label;
         int total;
         Stage stage;
-    } phases[] = {{request.png || request.svg, tr("正在保存 PNG / SVG 文件：%1 / %2"), markers, Stage::Files},
-                  {!request.pdf.isEmpty(), tr("正在保存 PDF：%1 / %2 页"), markers, Stage::Pdf},
+    } phases[] = {{files, tr("正在保存 PNG / SVG 文件：%1 / %2"), markers, Stage::Files},
+                  {!request.pdf.isEmpty() && !pdfBeside, tr("正在保存 PDF：%1 / %2 页"), markers, Stage::Pdf},
                   {!request.sheets.isEmpty(), tr("正在保存 A4 拼版：%1 / %2 个二维码"), markers, Stage::Sheets},
                   {!request.mapCsv.isEmpty(), tr("正在保存坐标表：%1 / %2"), 1, Stage::Map}};
     for (const auto &phase : phases) {
@@ -180,15 +183,18 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
             continue;
         const Stage stage = phase.stage;
         run.addPhase({phase.label, phase.total,
-                      [state, stage](WorkProgress &progress, QThreadPool &pool, const QList<SaveReport> &) {
+                      [state, stage, pdfBeside](WorkProgress &progress, QThreadPool &pool, const QList<SaveReport> &) {
                           // Made on the worker: preparing the directory touches the disk.
                           // The marker files are written on the save's own threads.
                           if (!state->outputs)
                               state->outputs = std::make_unique<SaveOutputs>(state->request, &pool);
                           // The map is one step, whatever the set's size.
                           WorkProgress *counted = stage == Stage::Map ? nullptr : &progress;
-                          SaveReport report = SetSave::feed(*state->outputs, stage, state->images,
-                                                            state->names, state->placements, counted);
+                          SaveReport report = stage == Stage::Files && pdfBeside
+                              ? SetSave::feedFilesWithPdf(*state->outputs, state->images, state->names,
+                                                          state->placements, counted)
+                              : SetSave::feed(*state->outputs, stage, state->images, state->names,
+                                              state->placements, counted);
                           if (stage == Stage::Map)
                               progress.step();
                           return report;

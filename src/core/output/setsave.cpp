@@ -3,6 +3,10 @@
 #include "markerfiles.h"
 #include "workprogress.h"
 
+#include <QtConcurrent>
+
+#include <functional>
+
 namespace SetSave {
 
 QByteArray pngFile(const MarkerImageList &images, int i)
@@ -34,8 +38,13 @@ void forgetUnwritten(const SaveOutputs &outputs, MarkerPlacements &placements)
 
 } // namespace
 
-SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImageList &images,
-                const QStringList &names, MarkerPlacements &placements, WorkProgress *progress)
+namespace {
+
+// One stage's pass over the set: `step` after each marker, `stop` asked
+// before each and of the finish.
+SaveReport pass(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImageList &images,
+                const QStringList &names, MarkerPlacements &placements,
+                const std::function<void()> &step, const std::function<bool()> &stop)
 {
     const bool map = stage == SaveOutputs::Stage::Map;
     if (map)
@@ -46,7 +55,7 @@ SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImag
     // The map needs only the records; every marker has one.
     const int count = map ? placements.size() : images.size();
     for (int i = 0; i < count; ++i) {
-        if (progress && progress->isCancelled()) {
+        if (stop()) {
             cancelled = true;
             break;
         }
@@ -57,10 +66,9 @@ SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImag
         outputs.add(stage, marker);
         if (i < placements.size())
             records[i] = marker.placement;
-        if (progress)
-            progress->step();
+        if (step)
+            step();
     }
-    const auto stop = [progress] { return progress && progress->isCancelled(); };
     if (cancelled)
         outputs.abandon(stage);
     else
@@ -69,6 +77,38 @@ SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImag
         outputs.correctFileNames(placements);
     SaveReport report = outputs.report(stage);
     report.cancelled = cancelled || stop();
+    return report;
+}
+
+} // namespace
+
+SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImageList &images,
+                const QStringList &names, MarkerPlacements &placements, WorkProgress *progress)
+{
+    const auto step = [progress] {
+        if (progress)
+            progress->step();
+    };
+    const auto stop = [progress] { return progress && progress->isCancelled(); };
+    return pass(outputs, stage, images, names, placements, step, stop);
+}
+
+SaveReport feedFilesWithPdf(SaveOutputs &outputs, const MarkerImageList &images,
+                            const QStringList &names, MarkerPlacements &placements,
+                            WorkProgress *progress)
+{
+    // The PDF keeps its own records while both run; only its pages come back.
+    MarkerPlacements pdfPlacements = placements;
+    const auto stop = [progress] { return progress && progress->isCancelled(); };
+    QFuture<SaveReport> pdf = QtConcurrent::run([&] {
+        return pass(outputs, SaveOutputs::Stage::Pdf, images, names, pdfPlacements, {}, stop);
+    });
+    SaveReport report = feed(outputs, SaveOutputs::Stage::Files, images, names, placements, progress);
+    const SaveReport pdfReport = pdf.result();
+    MarkerPlacement *records = placements.data();
+    for (int i = 0; i < placements.size() && i < pdfPlacements.size(); ++i)
+        records[i].pdfPage = pdfPlacements.at(i).pdfPage;
+    report.add(pdfReport);
     return report;
 }
 

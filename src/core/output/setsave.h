@@ -26,6 +26,14 @@ SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImag
                 const QStringList &names, MarkerPlacements &placements,
                 WorkProgress *progress = nullptr);
 
+// The files stage with the 60 mm PDF written beside it, on another thread
+// (it needs nothing of the files): the save takes one pass of the disk's
+// time instead of two. Progress counts the files; a cancel stops both, and
+// the report and the placements hold what feed() of both stages would give.
+SaveReport feedFilesWithPdf(SaveOutputs &outputs, const MarkerImageList &images,
+                            const QStringList &names, MarkerPlacements &placements,
+                            WorkProgress *progress = nullptr);
+
 // The PNG file of marker i: its stored bytes, else its image encoded.
 QByteArray pngFile(const MarkerImageList &images, int i);
 
