@@ -448,6 +448,6 @@ int main(int argc, char *argv[])
                .arg(peerPng).arg(peerPng / std::max(1, pages.size()))
                .arg(peerPdf).arg(peerPdf / std::max(1, pages.size()));
     out << QStringLiteral("ours / peer: wall %1 (target at most 0.06), CPU %2 (target at most 0.5)\n")
-               .arg(oursWall / peerWall, 0, 'f', 2).arg(oursCpu / peerCpu, 0, 'f', 2);
+               .arg(oursWall / peerWall, 0, 'f', 3).arg(oursCpu / peerCpu, 0, 'f', 3);
     return 0;
 }
