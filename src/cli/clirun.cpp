@@ -71,7 +71,7 @@ bool CliRun::prepare()
     pool.setMaxThreadCount(jobs);
     // Creating files is mostly the kernel's work; a few threads keep it
     // from holding up the markers.
-    writers.setMaxThreadCount(std::clamp(jobs / 3, 1, 8));
+    writers.setMaxThreadCount(std::clamp(jobs / 3, 1, 4));
     return true;
 }
 

@@ -37,9 +37,19 @@ QString FileClaims::reserve(const char *pattern, const QString &stem)
         nextSuffix.clear();
     for (int n = nextSuffix.value(k, 1); n <= maxSuffix; ++n) {
         const QString path = candidate(pattern, stem, n);
-        if (promised.contains(path) || StagedFile::isTaken(path))
+        if (promised.contains(path))
             continue;
+        // Promised before the look, so nobody else takes it meanwhile; the
+        // look itself waits while writers name their files in the directory,
+        // and they must not wait for the lock all that time.
         promised.insert(path);
+        lock.unlock();
+        const bool taken = StagedFile::isTaken(path);
+        lock.relock();
+        if (taken) {
+            promised.remove(path);
+            continue;
+        }
         nextSuffix.insert(k, n + 1);
         return path;
     }

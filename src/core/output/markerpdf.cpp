@@ -8,7 +8,6 @@
 #include <QIODevice>
 
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <stdexcept>
 
@@ -97,7 +96,9 @@ int pageCount(QIODevice *device, QString *error)
         // A damaged file must not pass as sound after a silent repair.
         pdf.setAttemptRecovery(false);
         pdf.processInputSource(std::make_shared<PdfDeviceSource>(device));
-        const int pages = int(QPDFPageDocumentHelper(pdf).getAllPages().size());
+        // Every page object of the tree resolved where the cross-reference
+        // table says (no page helpers: they only cost time here).
+        const int pages = int(pdf.getAllPages().size());
         if (pdf.anyWarnings())
             throw std::runtime_error("the document has errors");
         return pages;

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 bool fail(QString *error, const QString &reason)
@@ -49,8 +53,14 @@ bool StagedFile::open(QString *error)
 
 bool StagedFile::isTaken(const QString &path)
 {
+#ifdef Q_OS_UNIX
+    // One look at the entry itself: a dangling symbolic link is there too.
+    struct stat entry;
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+#else
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+#endif
 }
 
 bool StagedFile::complete(qint64 bytes, QString *error)
@@ -110,7 +120,10 @@ bool StagedFile::restage(QString *error)
 
 StagedFile::Result StagedFile::place(const QString &path, QString *error)
 {
-    if (isTaken(path))
+    // A file with its bytes at hand is moved at once the first time (the move
+    // itself fails on a taken name; the bytes are then written again for the
+    // next one); after that, names are looked at first, which costs less.
+    if ((!content || triedOnce) && isTaken(path))
         return NameTaken;
     if (triedOnce && !restage(error))
         return Failed;
