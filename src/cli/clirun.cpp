@@ -245,7 +245,10 @@ CliRun::Status CliRun::exec()
         return BadUsage;
 
     progress = std::make_unique<ProgressLine>(total, !options.quiet && ProgressLine::stderrIsTerminal());
-    RenderStream stream(options.style, MarkerCanvas(), {0, &pool, ReadBackMode::On});
+    // Enough markers ahead (about 21 KB each) that the drawing threads go on
+    // while the main thread waits for a file or writes a page.
+    RenderStream stream(options.style, MarkerCanvas(),
+                        {16 * pool.maxThreadCount(), &pool, ReadBackMode::On});
     const auto consumer = [this](RenderStream::Item &item) { consume(item); };
     const qint64 end = first + total;
     if (options.mode == CliOptions::Mode::Csv) {

@@ -63,7 +63,7 @@ void MarkerFileSink::add(OutputMarker &marker)
     }
     field = QFileInfo(write->reserved).fileName();
     // Enough files under way to keep the threads and the disk busy.
-    while (int(pending.size()) >= 4 * pool->maxThreadCount())
+    while (int(pending.size()) >= 16 * pool->maxThreadCount())
         settleOldest();
     const QByteArray data = marker.png;
     const Kind k = kind;

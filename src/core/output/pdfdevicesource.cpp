@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr qint64 blockSize = 64 * 1024;
+constexpr qint64 blockSize = 16 * 1024;
 
 } // namespace
 
