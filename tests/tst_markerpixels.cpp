@@ -201,10 +201,7 @@ private slots:
     {
         QFETCH(int, encodeFormat);
         QFETCH(int, backgroundColor);
-        CodeParam param = CodeParam::groundDefaults();
-        param.encodeFormat = encodeFormat;
-        param.backgroundColor = backgroundColor;
-        param.moduleSize = moduleSizeInsideCircle(param);
+        CodeParam param = styleOfRow(encodeFormat, backgroundColor);
         const QString code = longestFitting(param);
         const QImage expected = reference(code, param, MarkerCanvas());
 

@@ -91,10 +91,7 @@ private slots:
     {
         QFETCH(int, encodeFormat);
         QFETCH(int, backgroundColor);
-        CodeParam param = CodeParam::groundDefaults();
-        param.encodeFormat = encodeFormat;
-        param.backgroundColor = backgroundColor;
-        param.moduleSize = moduleSizeInsideCircle(param);
+        CodeParam param = styleOfRow(encodeFormat, backgroundColor);
         QVERIFY(param.moduleSize > 0);
         const QString code = valueFilling(symbolCapacityLimit(encodeFormat));
         QVERIFY(!code.isEmpty());
@@ -133,10 +130,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, encodeFormat);
         QFETCH(int, backgroundColor);
-        CodeParam param = CodeParam::groundDefaults();
-        param.encodeFormat = encodeFormat;
-        param.backgroundColor = backgroundColor;
-        param.moduleSize = moduleSizeInsideCircle(param);
+        CodeParam param = styleOfRow(encodeFormat, backgroundColor);
         const MarkerResult result = renderMarker(code, param);
         QCOMPARE(int(result.status), int(MarkerStatus::Ok));
         const DecodedMarker decoded = decodeWithZxing(result.image);

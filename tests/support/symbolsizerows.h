@@ -40,4 +40,15 @@ inline int moduleSizeInsideCircle(const CodeParam &param)
     return 0;
 }
 
+// The ground style of one row: its size and scheme, the largest module size
+// inside the circle.
+inline CodeParam styleOfRow(int encodeFormat, int backgroundColor)
+{
+    CodeParam param = CodeParam::groundDefaults();
+    param.encodeFormat = encodeFormat;
+    param.backgroundColor = backgroundColor;
+    param.moduleSize = moduleSizeInsideCircle(param);
+    return param;
+}
+
 #endif // SYMBOLSIZEROWS_H
