@@ -89,6 +89,9 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result,
     case MarkerStatus::OutOfMemory:
         showOutOfMemory();
         return false;
+    case MarkerStatus::LabelUnreadable:   // the window makes labels when it saves, not here
+        showRefusal(MarkerRefusal::reason(result), code, refusals, index);
+        return false;
     case MarkerStatus::EmptyText:
     case MarkerStatus::Ok:
         break;

@@ -253,7 +253,7 @@ CliRun::Status CliRun::exec()
         // on while the main thread waits for a file or writes a page; gone,
         // with the threads' canvases, before the documents are read back.
         RenderStream stream(options.style, MarkerCanvas(),
-                            {16 * pool.maxThreadCount(), &pool, ReadBackMode::On});
+                            {16 * pool.maxThreadCount(), &pool, ReadBackMode::On, std::nullopt});
         const auto consumer = [this](RenderStream::Item &item) { consume(item); };
         const qint64 end = first + total;
         if (options.mode == CliOptions::Mode::Csv) {

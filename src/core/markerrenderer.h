@@ -23,6 +23,7 @@ enum class MarkerStatus
     Unreadable,       // the finished marker does not read back as the code (fit says why)
     CaptionNotWhole,  // reads back, but caption or axis label would not show whole
     OutOfMemory,      // an image could not be allocated
+    LabelUnreadable,  // the marker reads; its printer label, at whole dots in black and white, does not
 };
 
 // Whether the finished marker is decoded before it is accepted. Only the
@@ -47,6 +48,8 @@ struct MarkerResult
     MarkerFit fit;                // layout findings, once encoded
     bool readBack = false;        // decoded from the finished image as exactly the code's bytes
     MarkerReadBack::Reader reader = MarkerReadBack::None;
+    int labelDpi = 0;              // LabelUnreadable: the printer's resolution
+    bool labelQuietZone = false;   // LabelUnreadable: its quiet zone is not clear at whole dots
 
     bool ok() const { return status == MarkerStatus::Ok; }
 };

@@ -13,6 +13,7 @@
 struct RenderStream::Shared
 {
     std::shared_ptr<const MarkerBackdrop> backdrop;
+    std::shared_ptr<const LabelBackdrop> labelBackdrop;   // null: no labels
     ReadBackMode readBack = ReadBackMode::On;
     std::atomic<bool> cancelled{false};
 
@@ -20,6 +21,7 @@ struct RenderStream::Shared
     QWaitCondition changed;    // a slot got done
     int running = 0;           // pushed and not yet done and notified
     std::vector<std::unique_ptr<MarkerRenderer>> idle;   // one per worker at most
+    std::vector<std::unique_ptr<LabelRenderer>> idleLabels;
 
     QMutex notifierMutex;
     std::function<void()> notifier;
@@ -41,6 +43,27 @@ struct RenderStream::Shared
         QMutexLocker lock(&mutex);
         idle.push_back(std::move(renderer));
     }
+    std::unique_ptr<LabelRenderer> takeLabelRenderer()
+    {
+        if (!labelBackdrop)
+            return nullptr;
+        {
+            QMutexLocker lock(&mutex);
+            if (!idleLabels.empty()) {
+                std::unique_ptr<LabelRenderer> r = std::move(idleLabels.back());
+                idleLabels.pop_back();
+                return r;
+            }
+        }
+        return std::make_unique<LabelRenderer>(labelBackdrop);
+    }
+    void giveBack(std::unique_ptr<LabelRenderer> renderer)
+    {
+        if (!renderer)
+            return;
+        QMutexLocker lock(&mutex);
+        idleLabels.push_back(std::move(renderer));
+    }
 };
 
 struct RenderStream::Slot
@@ -49,8 +72,24 @@ struct RenderStream::Slot
     bool done = false;   // under Shared::mutex
 };
 
+namespace {
+
+void refuseForLabel(MarkerResult &result, LabelResult::Status label, int dpi)
+{
+    if (label == LabelResult::OutOfMemory) {
+        result.status = MarkerStatus::OutOfMemory;
+        return;
+    }
+    result.status = MarkerStatus::LabelUnreadable;
+    result.labelDpi = dpi;
+    result.labelQuietZone = label == LabelResult::QuietZoneBlocked;
+}
+
+} // namespace
+
 RenderStream::Item RenderStream::renderOne(const MarkerPlacement &placement,
-                                           MarkerRenderer &renderer, ReadBackMode readBack)
+                                           MarkerRenderer &renderer, ReadBackMode readBack,
+                                           LabelRenderer *label)
 {
     Item out;
     out.placement = placement;
@@ -64,6 +103,14 @@ RenderStream::Item RenderStream::renderOne(const MarkerPlacement &placement,
             // Packing a marker only fails for want of memory.
             if (out.marker.png.isEmpty())
                 out.result.status = MarkerStatus::OutOfMemory;
+        }
+        if (out.result.ok() && label) {
+            const LabelResult made = label->render(placement.value);
+            out.label = made.zpl;
+            if (!made.ok()) {
+                out.marker = MarkerImageList::Entry();
+                refuseForLabel(out.result, made.status, label->backdropUsed().grid().dpi);
+            }
         }
     } catch (const std::bad_alloc &) {
         out.marker = MarkerImageList::Entry();
@@ -94,6 +141,8 @@ RenderStream::RenderStream(const CodeParam &param, const MarkerCanvas &canvas,
 {
     shared->backdrop = std::make_shared<const MarkerBackdrop>(param, canvas);
     shared->readBack = options.readBack;
+    if (options.label)
+        shared->labelBackdrop = std::make_shared<const LabelBackdrop>(param, *options.label);
 }
 
 RenderStream::~RenderStream()
@@ -120,8 +169,10 @@ void RenderStream::push(const MarkerPlacement &placement)
             Item out;
             try {
                 std::unique_ptr<MarkerRenderer> renderer = state->takeRenderer();
-                out = renderOne(slot->item.placement, *renderer, state->readBack);
+                std::unique_ptr<LabelRenderer> label = state->takeLabelRenderer();
+                out = renderOne(slot->item.placement, *renderer, state->readBack, label.get());
                 state->giveBack(std::move(renderer));
+                state->giveBack(std::move(label));
             } catch (const std::bad_alloc &) {
                 out.placement = slot->item.placement;
                 out.rendered = true;

@@ -4,8 +4,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "codeparam.h"
+#include "labelgrid.h"
+#include "labelrenderer.h"
 #include "markercomposer.h"
 #include "markerimagelist.h"
 #include "markerrenderer.h"
@@ -30,6 +33,7 @@ public:
         MarkerPlacement placement;     // as pushed; its value is the code
         MarkerResult result;           // verdict and details; image left null
         MarkerImageList::Entry marker; // the packed marker when result.ok()
+        QByteArray label;              // its printer label (ZPL) when the stream makes labels
         bool rendered = false;         // false for a value dropped by cancel()
 
         const QString &code() const { return placement.value; }
@@ -40,11 +44,16 @@ public:
         int lookAhead = 0;             // 0: enough to keep every thread busy
         QThreadPool *pool = nullptr;   // the global pool when null
         ReadBackMode readBack = ReadBackMode::On;
+        // Each marker also as a label for this printer, drawn and read back
+        // at its dots on the same worker; a label that does not read
+        // refuses the marker.
+        std::optional<LabelGrid> label;
     };
 
-    // One value drawn, read back and packed as a worker does it.
+    // One value drawn, read back and packed as a worker does it; with
+    // `label`, its label made too.
     static Item renderOne(const MarkerPlacement &placement, MarkerRenderer &renderer,
-                          ReadBackMode readBack);
+                          ReadBackMode readBack, LabelRenderer *label = nullptr);
 
     RenderStream(const CodeParam &param, const MarkerCanvas &canvas, const Options &options);
     ~RenderStream();   // cancels and waits for the workers

@@ -1,0 +1,133 @@
+#include "labelrenderer.h"
+
+#include <QPainter>
+
+#include <cstring>
+#include <new>
+
+#include "markercomposer.h"
+#include "symbolencoder.h"
+#include "zpllabel.h"
+
+LabelRenderer::LabelRenderer(std::shared_ptr<const LabelBackdrop> from)
+    : backdrop(std::move(from))
+{
+}
+
+LabelResult LabelRenderer::render(const QString &code)
+{
+    LabelResult result;
+    try {
+        const LabelSymbol &symbol = backdrop->symbol();
+        if (!symbol.isValid() || code.isEmpty())
+            return result;
+        const int side = backdrop->grid().markerDots();
+        const int k = symbol.dotsPerModule;
+        const qint64 w = qint64(symbol.modules.width()) * k;
+        const qint64 h = qint64(symbol.modules.height()) * k;
+        // Symbol and quiet zone must be on the marker; checked before
+        // anything of that size is made.
+        if (w + 2 * qint64(k) > side || h + 2 * qint64(k) > side) {
+            result.status = LabelResult::QuietZoneBlocked;
+            return result;
+        }
+        const QByteArray bytes = code.toUtf8();
+        const SymbolModules modules = encodeModules(bytes, backdrop->param().encodeFormat);
+        if (modules.isNull()) {
+            result.status = modules.outOfMemory ? LabelResult::OutOfMemory : LabelResult::NoSymbol;
+            return result;
+        }
+        if (backdrop->isNull() || !drawCaption(code)) {
+            result.status = LabelResult::OutOfMemory;
+            return result;
+        }
+        const QRect place(side / 2 - int(w) / 2, side / 2 - int(h) / 2, int(w), int(h));
+        if (!quietZoneClear(place, k)) {
+            result.status = LabelResult::QuietZoneBlocked;
+            return result;
+        }
+        drawModules(modules.image, k, place);
+        const MarkerReadBack decoded = readBackMarker(canvas, k, backdrop->param().backgroundColor == 0);
+        result.reader = decoded.reader;
+        if (!decoded.found || decoded.bytes != bytes) {
+            result.status = LabelResult::Unreadable;
+            return result;
+        }
+        result.zpl = Zpl::label(canvas, backdrop->grid());
+        result.image = canvas;
+        result.status = LabelResult::Ok;
+    } catch (const std::bad_alloc &) {
+        result = LabelResult();
+        result.status = LabelResult::OutOfMemory;
+    }
+    return result;
+}
+
+bool LabelRenderer::drawCaption(const QString &code)
+{
+    if (canvas.isNull()) {
+        canvas = backdrop->image().copy();
+        if (canvas.isNull())
+            return false;
+    }
+    const QRect box = backdrop->captionArea();
+    if (box.isEmpty())
+        return true;
+    const QImage &beneath = backdrop->underCaption();
+    if (band.isNull()) {
+        band = beneath.copy();
+        if (band.isNull())
+            return false;
+        band.setDotsPerMeterX(markerDotsPerMeter);
+        band.setDotsPerMeterY(markerDotsPerMeter);
+    } else {
+        for (int y = 0; y < band.height(); ++y)
+            std::memcpy(band.scanLine(y), beneath.constScanLine(y), size_t(3 * band.width()));
+    }
+    // Painted as on the canvas, scaled to the dots: the box alone.
+    const MarkerCanvas marker;
+    QPainter painter(&band);
+    painter.translate(-box.left(), -box.top());
+    painter.scale(backdrop->scale(), backdrop->scale());
+    MarkerPainting::caption(painter, code, backdrop->param(), marker);
+    MarkerPainting::linesAndAxes(painter, backdrop->param(), marker);
+    painter.end();
+    for (int y = 0; y < band.height(); ++y)
+        LabelBackdrop::thresholdRow(band.constScanLine(y), canvas.scanLine(box.top() + y) + box.left(),
+                                    band.width(), backdrop->flipMask());
+    return true;
+}
+
+bool LabelRenderer::quietZoneClear(const QRect &symbol, int k) const
+{
+    // The quiet zone is the symbol's light colour, as the big circle is.
+    const QRect quiet = symbol.adjusted(-k, -k, k, k);
+    if (!QRect(0, 0, canvas.width(), canvas.height()).contains(quiet))
+        return false;
+    const uchar light = 0xff ^ backdrop->flipMask();
+    for (int y = quiet.top(); y <= quiet.bottom(); ++y) {
+        const uchar *row = canvas.constScanLine(y);
+        const bool aboveOrBelow = y < symbol.top() || y > symbol.bottom();
+        for (int x = quiet.left(); x <= quiet.right(); ++x) {
+            if (!aboveOrBelow && x == symbol.left())
+                x = symbol.right() + 1;
+            if (row[x] != light)
+                return false;
+        }
+    }
+    return true;
+}
+
+void LabelRenderer::drawModules(const QImage &modules, int k, const QRect &place)
+{
+    const uchar flip = backdrop->flipMask();
+    for (int r = 0; r < modules.height(); ++r) {
+        const uchar *in = modules.constScanLine(r);
+        uchar *first = canvas.scanLine(place.top() + r * k) + place.left();
+        for (int c = 0; c < modules.width(); ++c)
+            std::memset(first + c * k, in[c] ^ flip, size_t(k));
+        for (int i = 1; i < k; ++i)
+            std::memcpy(canvas.scanLine(place.top() + r * k + i) + place.left(), first,
+                        size_t(place.width()));
+    }
+}
