@@ -258,7 +258,7 @@ Phase generateOnly(const QStringList &codes, ReadBackMode readBack, int *kept)
     const double cpu0 = cpuSeconds(false);
     QElapsedTimer clock;
     clock.start();
-    RenderStream stream(CodeParam::groundDefaults(), MarkerCanvas(), {0, nullptr, readBack, std::nullopt});
+    RenderStream stream(CodeParam::groundDefaults(), MarkerCanvas(), {0, nullptr, readBack, std::nullopt, true});
     *kept = 0;
     for (const QString &code : codes) {
         MarkerPlacement value;

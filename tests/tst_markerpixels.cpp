@@ -217,7 +217,7 @@ private slots:
 
         QThreadPool pool;
         pool.setMaxThreadCount(2);
-        RenderStream stream(param, MarkerCanvas(), {0, &pool, ReadBackMode::On, std::nullopt});
+        RenderStream stream(param, MarkerCanvas(), {0, &pool, ReadBackMode::On, std::nullopt, true});
         MarkerPlacement first;
         first.value = QStringLiteral("9");
         MarkerPlacement second;

@@ -58,7 +58,7 @@ private slots:
         param.backgroundColor = 1;
         QThreadPool pool;
         pool.setMaxThreadCount(threads);
-        RenderStream stream(param, MarkerCanvas(), {lookAhead, &pool, ReadBackMode::On, std::nullopt});
+        RenderStream stream(param, MarkerCanvas(), {lookAhead, &pool, ReadBackMode::On, std::nullopt, true});
         QList<RenderStream::Item> got;
         int mostInFlight = 0;
         for (const QString &code : codes) {
@@ -121,7 +121,7 @@ private slots:
     // The placement pushed comes back with its item, whatever the renderer said.
     void placementsTravelWithTheirValues()
     {
-        RenderStream stream(CodeParam::rackDefaults(), MarkerCanvas(), {2, nullptr, ReadBackMode::Off, std::nullopt});
+        RenderStream stream(CodeParam::rackDefaults(), MarkerCanvas(), {2, nullptr, ReadBackMode::Off, std::nullopt, true});
         for (int i = 0; i < 5; ++i) {
             MarkerPlacement p = valueOf(i == 2 ? QString() : QString::number(i));
             p.xMm = i * 100;
@@ -143,7 +143,7 @@ private slots:
     {
         QThreadPool pool;
         pool.setMaxThreadCount(2);
-        RenderStream stream(CodeParam::rackDefaults(), MarkerCanvas(), {400, &pool, ReadBackMode::On, std::nullopt});
+        RenderStream stream(CodeParam::rackDefaults(), MarkerCanvas(), {400, &pool, ReadBackMode::On, std::nullopt, true});
         for (int i = 0; i < 400; ++i)
             stream.push(valueOf(QString::number(i)));
         const RenderStream::Item first = stream.takeFront();
@@ -181,7 +181,7 @@ private slots:
     {
         QThreadPool pool;
         pool.setMaxThreadCount(1);
-        RenderStream stream(CodeParam::groundDefaults(), MarkerCanvas(), {40, &pool, ReadBackMode::On, std::nullopt});
+        RenderStream stream(CodeParam::groundDefaults(), MarkerCanvas(), {40, &pool, ReadBackMode::On, std::nullopt, true});
         QMutex mutex;
         QSet<QThread *> drawers;
         stream.setReadyNotifier([&] {

@@ -251,7 +251,7 @@ void TestZplLabels::quietZoneLostToRoundingIsRefused()
     for (const int dpi : {203, 300}) {
         LabelGrid grid;
         grid.dpi = dpi;
-        RenderStream stream(param, MarkerCanvas(), {0, &pool, ReadBackMode::On, grid});
+        RenderStream stream(param, MarkerCanvas(), {0, &pool, ReadBackMode::On, grid, true});
         MarkerPlacement placement;
         placement.value = value;
         stream.push(placement);

@@ -1349,5 +1349,29 @@ Save anyway?</translation>
         <translation>Printer &quot;%1&quot; prints at X %2 %, Y %3 % (%4 markers).
 The PDF and A4 sheets saved from now on are drawn for it.</translation>
     </message>
+    <message>
+        <source>%1 dpi：此样式没有可打印的二维码</source>
+        <translation>%1 dpi: this style has no symbol to print</translation>
+    </message>
+    <message>
+        <source>%1 dpi 标签：二维码边长 %2 mm，模块 %3 mm（%4 点）；60 mm 页面上边长 %5 mm，模块 %6 mm；相差 %7 mm（%8%）</source>
+        <translation>%1 dpi label: symbol side %2 mm, module %3 mm (%4 dots); on the 60 mm page side %5 mm, module %6 mm; difference %7 mm (%8%)</translation>
+    </message>
+    <message>
+        <source>%1 dpi 标签上，模块取整数个打印点后，二维码的静区被大圆、小圆、辅助线或文字占用</source>
+        <translation>on a %1 dpi label, with every module a whole number of printer dots, the symbol&apos;s quiet zone meets the big circle, a small circle, an assist line or the text</translation>
+    </message>
+    <message>
+        <source>%1 dpi 标签上，按打印点绘制的黑白二维码无法读回</source>
+        <translation>on a %1 dpi label, the symbol drawn in black and white printer dots does not read back</translation>
+    </message>
+    <message>
+        <source>写入的 ZPL 文件有 %1 个标签，应为 %2 个</source>
+        <translation>The ZPL file written holds %1 labels, not %2</translation>
+    </message>
+    <message>
+        <source>码值 %1 的标签未写入：%2</source>
+        <translation>The label of code %1 was not written: %2</translation>
+    </message>
 </context>
 </TS>

@@ -100,7 +100,8 @@ Token readOption(const QStringList &args, int &i)
         QStringLiteral("--stamp"), QStringLiteral("--jobs"), QStringLiteral("--range"),
         QStringLiteral("--expect"), QStringLiteral("--dpi"), QStringLiteral("--tolerance"),
         QStringLiteral("--min-grade"), QStringLiteral("--report"), QStringLiteral("--annotate"),
-        QStringLiteral("--profile"), QStringLiteral("--name"), QStringLiteral("--printer")};
+        QStringLiteral("--profile"), QStringLiteral("--name"), QStringLiteral("--printer"),
+        QStringLiteral("--zpl"), QStringLiteral("--printer-dpi"), QStringLiteral("--label-size")};
     static const QStringList takesNone{
         QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
         QStringLiteral("--print-style"), QStringLiteral("--png"), QStringLiteral("--svg"),
@@ -301,6 +302,19 @@ CliOptions parseOrThrow(const QStringList &args)
             o.pdfFile = fileInOut(t);
         } else if (t.name == QLatin1String("--sheets")) {
             o.sheetsFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--zpl")) {
+            o.zplFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--printer-dpi")) {
+            o.labelGiven = true;
+            bool ok = false;
+            o.label.dpi = t.value.toInt(&ok);
+            if (!ok || !LabelGrid::isSupportedDpi(o.label.dpi))
+                fail(QStringLiteral("--printer-dpi takes 203, 300 or 600, not \"%1\"").arg(t.value));
+        } else if (t.name == QLatin1String("--label-size")) {
+            o.labelGiven = true;
+            if (!LabelGrid::parseSize(t.value, &o.label.widthMm, &o.label.heightMm))
+                fail(QStringLiteral("--label-size takes WxH in mm, each from 60 (the marker) to "
+                                    "1000, not \"%1\"").arg(t.value));
         } else if (t.name == QLatin1String("--map")) {
             mapGiven = true;
             map = t;
@@ -451,6 +465,8 @@ CliOptions parseOrThrow(const QStringList &args)
         refuse(o.svg, "--svg");
         refuse(!o.pdfFile.isEmpty(), "--pdf");
         refuse(!o.sheetsFile.isEmpty(), "--sheets");
+        refuse(!o.zplFile.isEmpty(), "--zpl");
+        refuse(o.labelGiven, "--printer-dpi or --label-size");
         refuse(!o.stamp.isEmpty(), "--stamp");
         refuse(o.force, "--force");
         refuse(o.rangeGiven, "--range");
@@ -563,9 +579,12 @@ CliOptions parseOrThrow(const QStringList &args)
     refuse(gradeGiven, "--min-grade");
     refuse(reportGiven, "--report");
     refuse(annotateGiven, "--annotate");
-    if (!o.png && !o.svg && o.pdfFile.isEmpty() && o.sheetsFile.isEmpty() && o.mapFile.isEmpty())
-        fail(QStringLiteral("nothing to write: give --png, --svg, --pdf FILE, --sheets FILE "
-                            "or --map FILE"));
+    if (!o.png && !o.svg && o.pdfFile.isEmpty() && o.sheetsFile.isEmpty() && o.mapFile.isEmpty()
+        && o.zplFile.isEmpty())
+        fail(QStringLiteral("nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, "
+                            "--zpl FILE or --map FILE"));
+    if (o.labelGiven && o.zplFile.isEmpty())
+        fail(QStringLiteral("--printer-dpi and --label-size need --zpl FILE"));
     if (!o.printerFile.isEmpty()) {
         QString error;
         if (!PrinterProfileFile::read(o.printerFile, &o.printer, &error))

@@ -6,6 +6,7 @@
 
 #include "codeparam.h"
 #include "codevalues.h"
+#include "labelgrid.h"
 #include "placement.h"
 #include "printerprofile.h"
 #include "printcheck.h"
@@ -35,6 +36,9 @@ struct CliOptions
     QString pdfFile;         // as given; a relative one lies inside outDir
     QString sheetsFile;      // the A4 sheets; as pdfFile
     QString mapFile;         // as pdfFile
+    QString zplFile;         // the label printer file; as pdfFile
+    LabelGrid label;         // --printer-dpi, --label-size
+    bool labelGiven = false; // either of them given (--print-style then shows the label's figures)
     QString stamp;           // empty: the run's start
     int jobs = 0;            // 0: one per core
     bool force = false;      // write even when the free space looks too small

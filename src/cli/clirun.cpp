@@ -3,12 +3,14 @@
 #include "coderunsource.h"
 #include "csvcodes.h"
 #include "csvrefusal.h"
+#include "labelrenderer.h"
 #include "markerrefusal.h"
 #include "outputnames.h"
 #include "progressline.h"
 #include "runsize.h"
 #include "saveoutputs.h"
 #include "writefailure.h"
+#include "zpllabel.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,6 +32,22 @@ constexpr qint64 mapRowBytes = 512;
 QString megabytes(qint64 bytes)
 {
     return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+}
+
+// The largest label of the first few values; unmeasured, the raw dots in
+// Base64, which the compressed data never exceeds by much.
+qint64 measureLabelBytes(const QStringList &codes, const CodeParam &param, const LabelGrid &grid)
+{
+    qint64 largest = 0;
+    try {
+        LabelRenderer renderer(std::make_shared<const LabelBackdrop>(param, grid));
+        for (int i = 0; i < std::min(3, int(codes.size())); ++i)
+            largest = std::max(largest, qint64(renderer.render(codes.at(i)).zpl.size()));
+    } catch (const std::bad_alloc &) {
+    }
+    if (largest > 0)
+        return largest;
+    return qint64(Zpl::rowBytes(grid.markerDots())) * grid.markerDots() * 4 / 3 + 128;
 }
 
 } // namespace
@@ -165,6 +183,8 @@ bool CliRun::fitsFreeSpace(const CodeRunSource &source)
         perMarker += png + pageOverhead;
     if (!options.mapFile.isEmpty())
         perMarker += mapRowBytes;
+    if (!options.zplFile.isEmpty())
+        perMarker += measureLabelBytes(firstCodes, options.style, options.label) + pageOverhead;
     const QStorageInfo volume(outDir);
     const qint64 free = volume.isValid() ? volume.bytesAvailable() : -1;
     const qint64 needed = total > std::numeric_limits<qint64>::max() / std::max<qint64>(1, perMarker)
@@ -187,6 +207,7 @@ bool CliRun::openOutputs()
     request.svg = options.svg;
     request.sheetInfo = OutputRequest::sheetLabels();
     request.printer = options.printer;
+    request.label = options.label;
     const struct
     {
         const QString &given;
@@ -194,6 +215,7 @@ bool CliRun::openOutputs()
         const char *what;
     } documents[] = {{options.pdfFile, &request.pdf, "--pdf"},
                      {options.sheetsFile, &request.sheets, "--sheets"},
+                     {options.zplFile, &request.zpl, "--zpl"},
                      {options.mapFile,
                       options.mapFile.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
                           ? &request.mapJson
@@ -252,8 +274,13 @@ CliRun::Status CliRun::exec()
         // Enough markers ahead (about 21 KB each) that the drawing threads go
         // on while the main thread waits for a file or writes a page; gone,
         // with the threads' canvases, before the documents are read back.
+        std::optional<LabelGrid> labels;
+        if (!options.zplFile.isEmpty())
+            labels = options.label;
+        const bool pixels = options.png || options.svg || !options.pdfFile.isEmpty()
+            || !options.sheetsFile.isEmpty();
         RenderStream stream(options.style, MarkerCanvas(),
-                            {16 * pool.maxThreadCount(), &pool, ReadBackMode::On, std::nullopt});
+                            {16 * pool.maxThreadCount(), &pool, ReadBackMode::On, labels, pixels});
         const auto consumer = [this](RenderStream::Item &item) { consume(item); };
         const qint64 end = first + total;
         if (options.mode == CliOptions::Mode::Csv) {
@@ -291,6 +318,7 @@ CliRun::Status CliRun::exec()
         const char *what;
     } documents[] = {{options.pdfFile, SaveOutputs::Stage::Pdf, "--pdf"},
                      {options.sheetsFile, SaveOutputs::Stage::Sheets, "--sheets"},
+                     {options.zplFile, SaveOutputs::Stage::Labels, "--zpl"},
                      {options.mapFile, SaveOutputs::Stage::Map, "--map"}};
     for (const auto &d : documents) {
         const QStringList paths = outputs->report(d.stage).writtenPaths;
@@ -322,6 +350,7 @@ void CliRun::consume(RenderStream::Item &item)
     marker.index = item.index;
     marker.name = result.name;
     marker.png = std::move(item.marker.png);
+    marker.label = std::move(item.label);
     marker.placement = std::move(item.placement);
     Placement::setStyle(marker.placement, options.style);
     marker.placement.readBack = item.marker.readBack ? ReadBack::Yes : ReadBack::No;
@@ -338,7 +367,8 @@ void CliRun::feedDocuments()
         OutputMarker &marker = awaitingFiles.front();
         outputs->correctFileNames(marker);
         for (const SaveOutputs::Stage stage :
-             {SaveOutputs::Stage::Pdf, SaveOutputs::Stage::Sheets, SaveOutputs::Stage::Map})
+             {SaveOutputs::Stage::Pdf, SaveOutputs::Stage::Sheets, SaveOutputs::Stage::Labels,
+              SaveOutputs::Stage::Map})
             outputs->add(stage, marker);
         awaitingFiles.pop_front();
     }

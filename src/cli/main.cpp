@@ -9,6 +9,7 @@
 #include "clirun.h"
 #include "codeparamjson.h"
 #include "fontsetup.h"
+#include "labelsymboltext.h"
 #include "verifyrun.h"
 
 namespace {
@@ -64,6 +65,12 @@ int main(int argc, char *argv[])
     }
     if (options.printStyle) {
         std::fputs(CodeParamJson::toJson(options.style).constData(), stdout);
+        // Beside the style file, not in it: what the label printer makes of it.
+        if (options.labelGiven || !options.zplFile.isEmpty()) {
+            const QString figures = LabelSymbolText::describe(labelSymbol(options.style, options.label),
+                                                              options.label);
+            std::fprintf(stderr, "%s\n", figures.toLocal8Bit().constData());
+        }
         return 0;
     }
     if (options.mode == CliOptions::Mode::Verify) {

@@ -15,6 +15,7 @@ struct RenderStream::Shared
     std::shared_ptr<const MarkerBackdrop> backdrop;
     std::shared_ptr<const LabelBackdrop> labelBackdrop;   // null: no labels
     ReadBackMode readBack = ReadBackMode::On;
+    bool png = true;
     std::atomic<bool> cancelled{false};
 
     QMutex mutex;              // the slots' done flags, running, idle
@@ -89,7 +90,7 @@ void refuseForLabel(MarkerResult &result, LabelResult::Status label, int dpi)
 
 RenderStream::Item RenderStream::renderOne(const MarkerPlacement &placement,
                                            MarkerRenderer &renderer, ReadBackMode readBack,
-                                           LabelRenderer *label)
+                                           LabelRenderer *label, bool png)
 {
     Item out;
     out.placement = placement;
@@ -97,9 +98,9 @@ RenderStream::Item RenderStream::renderOne(const MarkerPlacement &placement,
     try {
         out.result = renderer.render(placement.value, readBack);
         out.result.image = QImage();   // the canvas stays the worker's; the packed copy is kept
-        if (out.result.ok()) {
+        out.marker.readBack = out.result.readBack;
+        if (out.result.ok() && png) {
             out.marker.png = renderer.png();
-            out.marker.readBack = out.result.readBack;
             // Packing a marker only fails for want of memory.
             if (out.marker.png.isEmpty())
                 out.result.status = MarkerStatus::OutOfMemory;
@@ -141,6 +142,7 @@ RenderStream::RenderStream(const CodeParam &param, const MarkerCanvas &canvas,
 {
     shared->backdrop = std::make_shared<const MarkerBackdrop>(param, canvas);
     shared->readBack = options.readBack;
+    shared->png = options.png;
     if (options.label)
         shared->labelBackdrop = std::make_shared<const LabelBackdrop>(param, *options.label);
 }
@@ -170,7 +172,8 @@ void RenderStream::push(const MarkerPlacement &placement)
             try {
                 std::unique_ptr<MarkerRenderer> renderer = state->takeRenderer();
                 std::unique_ptr<LabelRenderer> label = state->takeLabelRenderer();
-                out = renderOne(slot->item.placement, *renderer, state->readBack, label.get());
+                out = renderOne(slot->item.placement, *renderer, state->readBack, label.get(),
+                                state->png);
                 state->giveBack(std::move(renderer));
                 state->giveBack(std::move(label));
             } catch (const std::bad_alloc &) {

@@ -48,12 +48,15 @@ public:
         // at its dots on the same worker; a label that does not read
         // refuses the marker.
         std::optional<LabelGrid> label;
+        // Whether each marker is packed as PNG; a run whose outputs take no
+        // pixels (labels, a map) skips it. Item::marker stays empty then.
+        bool png = true;
     };
 
     // One value drawn, read back and packed as a worker does it; with
     // `label`, its label made too.
     static Item renderOne(const MarkerPlacement &placement, MarkerRenderer &renderer,
-                          ReadBackMode readBack, LabelRenderer *label = nullptr);
+                          ReadBackMode readBack, LabelRenderer *label = nullptr, bool png = true);
 
     RenderStream(const CodeParam &param, const MarkerCanvas &canvas, const Options &options);
     ~RenderStream();   // cancels and waits for the workers

@@ -33,6 +33,8 @@ protected:
     void fail(const QString &reason);
     // The name the document is meant to have, without directory or suffix.
     QString title() const;
+    // Its whole path, before a taken name moves it on.
+    QString intendedPath() const;
 
     // Writes what follows the last marker; false with the reason.
     virtual bool end(QString *error) = 0;
@@ -44,8 +46,6 @@ protected:
     virtual bool hasContent() const { return true; }
 
 private:
-    QString intendedPath() const;
-
     FileClaims &claims;
     const QByteArray pattern;
     const QString stem;

@@ -17,6 +17,8 @@ struct OutputMarker
     QString name;                // the marker's name, "D<value>-W<width>-L<height>"
     QByteArray png;              // its PNG file
     MarkerPlacement placement;   // each output notes where it put the marker
+    QByteArray label;            // its printer label (ZPL), when the save writes labels
+    QString labelRefusal;        // why it has none, when it was made and refused
 };
 
 // One kind of output file. Markers go in with add(); finish() places what

@@ -5,6 +5,7 @@
 #include "outputnames.h"
 #include "pdfsinks.h"
 #include "sitemapsink.h"
+#include "zplsink.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -88,6 +89,10 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         info.printer = request.printer;
         addSink(Stage::Sheets, std::make_unique<SheetPdfSink>(claimsFor(sheets.dir),
                                                               sheets.pattern, sheets.stem, info));
+    }
+    if (!request.zpl.isEmpty()) {
+        addSink(Stage::Labels, std::make_unique<ZplSink>(claimsFor(request.zpl.dir),
+                                                         request.zpl.pattern, request.zpl.stem));
     }
     const std::pair<const OutputName *, SiteMapSink::Kind> maps[] = {
         {&request.mapCsv, SiteMapSink::Kind::Csv},

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "labelgrid.h"
 #include "markersink.h"
 #include "printerprofile.h"
 #include "savereport.h"
@@ -46,6 +47,8 @@ struct OutputRequest
     OutputName mapCsv;
     OutputName mapJson;
     OutputName plan;
+    OutputName zpl;              // the label printer file
+    LabelGrid label;             // its printer and label
     SheetPdf::SheetInfo sheetInfo;   // scale label and font; title and date are the save's
     // The printer both PDFs are drawn for (its scale compensated); the
     // default, no calibration, draws them at their nominal sizes. PNG and SVG
@@ -62,13 +65,13 @@ struct OutputRequest
 };
 
 // The outputs of one save, made from its request, in the order a marker
-// goes through them: PNG, SVG, the 60 mm PDF, the sheets, then the site map
+// goes through them: PNG, SVG, the 60 mm PDF, the sheets, the labels, then the site map
 // (which records what the others did with the marker). The window feeds its
 // set stage by stage, the command line each marker through all of them.
 class SaveOutputs
 {
 public:
-    enum class Stage { Files, Pdf, Sheets, Map };
+    enum class Stage { Files, Pdf, Sheets, Labels, Map };
 
     // With `filePool`, the PNG and SVG files are written on it (names still
     // taken in marker order); without, on the thread that adds the markers.

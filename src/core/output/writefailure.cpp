@@ -32,6 +32,11 @@ QString text(Reason reason, const QString &detail, const QString &detail2)
     case PdfPageCount:
         return QCoreApplication::translate("Widget", "写入的 PDF 有 %1 页，应为 %2 页")
             .arg(detail, detail2);
+    case LabelCount:
+        return QCoreApplication::translate("Widget", "写入的 ZPL 文件有 %1 个标签，应为 %2 个")
+            .arg(detail, detail2);
+    case LabelRefused:
+        return QCoreApplication::translate("Widget", "码值 %1 的标签未写入：%2").arg(detail, detail2);
     case NotWritten:
         return QCoreApplication::translate("Widget", "文件未写入");
     }

@@ -23,6 +23,8 @@ enum Reason {
     PdfFailed,         // the PDF library refused the document
     PdfUnreadable,     // the PDF written cannot be read back
     PdfPageCount,      // the PDF read back has the wrong number of pages
+    LabelCount,        // the label file read back has the wrong number of labels
+    LabelRefused,      // one marker's label does not read back at the printer's dots
     NotWritten,        // the writer never got to it
 };
 
