@@ -153,7 +153,7 @@ private slots:
 
         // An entry holding another writer's PNG still reads back right.
         const QImage colour = colourful(50, 30);
-        set.append(MarkerImageList::Entry{qtPng(colour)});
+        set.append(MarkerImageList::Entry{qtPng(colour), false, nullptr});
         QVERIFY(samePixels(set.at(2), colour));
         QCOMPARE(set.at(2).format(), QImage::Format_RGB888);
 

@@ -22,12 +22,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "markerdecoder.h"
 #include "markerrenderer.h"
 #include "markerset.h"
 #include "outputnames.h"
 #include "saveoutputs.h"
 #include "setsave.h"
 #include "workprogress.h"
+#include "zplreader.h"
 
 namespace {
 
@@ -226,6 +228,59 @@ private slots:
         // Nothing under a final name but what was written, no temporary file left over.
         QCOMPARE(entries(tmp.path()), sorted(fileNames(report.writtenPaths)));
 #endif
+    }
+
+    // Labels drawn again from each marker's value and the style it was drawn
+    // in (the fallback where it has none), in set order; a label that does
+    // not read at whole dots is named and left out, the others written.
+    void labelsFollowTheSetInItsStyles()
+    {
+        const auto ground = std::make_shared<const CodeParam>(CodeParam::groundDefaults());
+        const auto rack = std::make_shared<const CodeParam>(CodeParam::rackDefaults());
+        // Its quiet zone meets the corner circles at 10 dots a module.
+        CodeParam tight = CodeParam::groundDefaults();
+        tight.encodeFormat = 6;
+        tight.moduleSize = 27;
+        tight.smallCircleLocation = 19;
+        const auto refused = std::make_shared<const CodeParam>(tight);
+        MarkerImageList set;
+        QStringList names;
+        MarkerPlacements placements;
+        QStringList values;
+        for (int i = 0; i < 41; ++i) {
+            const QString value = QStringLiteral("%1").arg(1000 + i);
+            MarkerImageList::Entry entry;
+            entry.style = i == 17 ? refused : i == 30 ? nullptr : i < 20 ? ground : rack;
+            set.append(entry);
+            names << value;
+            placements << Placement::fromValue(value, PlacementMode::RackSingle);
+            if (i != 17)
+                values << value;
+        }
+        QTemporaryDir tmp;
+        OutputRequest request = OutputRequest::window(tmp.path(), stamp, false, false, false, false, false);
+        request.zpl = OutputName::stamped(tmp.path(), OutputNames::zplPattern, stamp);
+        SaveOutputs outputs(request);
+        QThreadPool pool;
+        pool.setMaxThreadCount(3);
+        WorkProgress progress;
+        LabelGrid grid;
+        const SaveReport report = SetSave::feedLabels(outputs, grid, CodeParam::rackDefaults(), set,
+                                                      names, placements, pool, &progress);
+        QCOMPARE(progress.done.load(), 41);
+        QCOMPARE(fileNames(report.writtenPaths), QStringList{"labels_2021-03-05-143209.zpl"});
+        QCOMPARE(report.failed, 1);
+        QVERIFY2(report.firstFailure.contains("1017") && report.firstFailure.contains("203"),
+                 qPrintable(report.firstFailure));
+        QFile file(report.writtenPaths.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> labels = splitLabels(file.readAll());
+        QCOMPARE(labels.size(), values.size());
+        for (int i = 0; i < labels.size(); ++i) {
+            const ParsedLabel label = parseLabel(labels.at(i));
+            QVERIFY2(label.ok, qPrintable(label.error));
+            QCOMPARE(QString::fromUtf8(decodeWithZxing(label.dots).bytes), values.at(i));
+        }
     }
 
     void pdfOfTheSetHasOnePagePerMarker()

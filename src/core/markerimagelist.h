@@ -6,6 +6,10 @@
 #include <QList>
 #include <QVector>
 
+#include <memory>
+
+#include "codeparam.h"
+
 // The code image set. A full marker is 1.8 MB of grey, so ten thousand of
 // them would not fit a desktop's memory; each image is kept as the PNG bytes
 // MarkerPng writes (about 25 KB for a marker) and decoded again on reading,
@@ -20,6 +24,9 @@ public:
     {
         QByteArray png;
         bool readBack = false;   // decoded from its finished image before it was kept
+        // The style it was drawn in, shared by a run's markers: a printer
+        // label is drawn again from it. Null for an image appended as such.
+        std::shared_ptr<const CodeParam> style;
     };
 
     // Packs an image the way append() does; callable from any thread, so

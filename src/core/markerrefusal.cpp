@@ -23,10 +23,14 @@ QString MarkerRefusal::reason(const MarkerResult &result)
     case MarkerStatus::OutOfMemory:
         return tr("内存不足");
     case MarkerStatus::LabelUnreadable:
-        return result.labelQuietZone
-            ? tr("%1 dpi 标签上，模块取整数个打印点后，二维码的静区被大圆、小圆、辅助线或文字占用")
-                  .arg(result.labelDpi)
-            : tr("%1 dpi 标签上，按打印点绘制的黑白二维码无法读回").arg(result.labelDpi);
+        return label(result.labelQuietZone, result.labelDpi);
     }
     return QString();
+}
+
+QString MarkerRefusal::label(bool quietZone, int dpi)
+{
+    return quietZone
+        ? tr("%1 dpi 标签上，模块取整数个打印点后，二维码的静区被大圆、小圆、辅助线或文字占用").arg(dpi)
+        : tr("%1 dpi 标签上，按打印点绘制的黑白二维码无法读回").arg(dpi);
 }

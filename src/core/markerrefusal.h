@@ -16,6 +16,8 @@ class MarkerRefusal
 public:
     // Empty for a marker that was made.
     static QString reason(const MarkerResult &result);
+    // Why a marker's printer label was refused: its quiet zone, or no read.
+    static QString label(bool quietZone, int dpi);
 };
 
 #endif // MARKERREFUSAL_H

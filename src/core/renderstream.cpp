@@ -14,6 +14,7 @@ struct RenderStream::Shared
 {
     std::shared_ptr<const MarkerBackdrop> backdrop;
     std::shared_ptr<const LabelBackdrop> labelBackdrop;   // null: no labels
+    std::shared_ptr<const CodeParam> style;
     ReadBackMode readBack = ReadBackMode::On;
     bool png = true;
     std::atomic<bool> cancelled{false};
@@ -143,6 +144,7 @@ RenderStream::RenderStream(const CodeParam &param, const MarkerCanvas &canvas,
     shared->backdrop = std::make_shared<const MarkerBackdrop>(param, canvas);
     shared->readBack = options.readBack;
     shared->png = options.png;
+    shared->style = std::make_shared<const CodeParam>(param);
     if (options.label)
         shared->labelBackdrop = std::make_shared<const LabelBackdrop>(param, *options.label);
 }
@@ -174,6 +176,8 @@ void RenderStream::push(const MarkerPlacement &placement)
                 std::unique_ptr<LabelRenderer> label = state->takeLabelRenderer();
                 out = renderOne(slot->item.placement, *renderer, state->readBack, label.get(),
                                 state->png);
+                if (out.result.ok())
+                    out.marker.style = state->style;
                 state->giveBack(std::move(renderer));
                 state->giveBack(std::move(label));
             } catch (const std::bad_alloc &) {

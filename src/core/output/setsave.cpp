@@ -1,10 +1,14 @@
 #include "setsave.h"
 
+#include "labelmakers.h"
 #include "markerfiles.h"
+#include "markerrefusal.h"
+#include "markerrenderer.h"
 #include "workprogress.h"
 
 #include <QtConcurrent>
 
+#include <atomic>
 #include <functional>
 
 namespace SetSave {
@@ -109,6 +113,86 @@ SaveReport feedFilesWithPdf(SaveOutputs &outputs, const MarkerImageList &images,
     for (int i = 0; i < placements.size() && i < pdfPlacements.size(); ++i)
         records[i].pdfPage = pdfPlacements.at(i).pdfPage;
     report.add(pdfReport);
+    return report;
+}
+
+namespace {
+
+QString labelRefusal(const LabelResult &made, int dpi)
+{
+    MarkerResult as;
+    switch (made.status) {
+    case LabelResult::Ok:
+        return QString();
+    case LabelResult::QuietZoneBlocked:
+    case LabelResult::Unreadable:
+        return MarkerRefusal::label(made.status == LabelResult::QuietZoneBlocked, dpi);
+    case LabelResult::NoSymbol:
+        as.status = MarkerStatus::EncodingFailed;
+        break;
+    case LabelResult::OutOfMemory:
+        as.status = MarkerStatus::OutOfMemory;
+        break;
+    }
+    return MarkerRefusal::reason(as);
+}
+
+} // namespace
+
+SaveReport feedLabels(SaveOutputs &outputs, const LabelGrid &grid, const CodeParam &fallback,
+                      const MarkerImageList &images, const QStringList &names,
+                      const MarkerPlacements &placements, QThreadPool &pool,
+                      WorkProgress *progress)
+{
+    using Stage = SaveOutputs::Stage;
+    const auto stop = [progress] { return progress && progress->isCancelled(); };
+    LabelMakers makers(grid);
+    const auto fallbackStyle = std::make_shared<const CodeParam>(fallback);
+    const int threads = std::max(1, pool.maxThreadCount());
+    // Enough labels a batch to keep every thread busy; few enough that the
+    // batch's ZPL (a few KB a label) stays small.
+    const int batch = 16 * threads;
+    bool cancelled = false;
+    OutputMarker marker;
+    QVector<LabelResult> made;
+    for (int from = 0; from < images.size(); from += batch) {
+        if (stop()) {
+            cancelled = true;
+            break;
+        }
+        const int n = std::min(batch, images.size() - from);
+        made.fill(LabelResult(), n);
+        std::atomic<int> next{0};
+        const auto work = [&] {
+            for (int j = next++; j < n; j = next++) {
+                const int i = from + j;
+                const std::shared_ptr<const CodeParam> style = images.entry(i).style;
+                made[j] = makers.make(placements.value(i).value, style ? style : fallbackStyle);
+            }
+        };
+        QVector<QFuture<void>> running;
+        for (int t = 0; t < std::min(threads, n); ++t)
+            running.append(QtConcurrent::run(&pool, work));
+        for (QFuture<void> &f : running)
+            f.waitForFinished();
+        for (int j = 0; j < n; ++j) {
+            const int i = from + j;
+            marker.index = i;
+            marker.name = names.value(i);
+            marker.placement = placements.value(i);
+            marker.label = std::move(made[j].zpl);
+            marker.labelRefusal = labelRefusal(made[j], grid.dpi);
+            outputs.add(Stage::Labels, marker);
+            if (progress)
+                progress->step();
+        }
+    }
+    if (cancelled)
+        outputs.abandon(Stage::Labels);
+    else
+        outputs.finish(Stage::Labels, stop);
+    SaveReport report = outputs.report(Stage::Labels);
+    report.cancelled = cancelled || stop();
     return report;
 }
 

@@ -3,10 +3,12 @@
 
 #include <QStringList>
 
+#include "labelgrid.h"
 #include "markerimagelist.h"
 #include "placement.h"
 #include "saveoutputs.h"
 
+class QThreadPool;
 struct WorkProgress;
 
 // The window's save: the code image set fed, marker by marker in set order,
@@ -33,6 +35,16 @@ SaveReport feed(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImag
 SaveReport feedFilesWithPdf(SaveOutputs &outputs, const MarkerImageList &images,
                             const QStringList &names, MarkerPlacements &placements,
                             WorkProgress *progress = nullptr);
+
+// The labels stage: each marker's printer label drawn again from its value
+// and the style it was drawn in (`fallback` for a marker that has none), a
+// batch at a time on `pool`, and written in set order. A label that does not
+// read back is named in the report and left out of the file. Progress and
+// cancel as feed().
+SaveReport feedLabels(SaveOutputs &outputs, const LabelGrid &grid, const CodeParam &fallback,
+                      const MarkerImageList &images, const QStringList &names,
+                      const MarkerPlacements &placements, QThreadPool &pool,
+                      WorkProgress *progress = nullptr);
 
 // The PNG file of marker i: its stored bytes, else its image encoded.
 QByteArray pngFile(const MarkerImageList &images, int i);
