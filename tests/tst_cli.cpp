@@ -14,7 +14,9 @@
 #include "csvreader.h"
 #include "markerpng.h"
 #include "childprocess.h"
+#include "markerdecoder.h"
 #include "pdfpages.h"
+#include "zplreader.h"
 
 #include <cerrno>
 #include <cstring>
@@ -398,6 +400,94 @@ private slots:
         QVERIFY2(o.err.contains("value 2"), o.err.constData());
         QVERIFY2(o.err.contains("too long for the selected symbol size"), o.err.constData());
         QVERIFY(!isChinese(o.err));
+    }
+
+    // The labels of a run for a label printer: one per marker in run order,
+    // each decoding to its value, sized for the printer and the label; a
+    // value whose label would not read is refused and left out.
+    void labelsAreWrittenForThePrinter_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("pw");
+        QTest::addColumn<int>("ll");
+        QTest::newRow("defaults: 203 dpi, 60 mm") << QStringList{} << 480 << 480;
+        QTest::newRow("300 dpi on 100 x 150 mm")
+            << QStringList{"--printer-dpi", "300", "--label-size", "100x150"} << 1181 << 1772;
+        QTest::newRow("600 dpi") << QStringList{"--printer-dpi=600"} << 1417 << 1417;
+    }
+
+    void labelsAreWrittenForThePrinter()
+    {
+        QFETCH(QStringList, options);
+        QTemporaryDir dir;
+        const Outcome o = runCli(QStringList{"rack", "--x", "1:6:1", "--zpl", "labels.zpl", "--map", "map.csv",
+                                             "--stamp", stamp, "--out", dir.path(), "--quiet"}
+                                 + options);
+        QVERIFY2(o.status == 0, o.err.constData());
+        // Labels need no marker files.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"labels.zpl", "map.csv"}));
+        QFile file(dir.filePath("labels.zpl"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> labels = splitLabels(file.readAll());
+        QCOMPARE(labels.size(), 6);
+        for (int i = 0; i < labels.size(); ++i) {
+            const ParsedLabel label = parseLabel(labels.at(i));
+            QVERIFY2(label.ok, qPrintable(label.error));
+            QTEST(label.pw, "pw");
+            QTEST(label.ll, "ll");
+            QCOMPARE(QString::fromUtf8(decodeWithZxing(label.dots).bytes), QString::number(i + 1));
+        }
+    }
+
+    void labelThatWouldNotReadIsRefused()
+    {
+        QTemporaryDir dir;
+        // At 203 dpi the modules grow to 10 dots and the quiet zone meets the corner circles.
+        const Outcome o = runCli({"values", "1", "2", "--set", "encodeFormat=6", "--set", "moduleSize=27",
+                                  "--set", "smallCircleLocation=19", "--zpl", "l.zpl", "--out", dir.path(),
+                                  "--quiet"});
+        QCOMPARE(o.status, 1);
+        QVERIFY2(o.err.contains("value 1 \"1\" refused: on a 203 dpi label"), o.err.constData());
+        QVERIFY(!QFile::exists(dir.filePath("l.zpl")));
+        // The same at 300 dpi reads.
+        const Outcome fine = runCli({"values", "1", "2", "--set", "encodeFormat=6", "--set", "moduleSize=27",
+                                     "--set", "smallCircleLocation=19", "--zpl", "l.zpl", "--printer-dpi",
+                                     "300", "--out", dir.path(), "--quiet"});
+        QVERIFY2(fine.status == 0, fine.err.constData());
+    }
+
+    // --print-style says what the label printer makes of the style, beside
+    // the style file and not in it.
+    void printStyleShowsThePrintedSymbol_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("figures");
+        // Ground defaults: 14 modules of 36 canvas pixels, 1.619 mm on the 60 mm page.
+        QTest::newRow("203 dpi") << QStringList{"--printer-dpi", "203"}
+                                 << "203 dpi label: symbol side 22.75 mm, module 1.625 mm (13 dots); on the "
+                                    "60 mm page side 22.67 mm, module 1.619 mm; difference +0.08 mm (+0.4%)";
+        QTest::newRow("300 dpi") << QStringList{"--printer-dpi", "300"}
+                                 << "300 dpi label: symbol side 22.52 mm, module 1.609 mm (19 dots); on the "
+                                    "60 mm page side 22.67 mm, module 1.619 mm; difference -0.15 mm (-0.6%)";
+        QTest::newRow("--zpl alone: 203 dpi") << QStringList{"--zpl", "x.zpl"}
+                                              << "203 dpi label: symbol side 22.75 mm";
+        QTest::newRow("no label printer") << QStringList{} << QString();
+    }
+
+    void printStyleShowsThePrintedSymbol()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, figures);
+        const Outcome o = runCli(QStringList{"--kind", "ground", "--print-style"} + args);
+        QCOMPARE(o.status, 0);
+        CodeParam printed = CodeParam::rackDefaults();
+        QString error;
+        QVERIFY2(CodeParamJson::fromJson(o.out, printed, &error), qPrintable(error));
+        if (figures.isEmpty())
+            QVERIFY2(o.err.isEmpty(), o.err.constData());
+        else
+            QVERIFY2(QString::fromUtf8(o.err).startsWith(figures), o.err.constData());
     }
 
     // The sheets of a run: one A4 page per twelve markers, the map naming

@@ -51,6 +51,10 @@ QString describe(const CliOptions &o, const QString &what)
         return QStringList{o.images.join(QLatin1Char(',')), o.profileFile, o.profileName,
                            QString::number(o.check.dpi)}
             .join(QLatin1Char('|'));
+    if (what == QLatin1String("labels"))
+        return QStringLiteral("%1|%2|%3x%4|%5")
+            .arg(o.zplFile).arg(o.label.dpi).arg(o.label.widthMm).arg(o.label.heightMm)
+            .arg(flag(o.labelGiven));
     if (what == QLatin1String("switches"))
         return QStringList{flag(o.help), flag(o.quiet), flag(o.force), flag(o.version)}
             .join(QLatin1Char('|'));
@@ -136,6 +140,16 @@ private slots:
             << "calibrate" << "s1.png,s2.pdf|../p.json|Laser|600";
         QTest::newRow("verify's lowest tolerance") << words("verify s.png --map m.csv --tolerance 0")
                                                    << "verify" << "s.png|m.csv||0|0|C||";
+        QTest::newRow("labels' defaults") << words("values X1 --zpl l.zpl") << "labels"
+                                          << "l.zpl|203|60x60|false";
+        QTest::newRow("labels, every option")
+            << words("values X1 --zpl=out/l.zpl --printer-dpi 600 --label-size 101.6X152.4")
+            << "labels" << "out/l.zpl|600|101.6x152.4|true";
+        QTest::newRow("labels at 300 dpi, joined")
+            << words("rack --x 1:3:1 --zpl l.zpl --printer-dpi=300 --label-size=60x70")
+            << "labels" << "l.zpl|300|60x70|true";
+        QTest::newRow("print style at a resolution")
+            << words("--print-style --printer-dpi 300") << "labels" << "|300|60x60|true";
         QTest::newRow("expected values in a style")
             << words("verify s.png --expect v.txt --kind rack --set moduleSize=18") << "moduleSize" << "18";
     }
@@ -185,7 +199,32 @@ private slots:
             << "--set: style field \"assistLineLength\" must be from 1 to 1000, not 0";
         QTest::newRow("nothing to write")
             << words("values X1 --force")
-            << "nothing to write: give --png, --svg, --pdf FILE, --sheets FILE or --map FILE";
+            << "nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, --zpl FILE or --map FILE";
+        QTest::newRow("a resolution of no label printer")
+            << words("values X1 --zpl l.zpl --printer-dpi 250")
+            << "--printer-dpi takes 203, 300 or 600, not \"250\"";
+        QTest::newRow("a resolution that is no number")
+            << words("values X1 --zpl l.zpl --printer-dpi 300dpi")
+            << "--printer-dpi takes 203, 300 or 600, not \"300dpi\"";
+        QTest::newRow("a label smaller than the marker")
+            << words("values X1 --zpl l.zpl --label-size 50x80")
+            << "--label-size takes WxH in mm, each from 60 (the marker) to 1000, not \"50x80\"";
+        QTest::newRow("a label of one side")
+            << words("values X1 --zpl l.zpl --label-size 60")
+            << "--label-size takes WxH in mm, each from 60 (the marker) to 1000, not \"60\"";
+        QTest::newRow("a label past the printer's length")
+            << words("values X1 --zpl l.zpl --label-size 60x1001")
+            << "--label-size takes WxH in mm, each from 60 (the marker) to 1000, not \"60x1001\"";
+        QTest::newRow("a negative label")
+            << words("values X1 --zpl l.zpl --label-size=-60x60")
+            << "--label-size takes WxH in mm, each from 60 (the marker) to 1000, not \"-60x60\"";
+        QTest::newRow("a resolution without labels")
+            << words("values X1 --png --printer-dpi 300") << "--printer-dpi and --label-size need --zpl FILE";
+        QTest::newRow("labels outside --out")
+            << words("values X1 --zpl ../l.zpl")
+            << "--zpl: \"../l.zpl\" is outside --out DIR; give a file inside it or an absolute path";
+        QTest::newRow("verify writes no labels")
+            << words("verify s.png --map m.csv --zpl l.zpl") << "verify does not take --zpl";
         QTest::newRow("verify without a set")
             << words("verify s.png --dpi 600") << "verify needs --map FILE or --expect FILE";
         QTest::newRow("verify with two sets")
@@ -314,6 +353,9 @@ private slots:
                                         "--stamp 2030-01-01-000000 --png --pdf site/slice-3.pdf "
                                         "--map site/map-3.csv --quiet");
         QTest::newRow("sheets and force") << words("values 1 --sheets sheets.pdf --force --jobs 2");
+        QTest::newRow("labels") << words("grid --x 0:20:1000 --y 0:30:1000 --letters AB --zpl labels.zpl "
+                                         "--printer-dpi 300 --label-size 100x150 --out site");
+        QTest::newRow("print style for labels") << words("--kind rack --printer-dpi 600 --print-style");
         QTest::newRow("verify a site map") << words("verify scans/sheet1.pdf scans/sheet2.pdf --map site/map.csv "
                                                     "--report check.json --annotate checked");
         QTest::newRow("verify values") << words("verify scan.png --expect values.txt --kind rack --dpi 600 "
@@ -341,7 +383,7 @@ private slots:
         QVERIFY(help.contains(QStringLiteral("\n  --pdf FILE             one PDF page")));
     }
 
-    void helpDocumentsVerify_data()
+    void helpDocumentsVerifyAndLabels_data()
     {
         QTest::addColumn<QString>("line");
         QTest::newRow("mode") << "\n  verify IMAGE... (--map FILE | --expect FILE) [--dpi N] [--tolerance PCT]\n";
@@ -352,9 +394,12 @@ private slots:
         QTest::newRow("--report") << "\n  --report FILE.json     every finding as JSON\n";
         QTest::newRow("--annotate") << "\n  --annotate DIR         each page as PNG";
         QTest::newRow("exit status") << "\nverify: 0 the print passes, 1 it fails";
+        QTest::newRow("--zpl") << "\n  --zpl FILE             labels for a label printer (ZPL)";
+        QTest::newRow("--printer-dpi") << "\n  --printer-dpi N        the label printer's resolution: 203, 300 or 600";
+        QTest::newRow("--label-size") << "\n  --label-size WxH       the label in mm";
     }
 
-    void helpDocumentsVerify()
+    void helpDocumentsVerifyAndLabels()
     {
         QFETCH(QString, line);
         QVERIFY2(CliArguments::helpText().contains(line), qPrintable(line));
