@@ -195,7 +195,8 @@ int main(int argc, char *argv[])
     const QString work = tmp.path();
     out << "qira-dmcode-cli benchmark, " << cores << " cores, work in " << work << "\n";
 
-    if (!args.contains(QStringLiteral("--million-only"))) {
+    const bool labelsOnly = args.contains(QStringLiteral("--labels-only"));
+    if (!args.contains(QStringLiteral("--million-only")) && !labelsOnly) {
         // The 10,000-marker site: 100 x 100 ground codes one metre apart.
         const QString ours = work + QStringLiteral("/site");
         QDir().mkpath(ours);
@@ -265,6 +266,43 @@ int main(int argc, char *argv[])
         }
         QDir(ours).removeRecursively();
     }
+
+    if (!args.contains(QStringLiteral("--million-only"))) {
+        // Labels for a 203 dpi printer against PNG files of the same 10,000
+        // markers, in turns, so both see the same host.
+        const QStringList site{"grid", "--x", "0:100:1000", "--y", "0:100:1000", "--letters", "AB",
+                               "--quiet"};
+        QVector<double> ratios;
+        for (int round = 1; round <= 3; ++round) {
+            const QString pngDir = work + QStringLiteral("/png-%1").arg(round);
+            const QString zplDir = work + QStringLiteral("/zpl-%1").arg(round);
+            QDir().mkpath(pngDir);
+            QDir().mkpath(zplDir);
+            const Run png = runChild(program, site + QStringList{"--png", "--out", pngDir}, work, 200);
+            const Run zpl = runChild(program, site + QStringList{"--zpl", "labels.zpl", "--printer-dpi", "203",
+                                                                 "--out", zplDir},
+                                     work, 200);
+            if (!png.ok || !zpl.ok)
+                return 1;
+            ratios << zpl.wall / png.wall;
+            out << QStringLiteral("labels round %1 (10,000 markers): PNG files wall %2 s, CPU %3 s; "
+                                  "ZPL 203 dpi wall %4 s, CPU %5 s, peak RSS %6 MiB, %7 bytes; "
+                                  "ratio %8\n")
+                       .arg(round).arg(png.wall, 0, 'f', 2).arg(png.cpu, 0, 'f', 2).arg(zpl.wall, 0, 'f', 2)
+                       .arg(zpl.cpu, 0, 'f', 2).arg(mib(zpl.peakKb))
+                       .arg(QFileInfo(zplDir + QStringLiteral("/labels.zpl")).size())
+                       .arg(zpl.wall / png.wall, 0, 'f', 2);
+            out.flush();
+            QDir(pngDir).removeRecursively();
+            QDir(zplDir).removeRecursively();
+        }
+        std::sort(ratios.begin(), ratios.end());
+        out << QStringLiteral("labels / PNG files wall, median of 3: %1 (target at most 1.0)\n")
+                   .arg(ratios.at(1), 0, 'f', 2);
+        out.flush();
+    }
+    if (labelsOnly)
+        return 0;
 
     // A million markers: a 1,000 x 1,000 grid one metre apart.
     const int side = int(std::ceil(std::sqrt(double(million))));

@@ -438,6 +438,11 @@ private slots:
             QTEST(label.ll, "ll");
             QCOMPARE(QString::fromUtf8(decodeWithZxing(label.dots).bytes), QString::number(i + 1));
         }
+        // Read back as labels, though no marker file was made.
+        const QList<QStringList> rows = mapRows(dir.filePath("map.csv"));
+        QCOMPARE(rows.size(), 6);
+        for (const QStringList &row : rows)
+            QCOMPARE(row.value(10), QStringLiteral("true"));
     }
 
     void labelThatWouldNotReadIsRefused()

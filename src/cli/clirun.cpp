@@ -277,10 +277,13 @@ CliRun::Status CliRun::exec()
         std::optional<LabelGrid> labels;
         if (!options.zplFile.isEmpty())
             labels = options.label;
+        // Labels alone: the marker's pixels go nowhere, so neither are they
+        // packed nor read back; the label is read back instead.
         const bool pixels = options.png || options.svg || !options.pdfFile.isEmpty()
             || !options.sheetsFile.isEmpty();
         RenderStream stream(options.style, MarkerCanvas(),
-                            {16 * pool.maxThreadCount(), &pool, ReadBackMode::On, labels, pixels});
+                            {16 * pool.maxThreadCount(), &pool,
+                             pixels || !labels ? ReadBackMode::On : ReadBackMode::Off, labels, pixels});
         const auto consumer = [this](RenderStream::Item &item) { consume(item); };
         const qint64 end = first + total;
         if (options.mode == CliOptions::Mode::Csv) {

@@ -109,7 +109,11 @@ RenderStream::Item RenderStream::renderOne(const MarkerPlacement &placement,
         if (out.result.ok() && label) {
             const LabelResult made = label->render(placement.value);
             out.label = made.zpl;
-            if (!made.ok()) {
+            if (made.ok()) {
+                // The label is what is printed, and it was read back.
+                out.result.readBack = true;
+                out.marker.readBack = true;
+            } else {
                 out.marker = MarkerImageList::Entry();
                 refuseForLabel(out.result, made.status, label->backdropUsed().grid().dpi);
             }

@@ -2,9 +2,11 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "markercomposer.h"
+#include "zpllabel.h"
 
 LabelBackdrop::LabelBackdrop(const CodeParam &param, const LabelGrid &grid)
     : style(param), printer(grid), figures(labelSymbol(param, grid)),
@@ -42,6 +44,37 @@ LabelBackdrop::LabelBackdrop(const CodeParam &param, const LabelGrid &grid)
     for (int y = 0; y < side; ++y)
         thresholdRow(rgb.constScanLine(y), out.scanLine(y), side, flip);
     bw = out;
+    packed = Zpl::packRows(bw);
+
+    const int k = figures.dotsPerModule;
+    const QSize dots = figures.dots();
+    if (figures.isValid() && qint64(dots.width()) + 2 * k <= side && qint64(dots.height()) + 2 * k <= side) {
+        symbolRect = QRect(side / 2 - dots.width() / 2, side / 2 - dots.height() / 2, dots.width(),
+                           dots.height());
+        const uchar light = 0xff ^ flip;
+        const int top = symbolRect.top() - k, bottom = symbolRect.bottom() + k;
+        ringClear = quietZoneClear(bw, symbolRect, k, light, top, std::min(bottom, captionRect.top() - 1))
+            && quietZoneClear(bw, symbolRect, k, light, std::max(top, captionRect.bottom() + 1), bottom);
+    }
+}
+
+bool LabelBackdrop::quietZoneClear(const QImage &image, const QRect &symbol, int k, uchar light,
+                                   int first, int last)
+{
+    const QRect quiet = symbol.adjusted(-k, -k, k, k);
+    if (!image.rect().contains(quiet))
+        return false;
+    for (int y = std::max(first, quiet.top()); y <= std::min(last, quiet.bottom()); ++y) {
+        const uchar *row = image.constScanLine(y);
+        const bool beside = y >= symbol.top() && y <= symbol.bottom();
+        for (int x = quiet.left(); x <= quiet.right(); ++x) {
+            if (beside && x == symbol.left())
+                x = symbol.right() + 1;
+            if (row[x] != light)
+                return false;
+        }
+    }
+    return true;
 }
 
 void LabelBackdrop::thresholdRow(const uchar *rgb, uchar *out, int pixels, uchar flip)

@@ -31,6 +31,19 @@ public:
     double scale() const { return dotsPerPixel; }
     // XORed into the painted grey for the final colours, as on the canvas.
     uchar flipMask() const { return flip; }
+    // The symbol's dots, centred; empty when it and its quiet zone of one
+    // module are not wholly on the marker.
+    QRect symbolArea() const { return symbolRect; }
+    // Whether the quiet zone is clear in the rows the caption never touches
+    // (the caption's rows are checked marker by marker).
+    bool quietZoneClearBesideCaption() const { return ringClear; }
+    // The image packed one bit a dot, as the label's graphic takes it.
+    const QByteArray &packedRows() const { return packed; }
+
+    // Whether the quiet zone of one module around `symbol` is the symbol's
+    // light colour in rows `first` to `last` (an empty range holds).
+    static bool quietZoneClear(const QImage &image, const QRect &symbol, int k, uchar light,
+                               int first, int last);
 
     // One row of painted RGB888 to black and white in the final colours.
     static void thresholdRow(const uchar *rgb, uchar *out, int pixels, uchar flip);
@@ -43,6 +56,9 @@ private:
     QImage bw;
     QImage beneath;
     QRect captionRect;
+    QRect symbolRect;
+    bool ringClear = false;
+    QByteArray packed;
     uchar flip = 0;
 };
 

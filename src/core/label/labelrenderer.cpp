@@ -21,13 +21,10 @@ LabelResult LabelRenderer::render(const QString &code)
         const LabelSymbol &symbol = backdrop->symbol();
         if (!symbol.isValid() || code.isEmpty())
             return result;
-        const int side = backdrop->grid().markerDots();
-        const int k = symbol.dotsPerModule;
-        const qint64 w = qint64(symbol.modules.width()) * k;
-        const qint64 h = qint64(symbol.modules.height()) * k;
-        // Symbol and quiet zone must be on the marker; checked before
-        // anything of that size is made.
-        if (w + 2 * qint64(k) > side || h + 2 * qint64(k) > side) {
+        // Symbol and quiet zone must be on the marker and clear of the
+        // circles and lines; known before anything is drawn.
+        const QRect place = backdrop->symbolArea();
+        if (place.isEmpty() || !backdrop->quietZoneClearBesideCaption()) {
             result.status = LabelResult::QuietZoneBlocked;
             return result;
         }
@@ -41,8 +38,10 @@ LabelResult LabelRenderer::render(const QString &code)
             result.status = LabelResult::OutOfMemory;
             return result;
         }
-        const QRect place(side / 2 - int(w) / 2, side / 2 - int(h) / 2, int(w), int(h));
-        if (!quietZoneClear(place, k)) {
+        const int k = symbol.dotsPerModule;
+        const QRect box = backdrop->captionArea();
+        if (!LabelBackdrop::quietZoneClear(canvas, place, k, 0xff ^ backdrop->flipMask(), box.top(),
+                                           box.bottom())) {
             result.status = LabelResult::QuietZoneBlocked;
             return result;
         }
@@ -53,7 +52,12 @@ LabelResult LabelRenderer::render(const QString &code)
             result.status = LabelResult::Unreadable;
             return result;
         }
-        result.zpl = Zpl::label(canvas, backdrop->grid());
+        // The backdrop's rows packed once; only the caption's and the symbol's again.
+        QByteArray rows = backdrop->packedRows();
+        if (!box.isEmpty())
+            Zpl::repackRows(canvas, rows, box.top(), box.bottom());
+        Zpl::repackRows(canvas, rows, place.top(), place.bottom());
+        result.zpl = Zpl::label(rows, canvas.width(), backdrop->grid());
         result.image = canvas;
         result.status = LabelResult::Ok;
     } catch (const std::bad_alloc &) {
@@ -95,26 +99,6 @@ bool LabelRenderer::drawCaption(const QString &code)
     for (int y = 0; y < band.height(); ++y)
         LabelBackdrop::thresholdRow(band.constScanLine(y), canvas.scanLine(box.top() + y) + box.left(),
                                     band.width(), backdrop->flipMask());
-    return true;
-}
-
-bool LabelRenderer::quietZoneClear(const QRect &symbol, int k) const
-{
-    // The quiet zone is the symbol's light colour, as the big circle is.
-    const QRect quiet = symbol.adjusted(-k, -k, k, k);
-    if (!QRect(0, 0, canvas.width(), canvas.height()).contains(quiet))
-        return false;
-    const uchar light = 0xff ^ backdrop->flipMask();
-    for (int y = quiet.top(); y <= quiet.bottom(); ++y) {
-        const uchar *row = canvas.constScanLine(y);
-        const bool aboveOrBelow = y < symbol.top() || y > symbol.bottom();
-        for (int x = quiet.left(); x <= quiet.right(); ++x) {
-            if (!aboveOrBelow && x == symbol.left())
-                x = symbol.right() + 1;
-            if (row[x] != light)
-                return false;
-        }
-    }
     return true;
 }
 

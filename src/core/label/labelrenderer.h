@@ -44,7 +44,6 @@ public:
 
 private:
     bool drawCaption(const QString &code);
-    bool quietZoneClear(const QRect &symbol, int k) const;
     void drawModules(const QImage &modules, int k, const QRect &place);
 
     std::shared_ptr<const LabelBackdrop> backdrop;

@@ -48,24 +48,21 @@ quint16 crc16(const QByteArray &text)
     return crc;
 }
 
-QByteArray packRows(const QImage &grey)
+void repackRows(const QImage &grey, QByteArray &rows, int first, int last)
 {
-    const QImage in = grey.format() == QImage::Format_Grayscale8
-        ? grey
-        : grey.convertToFormat(QImage::Format_Grayscale8);
-    const int width = in.width();
+    const int width = grey.width();
     const int bytes = rowBytes(width);
-    QByteArray out(bytes * in.height(), '\0');
-    uchar *o = reinterpret_cast<uchar *>(out.data());
+    uchar *o = reinterpret_cast<uchar *>(rows.data()) + qint64(first) * bytes;
     const uchar *previous = nullptr;
-    for (int y = 0; y < in.height(); ++y, o += bytes) {
-        const uchar *row = in.constScanLine(y);
+    for (int y = first; y <= last; ++y, o += bytes) {
+        const uchar *row = grey.constScanLine(y);
         // A module's rows are alike, and so are most rows outside the symbol.
         if (previous && std::memcmp(row, previous, size_t(width)) == 0) {
             std::memcpy(o, o - bytes, size_t(bytes));
             continue;
         }
         previous = row;
+        std::memset(o, 0, size_t(bytes));
         int x = 0;
         for (; x + 8 <= width; x += 8)
             o[x >> 3] = packEight(row + x);
@@ -74,6 +71,15 @@ QByteArray packRows(const QImage &grey)
                 o[x >> 3] |= uchar(0x80 >> (x & 7));
         }
     }
+}
+
+QByteArray packRows(const QImage &grey)
+{
+    const QImage in = grey.format() == QImage::Format_Grayscale8
+        ? grey
+        : grey.convertToFormat(QImage::Format_Grayscale8);
+    QByteArray out(rowBytes(in.width()) * in.height(), Qt::Uninitialized);
+    repackRows(in, out, 0, in.height() - 1);
     return out;
 }
 
@@ -94,9 +100,8 @@ QByteArray z64(const QByteArray &raw)
         + QByteArray::number(crc16(text), 16).rightJustified(4, '0').toUpper();
 }
 
-QByteArray label(const QImage &marker, const LabelGrid &grid)
+QByteArray label(const QByteArray &rows, int width, const LabelGrid &grid)
 {
-    const QByteArray rows = packRows(marker);
     const QByteArray total = QByteArray::number(rows.size());
     const QPoint at = grid.markerOrigin();
     QByteArray out;
@@ -104,7 +109,7 @@ QByteArray label(const QImage &marker, const LabelGrid &grid)
     out += "^XA\n^PW" + QByteArray::number(grid.widthDots()) + "\n^LL"
         + QByteArray::number(grid.heightDots()) + "\n^FO" + QByteArray::number(at.x()) + ','
         + QByteArray::number(at.y()) + "^GFA," + total + ',' + total + ','
-        + QByteArray::number(rowBytes(marker.width())) + ',' + z64(rows) + "^FS\n^XZ\n";
+        + QByteArray::number(rowBytes(width)) + ',' + z64(rows) + "^FS\n^XZ\n";
     return out;
 }
 

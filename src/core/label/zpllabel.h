@@ -18,13 +18,16 @@ quint16 crc16(const QByteArray &text);
 // bit, 1 where the printer prints (a grey below half).
 QByteArray packRows(const QImage &grey);
 inline int rowBytes(int width) { return (width + 7) / 8; }
+// Rows `first` to `last` of a Grayscale8 image packed again into `rows`,
+// which holds the whole image packed.
+void repackRows(const QImage &grey, QByteArray &rows, int first, int last);
 
 // ":Z64:" Base64 of the zlib-compressed bytes ":" CRC as four hex digits.
 QByteArray z64(const QByteArray &raw);
 
-// ^XA, label width and length, the marker's origin, the marker as ^GFA
-// with :Z64: data, ^FS, ^XZ; one line each.
-QByteArray label(const QImage &marker, const LabelGrid &grid);
+// ^XA, label width and length, the marker's origin, the marker (its packed
+// rows, `width` dots each) as ^GFA with :Z64: data, ^FS, ^XZ; one line each.
+QByteArray label(const QByteArray &rows, int width, const LabelGrid &grid);
 
 } // namespace Zpl
 
