@@ -17,12 +17,9 @@ MarkerBackdrop::MarkerBackdrop(const CodeParam &param, const MarkerCanvas &canva
         symbolRect = symbolPlace(modules * ppm, canvas);
 
     // Painted as one marker always was, light on black, and flipped at the end.
-    QImage rgb(canvas.width, canvas.height, QImage::Format_RGB888);
+    QImage rgb = markerPaintingCanvas(canvas.width, canvas.height);
     if (rgb.isNull())
         return;
-    rgb.setDotsPerMeterX(markerDotsPerMeter);
-    rgb.setDotsPerMeterY(markerDotsPerMeter);
-    rgb.fill(Qt::black);
     QPainter painter(&rgb);
     MarkerPainting::circles(painter, param, canvas);
     painter.end();

@@ -25,6 +25,17 @@ QRect markerCaptionBox(const MarkerCanvas &canvas)
     return QRect(canvas.centerX - 350, canvas.height - 90, 700, 90);
 }
 
+QImage markerPaintingCanvas(int width, int height)
+{
+    QImage rgb(width, height, QImage::Format_RGB888);
+    if (rgb.isNull())
+        return rgb;
+    rgb.setDotsPerMeterX(markerDotsPerMeter);
+    rgb.setDotsPerMeterY(markerDotsPerMeter);
+    rgb.fill(Qt::black);
+    return rgb;
+}
+
 namespace MarkerPainting {
 
 void circles(QPainter &painter, const CodeParam &param, const MarkerCanvas &canvas)

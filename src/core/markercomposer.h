@@ -2,6 +2,7 @@
 #define MARKERCOMPOSER_H
 
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -42,6 +43,10 @@ QFont markerCaptionFont(int pointSize);
 // The box the caption is centred in and clipped to: 700 x 90 px at the
 // bottom edge, not clipped to the canvas.
 QRect markerCaptionBox(const MarkerCanvas &canvas);
+
+// A black RGB888 canvas at markerDotsPerMeter for the painting steps; null
+// when there is no memory for it.
+QImage markerPaintingCanvas(int width, int height);
 
 // The steps a marker is painted in, in this order, on a black RGB888 canvas
 // at markerDotsPerMeter: light parts white, without anti-aliasing except for

@@ -28,43 +28,31 @@ struct RenderStream::Shared
     QMutex notifierMutex;
     std::function<void()> notifier;
 
-    std::unique_ptr<MarkerRenderer> takeRenderer()
+    // A worker's renderer: one kept from an earlier value, else a new one
+    // on the backdrop (none without a backdrop).
+    template <typename Renderer, typename Backdrop>
+    std::unique_ptr<Renderer> take(std::vector<std::unique_ptr<Renderer>> &kept,
+                                   const std::shared_ptr<const Backdrop> &on)
     {
-        {
-            QMutexLocker lock(&mutex);
-            if (!idle.empty()) {
-                std::unique_ptr<MarkerRenderer> r = std::move(idle.back());
-                idle.pop_back();
-                return r;
-            }
-        }
-        return std::make_unique<MarkerRenderer>(backdrop);
-    }
-    void giveBack(std::unique_ptr<MarkerRenderer> renderer)
-    {
-        QMutexLocker lock(&mutex);
-        idle.push_back(std::move(renderer));
-    }
-    std::unique_ptr<LabelRenderer> takeLabelRenderer()
-    {
-        if (!labelBackdrop)
+        if (!on)
             return nullptr;
         {
             QMutexLocker lock(&mutex);
-            if (!idleLabels.empty()) {
-                std::unique_ptr<LabelRenderer> r = std::move(idleLabels.back());
-                idleLabels.pop_back();
+            if (!kept.empty()) {
+                std::unique_ptr<Renderer> r = std::move(kept.back());
+                kept.pop_back();
                 return r;
             }
         }
-        return std::make_unique<LabelRenderer>(labelBackdrop);
+        return std::make_unique<Renderer>(on);
     }
-    void giveBack(std::unique_ptr<LabelRenderer> renderer)
+    template <typename Renderer>
+    void giveBack(std::vector<std::unique_ptr<Renderer>> &kept, std::unique_ptr<Renderer> renderer)
     {
         if (!renderer)
             return;
         QMutexLocker lock(&mutex);
-        idleLabels.push_back(std::move(renderer));
+        kept.push_back(std::move(renderer));
     }
 };
 
@@ -176,14 +164,15 @@ void RenderStream::push(const MarkerPlacement &placement)
             const qint64 index = slot->item.index;
             Item out;
             try {
-                std::unique_ptr<MarkerRenderer> renderer = state->takeRenderer();
-                std::unique_ptr<LabelRenderer> label = state->takeLabelRenderer();
+                std::unique_ptr<MarkerRenderer> renderer = state->take(state->idle, state->backdrop);
+                std::unique_ptr<LabelRenderer> label = state->take(state->idleLabels,
+                                                                   state->labelBackdrop);
                 out = renderOne(slot->item.placement, *renderer, state->readBack, label.get(),
                                 state->png);
                 if (out.result.ok())
                     out.marker.style = state->style;
-                state->giveBack(std::move(renderer));
-                state->giveBack(std::move(label));
+                state->giveBack(state->idle, std::move(renderer));
+                state->giveBack(state->idleLabels, std::move(label));
             } catch (const std::bad_alloc &) {
                 out.placement = slot->item.placement;
                 out.rendered = true;

@@ -22,12 +22,9 @@ LabelBackdrop::LabelBackdrop(const CodeParam &param, const LabelGrid &grid)
                               int(std::ceil((box.bottom() + 1) * dotsPerPixel)) - 1));
     captionRect = inDots & QRect(0, 0, side, side);
 
-    QImage rgb(side, side, QImage::Format_RGB888);
+    QImage rgb = markerPaintingCanvas(side, side);
     if (rgb.isNull())
         return;
-    rgb.setDotsPerMeterX(markerDotsPerMeter);
-    rgb.setDotsPerMeterY(markerDotsPerMeter);
-    rgb.fill(Qt::black);
     QPainter painter(&rgb);
     painter.scale(dotsPerPixel, dotsPerPixel);
     MarkerPainting::circles(painter, param, canvas);
