@@ -197,6 +197,20 @@ private slots:
         QTest::newRow("csv unreadable") << QStringList{"csv", "/nonexistent/codes.csv", out} << 2 << "/nonexistent/codes.csv";
         QTest::newRow("csv control character") << QStringList{"csv", dataFile("csv/nul.csv"), out} << 1 << "Line 2";
         QTest::newRow("refused value") << QStringList{"values", "7", QString(200, QLatin1Char('9')), "8", out} << 1 << "value 2";
+        QTest::newRow("grid of repeats")
+            << QStringList{"grid", "--x", "0:10:0", "--y", "0:10:1000", "--letters", "AB", out}
+            << 1 << "10 of the run's values repeat; nothing written (--allow-duplicates writes them anyway):\n"
+                    "  \"0AB0\" at value 1, value 11, value 21, value 31 and 6 more\n";
+        QTest::newRow("repeated csv lines")
+            << QStringList{"csv", dataFile("csv/repeated.csv"), out}
+            << 1 << "2 of the run's values repeat; nothing written (--allow-duplicates writes them anyway):\n"
+                    "  \"A1\" at line 1, line 3, line 6\n  \"B2\" at line 2, line 5\n";
+        QTest::newRow("repeated in the slice")
+            << QStringList{"csv", dataFile("csv/repeated.csv"), "--range", "2:4", out} << 1
+            << "1 of the run's values repeat; nothing written (--allow-duplicates writes them anyway):\n"
+               "  \"A1\" at line 3, line 6\n";
+        QTest::newRow("repeated values") << QStringList{"values", "7", "8", "7", out} << 1
+                                         << "\"7\" at value 1, value 3\n";
     }
 
     // Usage errors name the option and write nothing; a refusal names the
@@ -223,6 +237,22 @@ private slots:
                  pngFiles(dir.path()).size());
         QVERIFY(!QFile::exists(QStringLiteral("--out")));
         QVERIFY(!isChinese(o.err));
+    }
+
+    // Repeats are written when asked for, and only the run's own slice counts.
+    void repeatsAreWrittenWhenAllowed()
+    {
+        QTemporaryDir dir;
+        const Outcome allowed = runCli({"grid", "--x", "0:3:0", "--y", "0:2:1000", "--letters", "AB", "--png",
+                                        "--map", "map.csv", "--allow-duplicates", "--out", dir.path(), "--quiet"});
+        QVERIFY2(allowed.status == 0, allowed.err.constData());
+        QCOMPARE(mapRows(dir.filePath("map.csv")).size(), 6);
+        QCOMPARE(pngFiles(dir.path()).size(), 6);
+        QTemporaryDir slice;
+        const Outcome unique = runCli({"csv", dataFile("csv/repeated.csv"), "--range", "0:2", "--png",
+                                       "--out", slice.path(), "--quiet"});
+        QVERIFY2(unique.status == 0, unique.err.constData());
+        QCOMPARE(pngFiles(slice.path()).size(), 2);
     }
 
     // Slices written one after the other make the whole run's files: the

@@ -223,6 +223,8 @@ private slots:
         QTest::newRow("labels outside --out")
             << words("values X1 --zpl ../l.zpl")
             << "--zpl: \"../l.zpl\" is outside --out DIR; give a file inside it or an absolute path";
+        QTest::newRow("verify writes nothing to repeat")
+            << words("verify s.png --map m.csv --allow-duplicates") << "verify does not take --allow-duplicates";
         QTest::newRow("verify writes no labels")
             << words("verify s.png --map m.csv --zpl l.zpl") << "verify does not take --zpl";
         QTest::newRow("verify without a set")

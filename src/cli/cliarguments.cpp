@@ -105,7 +105,8 @@ Token readOption(const QStringList &args, int &i)
     static const QStringList takesNone{
         QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
         QStringLiteral("--print-style"), QStringLiteral("--png"), QStringLiteral("--svg"),
-        QStringLiteral("--force"), QStringLiteral("--quiet"), QStringLiteral("-q")};
+        QStringLiteral("--force"), QStringLiteral("--allow-duplicates"), QStringLiteral("--quiet"),
+        QStringLiteral("-q")};
 
     const QString &a = args.at(i);
     Token t{a, QString()};
@@ -372,6 +373,8 @@ CliOptions parseOrThrow(const QStringList &args)
                 QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2}-\\d{6}\\z"));
             if (!stamp.match(o.stamp).hasMatch())
                 fail(QStringLiteral("--stamp takes yyyy-MM-dd-hhmmss, not \"%1\"").arg(o.stamp));
+        } else if (t.name == QLatin1String("--allow-duplicates")) {
+            o.allowDuplicates = true;
         } else if (t.name == QLatin1String("--force")) {
             o.force = true;
         } else if (t.name == QLatin1String("--jobs")) {
@@ -469,6 +472,7 @@ CliOptions parseOrThrow(const QStringList &args)
         refuse(o.labelGiven, "--printer-dpi or --label-size");
         refuse(!o.stamp.isEmpty(), "--stamp");
         refuse(o.force, "--force");
+        refuse(o.allowDuplicates, "--allow-duplicates");
         refuse(o.rangeGiven, "--range");
     };
     const bool lettered = o.mode == CliOptions::Mode::Grid || o.mode == CliOptions::Mode::Cross

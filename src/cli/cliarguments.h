@@ -42,6 +42,7 @@ struct CliOptions
     QString stamp;           // empty: the run's start
     int jobs = 0;            // 0: one per core
     bool force = false;      // write even when the free space looks too small
+    bool allowDuplicates = false;   // write a run whose values repeat
     bool rangeGiven = false;
     qint64 rangeFirst = 0;
     qint64 rangeCount = 0;

@@ -56,6 +56,8 @@ QString CliArguments::helpText()
         "  --map FILE             the site map: CSV, or JSON when FILE ends in .json\n"
         "  --stamp STAMP          yyyy-MM-dd-hhmmss in the file names (default: now)\n"
         "  --force                write even when the files may not fit the free space of DIR\n"
+        "  --allow-duplicates     write a run whose values repeat (refused otherwise, before\n"
+        "                         anything is written, naming the first repeats)\n"
         "  --printer FILE         a printer profile (from calibrate): the PDFs are drawn so\n"
         "                         this printer prints them true to size; the site map's\n"
         "                         printer column names it\n"

@@ -7,6 +7,7 @@
 #include "markerrefusal.h"
 #include "outputnames.h"
 #include "progressline.h"
+#include "repeatedvalues.h"
 #include "runsize.h"
 #include "saveoutputs.h"
 #include "writefailure.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -198,6 +200,75 @@ bool CliRun::fitsFreeSpace(const CodeRunSource &source)
     return false;
 }
 
+bool CliRun::valuesAreUnique(const CodeRunSource &source)
+{
+    RepeatedValues seen;
+    try {
+        seen.reserve(total);
+    } catch (const std::exception &) {   // bad_alloc, or more than a vector holds
+        message(QStringLiteral("not enough memory to check the run's %1 values for repeats; nothing "
+                               "written (--allow-duplicates writes them unchecked)")
+                    .arg(total));
+        return false;
+    }
+    const bool csv = options.mode == CliOptions::Mode::Csv;
+    const qint64 end = first + total;
+    // Each value of the slice, by its place in the slice; false to stop.
+    const auto eachValue = [&](const std::function<void(qint64, const QString &)> &take) {
+        if (!csv) {
+            for (qint64 i = first; i < end; ++i)
+                take(i - first, source.at(i).value);
+            return true;
+        }
+        qint64 index = 0;
+        const CsvCodeReader::Result read =
+            CsvCodeReader::forEach(options.csvPath, [&](const QString &value) {
+                if (index >= first && index < end)
+                    take(index - first, value);
+                return ++index < end;
+            });
+        return read.status == CsvCodeReader::Status::Read;
+    };
+    // A file that changes under the run is found and reported by the run itself.
+    if (!eachValue([&](qint64 place, const QString &value) { seen.add(place, value); }))
+        return true;
+    const QVector<qint64> candidates = seen.candidates();
+    if (candidates.isEmpty())
+        return true;
+    if (csv) {
+        int next = 0;
+        eachValue([&](qint64 place, const QString &value) {
+            if (next < candidates.size() && candidates.at(next) == place) {
+                seen.confirm(place, value);
+                ++next;
+            }
+        });
+    } else {
+        for (const qint64 place : candidates)
+            seen.confirm(place, source.at(first + place).value);
+    }
+    qint64 repeated = 0;
+    const QVector<RepeatedValues::Repeat> repeats = seen.repeats(5, &repeated);
+    if (repeats.isEmpty())
+        return true;
+    QStringList lines{QStringLiteral("%1 of the run's values repeat; nothing written "
+                                     "(--allow-duplicates writes them anyway):")
+                          .arg(repeated)};
+    for (const RepeatedValues::Repeat &r : repeats) {
+        QStringList places;
+        for (const qint64 p : r.places)
+            places << which(p);
+        QString line = QStringLiteral("  \"%1\" at %2").arg(r.value, places.join(QStringLiteral(", ")));
+        if (r.count > r.places.size())
+            line += QStringLiteral(" and %1 more").arg(r.count - r.places.size());
+        lines << line;
+    }
+    if (repeated > repeats.size())
+        lines << QStringLiteral("  and %1 more repeated values").arg(repeated - repeats.size());
+    message(lines.join(QLatin1Char('\n')));
+    return false;
+}
+
 bool CliRun::openOutputs()
 {
     OutputRequest request;
@@ -265,6 +336,8 @@ CliRun::Status CliRun::exec()
     }
     total = options.rangeGiven ? options.rangeCount : size;
     if (!options.force && !fitsFreeSpace(source))
+        return SomeNotWritten;
+    if (!options.allowDuplicates && !valuesAreUnique(source))
         return SomeNotWritten;
     if (!openOutputs())
         return BadUsage;

@@ -38,6 +38,8 @@ private:
     // The run's size, or -1 after a message (status in `refusal`).
     qint64 runSize(CodeRunSource &source, Status *refusal);
     bool fitsFreeSpace(const CodeRunSource &source);
+    // False, after naming the first repeats, when a value of the run repeats.
+    bool valuesAreUnique(const CodeRunSource &source);
     bool openOutputs();
     void consume(RenderStream::Item &item);
     // Markers whose files are settled go on to the documents, in order.
