@@ -1,5 +1,5 @@
 # English interface: translations/en_tr.ts is compiled into translator/en_tr.qm
-# beside the executable, where the window looks for it at run time.
+# beside the executable, where the window looks for it first at run time.
 #
 # Adding texts: `cmake --build <build> --target qira_update_translations` collects
 # the texts of src/ and forms/ into the .ts (new ones come in unfinished), then
@@ -34,7 +34,19 @@ add_custom_command(OUTPUT ${QIRA_CLI_QRC_CPP}
     VERBATIM)
 target_sources(qira-dmcode-cli PRIVATE ${QIRA_CLI_QRC_CPP})
 add_dependencies(qira-dmcode-cli qira_translations)
-install(FILES ${QIRA_QM_FILE} DESTINATION bin/translator)
+# Installed beside the programs on Windows; elsewhere in the data directory,
+# which the window finds from its own directory (TranslationLocation), so a
+# moved prefix keeps working.
+if(WIN32)
+    install(FILES ${QIRA_QM_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR}/translator)
+else()
+    set(QIRA_INSTALLED_QM_DIR ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/translator)
+    file(RELATIVE_PATH QIRA_QM_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+        ${CMAKE_INSTALL_FULL_DATADIR}/${PROJECT_NAME}/translator)
+    set_property(SOURCE src/core/translationlocation.cpp APPEND PROPERTY
+        COMPILE_DEFINITIONS QIRA_INSTALLED_TRANSLATOR_DIR="${QIRA_QM_DIR_FROM_BIN}")
+    install(FILES ${QIRA_QM_FILE} DESTINATION ${QIRA_INSTALLED_QM_DIR})
+endif()
 
 # Rewrites the .ts only on request, never during a normal build. Locations are
 # left out so that edits elsewhere in the sources do not churn the file.

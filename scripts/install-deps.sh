@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (and, with --tests, the test
-# tools) when they are missing. Uses sudo when not run as root.
+# tools; with --deb, the packaging tools) when they are missing. Uses sudo
+# when not run as root.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev qttools5-dev
           qttools5-dev-tools qttranslations5-l10n libdmtx-dev libqpdf-dev libzxing-dev zlib1g-dev fonts-wqy-zenhei
           qt5-image-formats-plugins)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(poppler-utils qpdf librsvg2-bin)
+    # The install and package tests: validators, man, cpack's dependency
+    # finder (dpkg-shlibdeps, file) and lintian.
+    packages+=(poppler-utils qpdf librsvg2-bin desktop-file-utils appstream man-db
+               dpkg-dev file lintian)
+elif [[ "${1:-}" == "--deb" ]]; then
+    packages+=(dpkg-dev file lintian)
 elif [[ "${1:-}" == "--bench" ]]; then
     packages+=(zint img2pdf)
 fi

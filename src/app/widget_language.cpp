@@ -6,12 +6,12 @@
 
 #include "printerchoice.h"
 #include "translationfile.h"
+#include "translationlocation.h"
 
 void Widget::on_pushButtonTransformLanuage_clicked()
 {
     englishSelected = !englishSelected;
-    const QString path = QCoreApplication::applicationDirPath()
-                         + QStringLiteral("/translator/en_tr.qm");
+    const QString path = TranslationLocation::find(QCoreApplication::applicationDirPath());
     if (englishSelected) {
         // The file is read anew on every switch, so a replaced file takes effect.
         // It is checked in memory of our own: a damaged file is treated as

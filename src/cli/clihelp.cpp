@@ -1,6 +1,8 @@
 #include "cliarguments.h"
 
-// The tool's --help: its documented syntax.
+// The tool's --help: its documented syntax. Every option and mode named here
+// also needs its entry in packaging/man/qira-dmcode-cli.1.in and its place in
+// packaging/bash-completion/qira-dmcode-cli (tst_installtree reads this text).
 QString CliArguments::helpText()
 {
     return QStringLiteral(

@@ -1,0 +1,196 @@
+// The Debian package that `cpack -G DEB` makes of this build: its name, its
+// control fields and dependencies, the files it holds (the install layout
+// under /usr, owned by root, binaries stripped) and what lintian says of it.
+// Without the packaging tools the whole program is skipped and says why.
+
+#include <QDir>
+#include <QHash>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "installedprograms.h"
+#include "testmain.h"
+
+namespace {
+
+// The package's layout; tst_installtree checks the same files in an install tree.
+const char *const packagedFiles[] = {
+    "usr/bin/qira-dmcode",
+    "usr/bin/qira-dmcode-cli",
+    "usr/share/qira-dmcode/translator/en_tr.qm",
+    "usr/share/applications/qira-dmcode.desktop",
+    "usr/share/metainfo/qira-dmcode.metainfo.xml",
+    "usr/share/icons/hicolor/scalable/apps/qira-dmcode.svg",
+    "usr/share/icons/hicolor/256x256/apps/qira-dmcode.png",
+    "usr/share/man/man1/qira-dmcode.1.gz",
+    "usr/share/man/man1/qira-dmcode-cli.1.gz",
+    "usr/share/bash-completion/completions/qira-dmcode-cli",
+    "usr/share/doc/qira-dmcode/copyright",
+    "usr/share/doc/qira-dmcode/changelog.gz",
+};
+
+struct Entry
+{
+    QString mode;    // "-rw-r--r--"
+    QString owner;   // "root/root"
+};
+
+} // namespace
+
+class TestDebPackage : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;
+    QString deb;
+    QString architecture;
+    QHash<QString, Entry> contents;   // path without "./" -> its entry
+
+    QString field(const QString &name) const
+    {
+        return runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, name}).out.trimmed();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *tool : {"dpkg-deb", "dpkg-shlibdeps", "file"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+                std::printf("package test skipped: %s not found (bash scripts/install-deps.sh "
+                            "--tests installs it)\n", tool);
+                std::fflush(stdout);
+                QSKIP("the packaging tools are missing");
+            }
+        }
+        QVERIFY(work.isValid());
+        const ToolRun arch = runTool(QStringLiteral("dpkg"), {QStringLiteral("--print-architecture")});
+        QCOMPARE(arch.status, 0);
+        architecture = arch.out.trimmed();
+
+        const QString out = work.filePath(QStringLiteral("out"));
+        const ToolRun cpack = runTool(QStringLiteral(QIRA_CPACK_COMMAND),
+            {QStringLiteral("-G"), QStringLiteral("DEB"),
+             QStringLiteral("--config"), QStringLiteral(QIRA_BUILD_DIR "/CPackConfig.cmake"),
+             QStringLiteral("-B"), out});
+        QVERIFY2(cpack.status == 0, qPrintable(cpack.out + cpack.err));
+        const QStringList debs = QDir(out).entryList({QStringLiteral("*.deb")}, QDir::Files);
+        QCOMPARE(debs, QStringList{QStringLiteral("qira-dmcode_" QIRA_VERSION "_%1.deb").arg(architecture)});
+        deb = QDir(out).filePath(debs.first());
+
+        const ToolRun list = runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), deb});
+        QCOMPARE(list.status, 0);
+        // "-rw-r--r-- root/root  562 2026-12-21 23:24 ./usr/share/..."
+        static const QRegularExpression line(QStringLiteral("^(\\S+)\\s+(\\S+)\\s+\\d+\\s+\\S+\\s+\\S+\\s+\\./(.*)$"));
+        for (const QString &text : list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QRegularExpressionMatch m = line.match(text);
+            QVERIFY2(m.hasMatch(), qPrintable(text));
+            contents.insert(m.captured(3), Entry{m.captured(1), m.captured(2)});
+        }
+    }
+
+    void controlFields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("Package") << "Package" << "^qira-dmcode$";
+        QTest::newRow("Version") << "Version"
+                                 << "^" + QRegularExpression::escape(QStringLiteral(QIRA_VERSION)) + "$";
+        QTest::newRow("Section") << "Section" << "^graphics$";
+        QTest::newRow("Maintainer") << "Maintainer" << "^[^<>]+ <[^@<> ]+@[^@<> ]+\\.[a-z]+>$";
+        QTest::newRow("Description") << "Description" << "^\\S.{10,79}\\n (.+\\n )+";
+    }
+
+    void controlFields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pattern);
+        const QString value = field(name);
+        QVERIFY2(QRegularExpression(pattern).match(value).hasMatch(), qPrintable(value));
+    }
+
+    void architectureIsTheMachines()
+    {
+        QCOMPARE(field(QStringLiteral("Architecture")), architecture);
+    }
+
+    // shlibdeps finds the libraries; the font, the image plug-ins and nothing
+    // the programs do not load are named by hand.
+    void dependencies_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<bool>("needed");
+        for (const char *p : {"fonts-wqy-zenhei", "qt5-image-formats-plugins", "libqt5core5a",
+                              "libqt5gui5", "libqt5widgets5", "libdmtx0b", "libc6"})
+            QTest::newRow(p) << QString::fromLatin1(p) << true;
+        QTest::newRow("no Qt SVG") << QStringLiteral("libqt5svg5") << false;
+    }
+
+    void dependencies()
+    {
+        QFETCH(QString, package);
+        QFETCH(bool, needed);
+        const QString depends = field(QStringLiteral("Depends"));
+        const QRegularExpression entry(QStringLiteral("(^|[,|] *)%1( |,|$)").arg(QRegularExpression::escape(package)));
+        QVERIFY2(entry.match(depends).hasMatch() == needed, qPrintable(depends));
+    }
+
+    void fileList_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path : packagedFiles)
+            QTest::newRow(path) << QString::fromLatin1(path);
+    }
+
+    void fileList()
+    {
+        QFETCH(QString, path);
+        QVERIFY2(contents.contains(path), qPrintable(QStringList(contents.keys()).join(QLatin1Char('\n'))));
+        const Entry entry = contents.value(path);
+        QCOMPARE(entry.owner, QStringLiteral("root/root"));
+        QCOMPARE(entry.mode, path.startsWith(QLatin1String("usr/bin/")) ? QStringLiteral("-rwxr-xr-x")
+                                                                          : QStringLiteral("-rw-r--r--"));
+    }
+
+    // Every file is one of the layout's, and all of it lies under /usr.
+    void nothingElse()
+    {
+        for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
+            if (it.value().mode.startsWith(QLatin1Char('d')))
+                continue;
+            QVERIFY2(std::find(std::begin(packagedFiles), std::end(packagedFiles), it.key().toStdString())
+                         != std::end(packagedFiles),
+                     qPrintable(it.key()));
+        }
+    }
+
+    void binariesStripped()
+    {
+        const QString tree = work.filePath(QStringLiteral("tree"));
+        QCOMPARE(runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, tree}).status, 0);
+        for (const char *program : {"usr/bin/qira-dmcode", "usr/bin/qira-dmcode-cli"}) {
+            const ToolRun file = runTool(QStringLiteral("file"),
+                                         {QStringLiteral("-b"), QDir(tree).filePath(QLatin1String(program))});
+            QCOMPARE(file.status, 0);
+            QVERIFY2(file.out.contains(QLatin1String(", stripped")), qPrintable(file.out));
+        }
+    }
+
+    void lintianFindsNoError()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+            QSKIP("lintian not found (bash scripts/install-deps.sh --tests installs it)");
+        const ToolRun run = runTool(QStringLiteral("lintian"), {QStringLiteral("--fail-on"),
+                                                               QStringLiteral("error"), deb});
+        QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
+        QVERIFY2(!QRegularExpression(QStringLiteral("(^|\\n)E: ")).match(run.out).hasMatch(),
+                 qPrintable(run.out));
+    }
+};
+
+QIRA_TEST_MAIN(TestDebPackage)
+#include "tst_debpackage.moc"
