@@ -239,6 +239,36 @@ private slots:
         QVERIFY(!isChinese(o.err));
     }
 
+    // Qt's warnings reach the operator, marked as Qt's, unless --quiet; here
+    // the one Qt gives when the session has no runtime directory.
+    void qtWarningsAreShownUnlessQuiet_data()
+    {
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("shown") << false;
+        QTest::newRow("--quiet") << true;
+    }
+
+    void qtWarningsAreShownUnlessQuiet()
+    {
+        QFETCH(bool, quiet);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(env);
+        QStringList args{"--kind", "rack", "--print-style"};
+        if (quiet)
+            args << "--quiet";
+        p.start(QStringLiteral(QIRA_CLI), args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray err = p.readAllStandardError();
+        if (quiet)
+            QVERIFY2(err.isEmpty(), err.constData());
+        else
+            QVERIFY2(err.startsWith("qira-dmcode-cli: Qt: QStandardPaths: XDG_RUNTIME_DIR not set"),
+                     err.constData());
+    }
+
     // Repeats are written when asked for, and only the run's own slice counts.
     void repeatsAreWrittenWhenAllowed()
     {
@@ -409,6 +439,9 @@ private slots:
         QVERIFY2(o.err.contains(strerror(EFBIG)), o.err.constData());
         QVERIFY2(o.err.contains("not written"), o.err.constData());
         QVERIFY2(!isChinese(o.err), o.err.constData());
+        // Paths as the system writes them, not as the name patterns join them.
+        QVERIFY2(o.err.contains(QDir::toNativeSeparators(dir.path() + "/D1-W").toUtf8()), o.err.constData());
+        QVERIFY2(!o.err.contains("//"), o.err.constData());
         QCOMPARE(pngFiles(dir.path()).size(), 3);
         QVERIFY(QDir(dir.path()).entryList({"*.svg"}, QDir::Files).isEmpty());
         QVERIFY(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
@@ -429,6 +462,8 @@ private slots:
         QCOMPARE(o.status, 1);
         QVERIFY2(o.err.contains("value 2"), o.err.constData());
         QVERIFY2(o.err.contains("too long for the selected symbol size"), o.err.constData());
+        QVERIFY2(o.err.contains("1 of 2 markers made, 1 value refused, 0 files not written"),
+                 o.err.constData());
         QVERIFY(!isChinese(o.err));
     }
 

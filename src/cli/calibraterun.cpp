@@ -1,5 +1,6 @@
 #include "calibraterun.h"
 
+#include "clitext.h"
 #include "expectedset.h"
 #include "printcalibration.h"
 #include "printcheck.h"
@@ -119,6 +120,6 @@ CalibrateRun::Status CalibrateRun::exec()
     }
     if (!options.quiet)
         printLine(QStringLiteral("profile written to \"%1\"")
-                      .arg(QDir::toNativeSeparators(options.profileFile)));
+                      .arg(CliText::path(options.profileFile)));
     return Written;
 }

@@ -1,5 +1,6 @@
 #include "clirun.h"
 
+#include "clitext.h"
 #include "coderunsource.h"
 #include "csvcodes.h"
 #include "csvrefusal.h"
@@ -311,7 +312,7 @@ bool CliRun::openOutputs()
     }
     outputs->setListsMarkerFiles(false);
     outputs->setFailureNotice([this](const QString &path, const QString &reason) {
-        message(QStringLiteral("\"%1\" not written: %2").arg(QDir::toNativeSeparators(path), reason));
+        message(QStringLiteral("\"%1\" not written: %2").arg(CliText::path(path), reason));
         ++failedFiles;
     });
     return true;
@@ -401,11 +402,14 @@ CliRun::Status CliRun::exec()
         const QString asked = QFileInfo(QDir(outDir).filePath(d.given)).fileName();
         if (!d.given.isEmpty() && !paths.isEmpty() && QFileInfo(paths.first()).fileName() != asked)
             message(QStringLiteral("%1: \"%2\" exists; wrote \"%3\"")
-                        .arg(QLatin1String(d.what), d.given, QDir::toNativeSeparators(paths.first())));
+                        .arg(QLatin1String(d.what), d.given, CliText::path(paths.first())));
     }
     if (refused > 0 || failedFiles > 0) {
-        message(QStringLiteral("%1 of %2 markers made, %3 values refused, %4 files not written")
-                    .arg(total - refused).arg(total).arg(refused).arg(failedFiles));
+        message(QStringLiteral("%1 of %2 made, %3 refused, %4 not written")
+                    .arg(total - refused)
+                    .arg(CliText::count(total, "marker", "markers"),
+                         CliText::count(refused, "value", "values"),
+                         CliText::count(failedFiles, "file", "files")));
         return SomeNotWritten;
     }
     return AllWritten;

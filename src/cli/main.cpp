@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <atomic>
 #include <cstdio>
 
 #include "calibraterun.h"
@@ -14,24 +15,44 @@
 
 namespace {
 
-// Qt's own chatter (platform notes, font warnings) is not for a script's
-// stderr; only what goes wrong for good is passed on.
-void quietQtMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
+// Set once, before Qt starts, from the command line: the handler below is
+// called by Qt from any thread and takes no context of ours.
+std::atomic<bool> qtWarningsShown{true};
+
+// Qt's warnings (a font or plug-in missing) are for the operator to see, on
+// stderr as the tool's own messages; its debug and info chatter is not.
+// --quiet keeps only what goes wrong for good.
+void toolQtMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "qira-dmcode-cli: %s\n", text.toLocal8Bit().constData());
+    const bool shown = type == QtCriticalMsg || type == QtFatalMsg
+        || (type == QtWarningMsg && qtWarningsShown.load());
+    if (shown)
+        std::fprintf(stderr, "qira-dmcode-cli: Qt: %s\n", text.toLocal8Bit().constData());
+}
+
+// --quiet or -q among the options (not after "--", where all are values).
+bool quietAsked(const QStringList &arguments)
+{
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("--quiet") || a == QLatin1String("-q"))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    qInstallMessageHandler(quietQtMessages);
     // Read before the application object, which takes options such as
     // "--style" and "--platform" out of argv for itself.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    qtWarningsShown.store(!quietAsked(arguments));
+    qInstallMessageHandler(toolQtMessages);
     // Print servers and build machines have no display; the fonts need only
     // a platform, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

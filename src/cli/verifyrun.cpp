@@ -1,5 +1,6 @@
 #include "verifyrun.h"
 
+#include "clitext.h"
 #include "expectedset.h"
 #include "fileclaims.h"
 #include "printcheckreport.h"
@@ -165,13 +166,13 @@ bool VerifyRun::prepareOutputs()
             continue;
         if (!QDir().mkpath(o.dir)) {
             message(QStringLiteral("%1: cannot make directory \"%2\"")
-                        .arg(QLatin1String(o.what), QDir::toNativeSeparators(o.dir)));
+                        .arg(QLatin1String(o.what), CliText::path(o.dir)));
             return false;
         }
         const FileClaims *c = claimsFor(o.dir);
         if (!c->isValid()) {
             message(QStringLiteral("%1: cannot write in \"%2\": %3")
-                        .arg(QLatin1String(o.what), QDir::toNativeSeparators(o.dir), c->error()));
+                        .arg(QLatin1String(o.what), CliText::path(o.dir), c->error()));
             return false;
         }
     }
@@ -243,7 +244,7 @@ QVector<ImageFindings> VerifyRun::checkPages(const PrintCheck &check)
         future = QFuture<PageResult>();
         if (!r.error.isEmpty()) {
             message(QStringLiteral("\"%1\" not written: %2")
-                        .arg(QDir::toNativeSeparators(r.notWritten), r.error));
+                        .arg(CliText::path(r.notWritten), r.error));
             ++notWritten;
         }
         findings.append(std::move(r.findings));
@@ -289,12 +290,12 @@ bool VerifyRun::writeReport(const PrintCheckReport &report)
     QString path, error;
     if (!claimsFor(asked.absolutePath())->write(PrintCheckFiles::json(report), pattern.constData(),
                                                  stem, &path, &error)) {
-        message(QStringLiteral("\"%1\" not written: %2").arg(QDir::toNativeSeparators(path), error));
+        message(QStringLiteral("\"%1\" not written: %2").arg(CliText::path(path), error));
         return false;
     }
     if (QFileInfo(path).fileName() != asked.fileName())
         message(QStringLiteral("--report: \"%1\" exists; wrote \"%2\"")
-                    .arg(options.reportFile, QDir::toNativeSeparators(path)));
+                    .arg(options.reportFile, CliText::path(path)));
     return true;
 }
 

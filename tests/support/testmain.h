@@ -1,6 +1,8 @@
 #ifndef TESTMAIN_H
 #define TESTMAIN_H
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "fontsetup.h"
@@ -14,10 +16,21 @@ using QiraTestApplication = QApplication;
 using QiraTestApplication = QGuiApplication;
 #endif
 
+// A logged-in user's runtime directory where the machine has none (CI runs
+// as root without a session): Qt warns of its absence, and the tools pass
+// Qt's warnings on, so a test's children would report it on every run.
+inline void ensureRuntimeDirectory(QTemporaryDir &dir)
+{
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && dir.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+}
+
 // Like QTEST_MAIN, but with the same font set-up as the program's main().
 #define QIRA_TEST_MAIN(TestObject)                                   \
     int main(int argc, char *argv[])                                 \
     {                                                                \
+        QTemporaryDir runtimeDir;                                    \
+        ensureRuntimeDirectory(runtimeDir);                          \
         QiraTestApplication app(argc, argv);                         \
         registerFontSubstitutes();                                   \
         TestObject tc;                                               \
