@@ -96,7 +96,16 @@ private slots:
             << "run" << "2030-01-02-030405 3 2:5 true";
         QTest::newRow("joined set keeps its own =")
             << words("values X1 --png --set=moduleSize=20") << "moduleSize" << "20";
-        QTest::newRow("joined kind") << words("values X1 --png --kind=rack") << "codeType" << "1";
+        QTest::newRow("joined kind") << words("values X1 --png --kind=rack") << "codeType" << "rack";
+        QTest::newRow("symbol size by name") << words("values X1 --png --set encodeFormat=16x16")
+                                             << "encodeFormat" << "16x16";
+        QTest::newRow("symbol size by number") << words("values X1 --png --set encodeFormat=4")
+                                               << "encodeFormat" << "18x18";
+        QTest::newRow("a rectangle") << words("values X1 --png --set encodeFormat=8x32")
+                                     << "encodeFormat" << "8x32";
+        QTest::newRow("ground by name, any case") << words("values X1 --png --set backgroundColor=Black")
+                                                  << "backgroundColor" << "black";
+        QTest::newRow("kind by name") << words("values X1 --png --set codeType=rack") << "codeType" << "rack";
         QTest::newRow("after -- all are values")
             << words("values --png -- --pdf x -q -h") << "values" << "--pdf|x|-q|-h";
         QTest::newRow("single dash is a value") << words("values -5 -x --png") << "values" << "-5|-x";
@@ -312,6 +321,38 @@ private slots:
         QTest::newRow("the dialog's ends")
             << QByteArray("{\"bigCircleDia\": 1000, \"smallCircleDia\": 1, \"innerCircleDia\": 1000}")
             << QString();
+        QTest::newRow("a size that is not offered")
+            << QByteArray("{\"encodeFormat\": \"15x15\"}")
+            << "style field \"encodeFormat\" takes 10x10, 12x12, 14x14, 16x16, 18x18, 20x20, 22x22, 24x24, "
+               "26x26, 32x32, 36x36, 40x40, 44x44, 48x48, 52x52, 64x64, 72x72, 80x80, 88x88, 96x96, "
+               "104x104, 120x120, 132x132, 144x144, 8x18, 8x32, 12x26, 16x36, 16x48 (or its number), "
+               "not \"15x15\"";
+        QTest::newRow("a ground that is not offered")
+            << QByteArray("{\"backgroundColor\": \"grey\"}")
+            << "style field \"backgroundColor\" takes white, black (or its number), not \"grey\"";
+        QTest::newRow("a name for a size field") << QByteArray("{\"moduleSize\": \"20\"}")
+                                                 << "style field \"moduleSize\" must be a whole number";
+    }
+
+    // Names in a style file mean the numbers of the record.
+    void styleNamesAreTheRecordsNumbers()
+    {
+        CodeParam p = CodeParam::groundDefaults();
+        QString error;
+        QVERIFY2(CodeParamJson::fromJson("{\"encodeFormat\": \"16x16\", \"codeType\": \"rack\", "
+                                         "\"backgroundColor\": \"black\"}", p, &error),
+                 qPrintable(error));
+        QCOMPARE(p.encodeFormat, 3);
+        QCOMPARE(p.codeType, 1);
+        QCOMPARE(p.backgroundColor, 1);
+        // Written back as names, read again as the same record.
+        const QByteArray written = CodeParamJson::toJson(p);
+        QVERIFY2(written.contains("\"encodeFormat\": \"16x16\",\n"), written.constData());
+        QVERIFY2(written.contains("\"codeType\": \"rack\",\n"), written.constData());
+        QVERIFY2(written.contains("\"backgroundColor\": \"black\",\n"), written.constData());
+        CodeParam again = CodeParam::groundDefaults();
+        QVERIFY(CodeParamJson::fromJson(written, again, &error));
+        QVERIFY(again == p);
     }
 
     void styleFileRanges()
@@ -332,7 +373,9 @@ private slots:
             QVERIFY(r.options.style == expected);
         } else {
             QVERIFY(!r.ok);
-            QCOMPARE(r.error, QStringLiteral("--style: ") + message);
+            // Read errors name the file, range errors the option.
+            QVERIFY2(r.error.startsWith(QStringLiteral("--style")) && r.error.endsWith(": " + message),
+                     qPrintable(r.error));
         }
     }
 

@@ -90,6 +90,12 @@ private slots:
 
         QTest::newRow("csv as saved") << SiteMapTable::csv(savedSet()) << savedRows;
         QTest::newRow("json as saved") << SiteMapTable::json(savedSet()) << savedRows;
+        QTest::newRow("older map: module_size")
+            << QByteArray("value,symbol_size,module_size\r\nA,10x10,7\r\n")
+            << QStringList{QStringLiteral("A|0|7|0|0")};
+        QTest::newRow("older json map: module_size")
+            << QByteArray("[{\"value\": \"A\", \"symbol_size\": \"10x10\", \"module_size\": 9}]")
+            << QStringList{QStringLiteral("A|0|9|0|0")};
         QTest::newRow("csv re-saved: LF, no BOM, other columns")
             << QByteArray("cell,Value,extra,module_size,symbol_size\n3,X1,foo,21,16x16\n,X2,,30,"
                           "DmtxSymbol12x12\n")
@@ -128,8 +134,8 @@ private slots:
                                          << QStringList{QStringLiteral("value")};
         QTest::newRow("no symbol size column") << QByteArray("value,module_size\r\nA,21\r\n")
                                                << QStringList{QStringLiteral("symbol_size")};
-        QTest::newRow("no module size column") << QByteArray("value,symbol_size\r\nA,14x14\r\n")
-                                               << QStringList{QStringLiteral("module_size")};
+        QTest::newRow("no symbol side column") << QByteArray("value,symbol_size\r\nA,14x14\r\n")
+                                               << QStringList{QStringLiteral("symbol_side_mm")};
         QTest::newRow("bad symbol size")
             << head + ok + "B,15x15,21,1,2\r\n"
             << QStringList{QStringLiteral("3"), QStringLiteral("15x15")};
@@ -140,7 +146,7 @@ private slots:
             << head + "B,14x14,abc,1,2\r\n"
             << QStringList{QStringLiteral("2"), QStringLiteral("abc")};
         QTest::newRow("module size zero") << head + "B,14x14,0,1,2\r\n"
-                                          << QStringList{QStringLiteral("module_size")};
+                                          << QStringList{QStringLiteral("symbol_side_mm")};
         QTest::newRow("module size not whole") << head + "B,14x14,2.5,1,2\r\n"
                                                << QStringList{QStringLiteral("2.5")};
         QTest::newRow("negative sheet")

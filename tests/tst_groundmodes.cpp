@@ -275,7 +275,7 @@ private slots:
         const QString text = boxes.at(0).text;
         QVERIFY2(text.startsWith(QStringLiteral("300 个二维码")), qPrintable(text));
         QCOMPARE(text.split(QLatin1Char('\n')).size(), 1 + 5 + 1);
-        QVERIFY(text.contains(QStringLiteral("0AB0：二维码连同一个码块宽的静区超出大圆；码块尺寸最大可设为 22 mm")));
+        QVERIFY(text.contains(QStringLiteral("0AB0：二维码连同一个模块宽的静区超出大圆；码块尺寸最大可设为 22 mm")));
         QVERIFY(text.endsWith(QStringLiteral("……")));
         QVERIFY(access(w).codeImages.isEmpty());
     }

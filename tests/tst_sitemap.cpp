@@ -194,7 +194,7 @@ private slots:
         QVERIFY2(readRfc4180(QString::fromUtf8(csv.mid(3)), &records, &errorAt),
                  qPrintable(QString("stopped at %1").arg(errorAt)));
         const QStringList header{"value", "mode", "x_mm", "y_mm", "angle_deg", "x_m", "y_m",
-                                 "theta_rad", "symbol_size", "module_size", "read_back",
+                                 "theta_rad", "symbol_size", "symbol_side_mm", "read_back",
                                  "png_file", "svg_file", "pdf_page", "sheet", "cell", "printer"};
         QCOMPARE(records.value(0), header);
         QCOMPARE(records.size(), set.size() + 1);

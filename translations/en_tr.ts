@@ -998,10 +998,6 @@ First file not written: %3</translation>
         <translation>A count of 0 generates no marker</translation>
     </message>
     <message>
-        <source>二维码连同一个码块宽的静区超出大圆</source>
-        <translation>the symbol with its quiet zone of one module does not fit inside the big circle</translation>
-    </message>
-    <message>
         <source>小圆伸进二维码或其静区</source>
         <translation>a small circle reaches into the symbol or its quiet zone</translation>
     </message>
@@ -1372,6 +1368,10 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
     <message>
         <source>码值 %1 的标签未写入：%2</source>
         <translation>The label of code %1 was not written: %2</translation>
+    </message>
+    <message>
+        <source>二维码连同一个模块宽的静区超出大圆</source>
+        <translation>the symbol with its quiet zone of one module does not fit inside the big circle</translation>
     </message>
 </context>
 </TS>

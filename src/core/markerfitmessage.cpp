@@ -6,7 +6,7 @@ QString MarkerFitMessage::reason(const MarkerFit &fit, bool unreadable)
 {
     QStringList parts;
     if (fit.has(MarkerFit::SymbolOutsideCircle))
-        parts << tr("二维码连同一个码块宽的静区超出大圆");
+        parts << tr("二维码连同一个模块宽的静区超出大圆");
     if (fit.has(MarkerFit::SmallCircleInQuietZone))
         parts << tr("小圆伸进二维码或其静区");
     if (fit.has(MarkerFit::AssistLineInQuietZone))

@@ -48,7 +48,7 @@ QStringList columns()
             QStringLiteral("x_mm"),        QStringLiteral("y_mm"),
             QStringLiteral("angle_deg"),   QStringLiteral("x_m"),
             QStringLiteral("y_m"),         QStringLiteral("theta_rad"),
-            QStringLiteral("symbol_size"), QStringLiteral("module_size"),
+            QStringLiteral("symbol_size"), QStringLiteral("symbol_side_mm"),
             QStringLiteral("read_back"),   QStringLiteral("png_file"),
             QStringLiteral("svg_file"),    QStringLiteral("pdf_page"),
             QStringLiteral("sheet"),       QStringLiteral("cell"),

@@ -1,5 +1,6 @@
 #include "codeparamjson.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -52,6 +53,64 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
+// The fields written as names: the kind, the symbol size and the ground.
+struct Name
+{
+    qint32 value;
+    QString text;
+};
+
+QVector<Name> namesOf(const Field &f)
+{
+    const QByteArray field(f.name);
+    if (field == "codeType")
+        return {{0, QStringLiteral("ground")}, {1, QStringLiteral("rack")}};
+    if (field == "backgroundColor")
+        return {{0, QStringLiteral("white")}, {1, QStringLiteral("black")}};
+    if (field == "encodeFormat") {
+        QVector<Name> sizes;
+        for (const SymbolSizeEntry &entry : symbolSizeList())
+            sizes.append({entry.sizeNumber, QString(entry.text).remove(QStringLiteral("DmtxSymbol"))});
+        return sizes;
+    }
+    return {};
+}
+
+// The value's name, or its number where it has none.
+QString textOf(const Field &f, qint32 value)
+{
+    for (const Name &n : namesOf(f))
+        if (n.value == value)
+            return n.text;
+    return QString::number(value);
+}
+
+// A name or a whole number; false with the reason.
+bool readNumber(const Field &f, const QString &text, qint32 *value, QString *error)
+{
+    const QVector<Name> names = namesOf(f);
+    for (const Name &n : names) {
+        if (text.compare(n.text, Qt::CaseInsensitive) == 0) {
+            *value = n.value;
+            return true;
+        }
+    }
+    bool ok = false;
+    const qint32 number = text.toInt(&ok);
+    if (ok) {
+        *value = number;
+        return true;
+    }
+    if (names.isEmpty())
+        return fail(error, QStringLiteral("style field \"%1\" takes a whole number, not \"%2\"")
+                               .arg(QLatin1String(f.name), text));
+    QStringList known;
+    for (const Name &n : names)
+        known << n.text;
+    return fail(error, QStringLiteral("style field \"%1\" takes %2 (or its number), not \"%3\"")
+                           .arg(QLatin1String(f.name), known.join(QStringLiteral(", ")), text));
+}
+
 QString unknownField(const QString &name)
 {
     return QStringLiteral("unknown style field \"%1\" (fields: %2)")
@@ -76,8 +135,13 @@ QByteArray toJson(const CodeParam &param)
     for (int i = 0; i < n; ++i) {
         const Field &f = fields[i];
         out += "    \"" + QByteArray(f.name) + "\": ";
-        out += f.flag ? QByteArray(param.*f.flag ? "true" : "false")
-                      : QByteArray::number(param.*f.number);
+        if (f.flag)
+            out += param.*f.flag ? "true" : "false";
+        else if (namesOf(f).isEmpty())
+            out += QByteArray::number(param.*f.number);
+        else
+            out += QJsonDocument(QJsonArray{textOf(f, param.*f.number)}).toJson(QJsonDocument::Compact)
+                       .mid(1).chopped(1);   // the value as a JSON string
         out += i + 1 < n ? ",\n" : "\n";
     }
     out += "}\n";
@@ -108,6 +172,13 @@ bool fromJson(const QByteArray &json, CodeParam &param, QString *error)
             read.*f->flag = v.toBool();
             continue;
         }
+        if (v.isString() && !namesOf(*f).isEmpty()) {
+            qint32 named = 0;
+            if (!readNumber(*f, v.toString(), &named, error))
+                return false;
+            read.*f->number = named;
+            continue;
+        }
         const double d = v.toDouble(std::nan(""));
         if (!v.isDouble() || d != std::floor(d) || d < std::numeric_limits<qint32>::min()
             || d > std::numeric_limits<qint32>::max())
@@ -134,11 +205,9 @@ bool setField(CodeParam &param, const QString &name, const QString &text, QStrin
                                    .arg(name, text));
         return true;
     }
-    bool ok = false;
-    const qint32 value = text.toInt(&ok);
-    if (!ok)
-        return fail(error, QStringLiteral("style field \"%1\" takes a whole number, not \"%2\"")
-                               .arg(name, text));
+    qint32 value = 0;
+    if (!readNumber(*f, text, &value, error))
+        return false;
     param.*f->number = value;
     return true;
 }
@@ -185,7 +254,7 @@ QString fieldText(const CodeParam &param, const QString &name)
     if (!f)
         return QString();
     return f->flag ? QString::fromLatin1(param.*f->flag ? "true" : "false")
-                   : QString::number(param.*f->number);
+                   : textOf(*f, param.*f->number);
 }
 
 } // namespace CodeParamJson

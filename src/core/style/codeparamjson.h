@@ -9,7 +9,8 @@
 
 // The style record as JSON, each field under its own name ("moduleSize",
 // "printAxis", ...): numbers for the numeric fields, true / false for the
-// switches. Used by the style files of the command-line tool and by the
+// switches, names for the kind ("ground", "rack"), the symbol size ("14x14")
+// and the ground ("white", "black"), whose numbers are read too. Used by the style files of the command-line tool and by the
 // window when it writes the command equivalent to its state.
 namespace CodeParamJson {
 
@@ -24,7 +25,8 @@ QByteArray toJson(const CodeParam &param);
 // object, an unknown field, a wrong type, a number out of range.
 bool fromJson(const QByteArray &json, CodeParam &param, QString *error);
 
-// One field set from text ("23", "true", "0"); false with an English reason.
+// One field set from text ("23", "true", "0", "14x14", "rack"); false with
+// an English reason.
 bool setField(CodeParam &param, const QString &name, const QString &text, QString *error);
 
 // The range of every size field (mm; px for the caption), the parameter
@@ -37,7 +39,7 @@ inline constexpr qint32 maximumSize = 1000;
 // maximumSize. False with an English reason naming the field.
 bool check(const CodeParam &param, QString *error);
 
-// The field's value as text, as setField takes it.
+// The field's value as text, as setField takes it (a name where it has one).
 QString fieldText(const CodeParam &param, const QString &name);
 
 } // namespace CodeParamJson

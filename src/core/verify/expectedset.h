@@ -17,7 +17,7 @@ public:
     explicit ExpectedSet(QVector<ExpectedMarker> markers);
 
     // A site map as the save writes it: CSV (header row, `value`,
-    // `symbol_size`, `module_size`, `sheet`, `cell` columns) or JSON (an
+    // `symbol_size`, `symbol_side_mm` (`module_size` in older maps), `sheet`, `cell` columns) or JSON (an
     // array of such objects). False with a translated reason otherwise.
     static bool fromMapFile(const QString &path, ExpectedSet *set, QString *error);
     // One value per line (blank lines skipped, UTF-8, CR LF or LF; read as

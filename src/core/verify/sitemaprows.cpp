@@ -18,7 +18,16 @@ namespace {
 
 enum Field { Value, SymbolSize, ModuleSize, Sheet, Cell, FieldCount };
 
-const char *const fieldNames[FieldCount] = {"value", "symbol_size", "module_size", "sheet", "cell"};
+const char *const fieldNames[FieldCount] = {"value", "symbol_size", "symbol_side_mm", "sheet", "cell"};
+// What maps written before called a field; none but the symbol's side.
+const char *const olderNames[FieldCount] = {nullptr, nullptr, "module_size", nullptr, nullptr};
+
+bool namesField(int i, const QString &name)
+{
+    const QString n = name.trimmed();
+    return n.compare(QLatin1String(fieldNames[i]), Qt::CaseInsensitive) == 0
+        || (olderNames[i] && n.compare(QLatin1String(olderNames[i]), Qt::CaseInsensitive) == 0);
+}
 // The map is only of use with these; the sheet and cell may be unknown.
 constexpr int requiredFields = Sheet;
 
@@ -161,8 +170,7 @@ bool readCsv(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *
     for (int i = 0; i < FieldCount; ++i) {
         column[i] = -1;
         for (int c = 0; c < header.size() && column[i] < 0; ++c) {
-            if (header.at(c).trimmed().compare(QLatin1String(fieldNames[i]), Qt::CaseInsensitive)
-                == 0)
+            if (namesField(i, header.at(c)))
                 column[i] = c;
         }
         if (column[i] < 0 && i < requiredFields) {
@@ -238,8 +246,11 @@ bool readJson(const QByteArray &file, QVector<ExpectedMarker> *markers, QString 
         }
         const QJsonObject o = rows.at(r).toObject();
         Fields f;
-        for (int i = 0; i < FieldCount; ++i)
-            f[i] = jsonText(o.value(QLatin1String(fieldNames[i])));
+        for (int i = 0; i < FieldCount; ++i) {
+            const QString name = QLatin1String(fieldNames[i]);
+            f[i] = jsonText(!o.contains(name) && olderNames[i] ? o.value(QLatin1String(olderNames[i]))
+                                                               : o.value(name));
+        }
         ExpectedMarker m;
         if (!toMarker(f, where, &m, reason))
             return false;
