@@ -185,7 +185,8 @@ private slots:
             << "--set: style field \"assistLineLength\" must be from 1 to 1000, not 0";
         QTest::newRow("nothing to write")
             << words("values X1 --force")
-            << "nothing to write: give --png, --svg, --pdf FILE, --sheets FILE or --map FILE";
+            << "nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, --zpl FILE or "
+               "--map FILE";
         QTest::newRow("verify without a set")
             << words("verify s.png --dpi 600") << "verify needs --map FILE or --expect FILE";
         QTest::newRow("verify with two sets")
