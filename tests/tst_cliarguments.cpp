@@ -451,20 +451,30 @@ private slots:
     }
 
     // The window's command, every save box ticked, reads back to what it asks for.
+    void windowCommandReadsBack_data()
+    {
+        QTest::addColumn<int>("labelDpi");
+        QTest::newRow("labels at 203 dpi") << 203;
+        QTest::newRow("labels at 600 dpi") << 600;
+    }
     void windowCommandReadsBack()
     {
+        QFETCH(int, labelDpi);
         CodeParam style = CodeParam::rackDefaults();
         style.moduleSize = 1000;
         style.assistLineLength = 1;
         const QStringList args = CliCommand::valuesArguments({QStringLiteral("1234AB5678")})
             + CliCommand::styleArguments(style)
-            + CliCommand::outputArguments(QStringLiteral("."), true, true, true, true, true);
+            + CliCommand::outputArguments(QStringLiteral("."), true, true, true, true, true)
+            + CliCommand::labelArguments(labelDpi);
         const CliArguments::Result r = CliArguments::parse(args);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.options.values, QStringList{QStringLiteral("1234AB5678")});
         QVERIFY(r.options.style == style);
         QCOMPARE(describe(r.options, QStringLiteral("outputs")),
                  QStringLiteral(".|true|true|markers.pdf|sheets.pdf|map.csv"));
+        QCOMPARE(r.options.zplFile, QStringLiteral("labels.zpl"));
+        QCOMPARE(r.options.label.dpi, labelDpi);
     }
 };
 

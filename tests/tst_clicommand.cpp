@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -130,23 +131,34 @@ private slots:
     void saveBoxesBecomeOutputs_data()
     {
         QTest::addColumn<QList<bool>>("boxes");   // PNG, SVG, PDF, A4 sheets, site map
+        QTest::addColumn<int>("zplDpi");           // 0: ZPL not ticked
         QTest::addColumn<QStringList>("outputs");
 
-        QTest::newRow("none") << QList<bool>{false, false, false, false, false}
+        QTest::newRow("none") << QList<bool>{false, false, false, false, false} << 0
                               << QStringList{"--out", ".", "--png"};
-        QTest::newRow("A4 sheets only") << QList<bool>{false, false, false, true, false}
+        QTest::newRow("A4 sheets only") << QList<bool>{false, false, false, true, false} << 0
                                         << QStringList{"--out", ".", "--sheets", "sheets.pdf"};
-        QTest::newRow("PDF and A4 sheets") << QList<bool>{false, false, true, true, false}
+        QTest::newRow("PDF and A4 sheets") << QList<bool>{false, false, true, true, false} << 0
                                            << QStringList{"--out", ".", "--pdf", "markers.pdf",
                                                           "--sheets", "sheets.pdf"};
-        QTest::newRow("all") << QList<bool>{true, true, true, true, true}
+        QTest::newRow("all") << QList<bool>{true, true, true, true, true} << 0
                              << QStringList{"--out", ".", "--png", "--svg", "--pdf", "markers.pdf",
                                             "--sheets", "sheets.pdf", "--map", "map.csv"};
+        // The tool's own resolution goes without saying.
+        QTest::newRow("ZPL only, 203 dpi") << QList<bool>{false, false, false, false, false} << 203
+                                           << QStringList{"--out", ".", "--zpl", "labels.zpl"};
+        QTest::newRow("PNG and ZPL, 600 dpi") << QList<bool>{true, false, false, false, false} << 600
+                                              << QStringList{"--out", ".", "--png", "--zpl", "labels.zpl",
+                                                             "--printer-dpi", "600"};
+        QTest::newRow("map and ZPL, 300 dpi") << QList<bool>{false, false, false, false, true} << 300
+                                              << QStringList{"--out", ".", "--map", "map.csv", "--zpl",
+                                                             "labels.zpl", "--printer-dpi", "300"};
     }
 
     void saveBoxesBecomeOutputs()
     {
         QFETCH(QList<bool>, boxes);
+        QFETCH(int, zplDpi);
         QFETCH(QStringList, outputs);
         Ui::Widget *ui = access(w).ui;
         prepare(QStringLiteral("rack row"));
@@ -155,6 +167,9 @@ private slots:
         ui->checkBoxSavePDFImg->setChecked(boxes.at(2));
         ui->checkBoxSaveSheets->setChecked(boxes.at(3));
         ui->checkBoxSaveSiteMap->setChecked(boxes.at(4));
+        ui->checkBoxZpl->setChecked(zplDpi > 0);
+        if (zplDpi > 0)
+            ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(zplDpi));
         const QStringList args = access(w).commandLineArguments();
         const int out = args.indexOf(QStringLiteral("--out"));
         QVERIFY(out > 0);
@@ -241,6 +256,7 @@ private slots:
         QTest::newRow("A4 sheets") << "sheets_*.pdf" << "csv";
         QTest::newRow("site map CSV") << "map_*.csv" << "csv";
         QTest::newRow("site map JSON") << "map_*.json" << "json";
+        QTest::newRow("ZPL labels") << "labels_*.zpl" << "csv";
     }
     void windowSaveEqualsTheTool()
     {
@@ -257,8 +273,9 @@ private slots:
         QCOMPARE(access(w).codeImages.size(), 6);
         Ui::Widget *ui = access(w).ui;
         for (QCheckBox *box : {ui->checkBoxSavePNGImg, ui->checkBoxSaveSVGImg, ui->checkBoxSavePDFImg,
-                               ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap})
+                               ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap, ui->checkBoxZpl})
             box->setChecked(true);
+        ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(300));
 
         QTemporaryDir windowDir, toolDir;
         helper.chooseDirectory(windowDir.path());
@@ -277,6 +294,7 @@ private slots:
         args[args.indexOf(QStringLiteral("markers.pdf"))] = "m_" + saveStamp + ".pdf";
         args[args.indexOf(QStringLiteral("sheets.pdf"))] = "sheets_" + saveStamp + ".pdf";
         args[args.indexOf(QStringLiteral("map.csv"))] = "map_" + saveStamp + '.' + mapSuffix;
+        args[args.indexOf(QStringLiteral("labels.zpl"))] = "labels_" + saveStamp + ".zpl";
         QProcess cli;
         cli.start(QStringLiteral(QIRA_CLI), args + QStringList{QStringLiteral("--stamp"), saveStamp});
         QVERIFY(cli.waitForFinished(120000));

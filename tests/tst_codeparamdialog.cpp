@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -12,6 +13,7 @@
 #include <QSpinBox>
 #include <functional>
 
+#include "labelsymboltext.h"
 #include "modaldialoghelper.h"
 #include "qiracodeparamdialog.h"
 
@@ -565,6 +567,82 @@ private slots:
         QVERIFY(okAlwaysEnabled);
         QCOMPARE(access(w).groundParam.encodeFormat, 13);   // accepted as edited
         QCOMPARE(access(w).groundParam.moduleSize, 22);
+    }
+
+    // With ZPL ticked, each tab's dialog says what the chosen label printer
+    // prints of the symbol as edited, below the parameters, the buttons and
+    // the dialog making room; without, the dialog is as its form is.
+    void printedSizeFollowsTheStyle_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("zpl");
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("ground, ZPL not ticked") << "pushButtonSetGCodeParam" << false << 203;
+        QTest::newRow("ground, 600 dpi chosen, ZPL not ticked")
+            << "pushButtonSetGCodeParam" << false << 600;
+        QTest::newRow("ground, 203 dpi") << "pushButtonSetGCodeParam" << true << 203;
+        QTest::newRow("rack, 300 dpi") << "pushButtonSetRCodeParam" << true << 300;
+        QTest::newRow("cross, 600 dpi") << "pushButtonSetCrossGCodeParam" << true << 600;
+        QTest::newRow("oblique, 300 dpi") << "pushButtonSetGCodeParam_2" << true << 300;
+    }
+    void printedSizeFollowsTheStyle()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, zpl);
+        QFETCH(int, dpi);
+        Widget w;
+        QComboBox *dpis = access(w).ui->comboBoxPrinterDpi;
+        access(w).ui->checkBoxZpl->setChecked(true);
+        dpis->setCurrentIndex(dpis->findData(dpi));
+        access(w).ui->checkBoxZpl->setChecked(zpl);
+        LabelGrid grid;
+        grid.dpi = dpi;
+        const auto expected = [&grid](const CodeParam &style) {
+            return LabelSymbolText::describe(labelSymbol(style, grid), grid);
+        };
+
+        ModalDialogHelper helper;
+        bool shown = false, shownAfterEdit = false, fits = true;
+        QString before, after, wantedBefore, wantedAfter;
+        QSize size;
+        QRect buttons;
+        runDialog(helper, w, button, [&](QIRACodeParamDialog *d) {
+            QLabel *line = child<QLabel>(d, "labelPrintedSize");
+            auto *box = child<QDialogButtonBox>(d, "buttonBox");
+            const auto placed = [&] {
+                // The whole text shown, between the parameters and the buttons, inside the dialog.
+                return line->height() >= line->heightForWidth(line->width())
+                    && line->y() > child<QGroupBox>(d, "groupBoxGrapParam")->geometry().bottom()
+                    && box->y() > line->geometry().bottom()
+                    && d->rect().contains(box->geometry());
+            };
+            shown = line->isVisible();
+            before = line->text();
+            wantedBefore = expected(d->codeParam());
+            fits = fits && (!shown || placed());
+            spin(d, "spinBox_moduleSize")->setValue(30);
+            shownAfterEdit = line->isVisible();
+            after = line->text();
+            wantedAfter = expected(d->codeParam());
+            fits = fits && (!shown || placed());
+            size = d->size();
+            buttons = box->geometry();
+        }, PressCancel);
+
+        QCOMPARE(shown, zpl);
+        QCOMPARE(shownAfterEdit, zpl);
+        if (!zpl) {
+            QCOMPARE(size, QSize(403, 477));
+            QCOMPARE(buttons, QRect(50, 440, 341, 32));
+            return;
+        }
+        QCOMPARE(before, wantedBefore);
+        QVERIFY2(before.startsWith(QString::number(dpi) + " dpi"), qPrintable(before));
+        QCOMPARE(after, wantedAfter);
+        QVERIFY(after != before);
+        QVERIFY(fits);
+        QVERIFY(size.height() > 477);
+        QCOMPARE(size.width(), 403);
     }
 
     void groundButtonsShareOneRecord()

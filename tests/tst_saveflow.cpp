@@ -2,6 +2,7 @@
 #include "widgettestaccess.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,12 +11,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 
 #include "markerdecoder.h"
 #include "modaldialoghelper.h"
+#include "zplreader.h"
 
 namespace {
 
@@ -47,6 +50,38 @@ void tick(Widget &w, bool png, bool pdf, bool svg)
     access(w).ui->checkBoxSavePNGImg->setChecked(png);
     access(w).ui->checkBoxSavePDFImg->setChecked(pdf);
     access(w).ui->checkBoxSaveSVGImg->setChecked(svg);
+}
+
+// Real markers, so that each has its value and its style: a rack row, then
+// ground codes typed one by one. Returns the values in set order.
+QStringList generateMixedSet(Widget &w)
+{
+    Ui::Widget *ui = access(w).ui;
+    ui->tabWidget->setCurrentIndex(1);
+    access(w).rack.modes().select(ModeChoice::Step);
+    ui->spinBox_Up_X_Start->setValue(300);
+    ui->spinBox_Up_X_Count->setValue(3);
+    ui->spinBox_Up_X_Step->setValue(25);
+    ui->pButtonGenRCode->click();
+    access(w).settle();
+    ui->tabWidget->setCurrentIndex(0);
+    access(w).ground.modes().select(ModeChoice::Single);
+    for (const QString &code : {QStringLiteral("1000AB20"), QStringLiteral("2000AB30")}) {
+        ui->lineEditSingleGCode->setText(code);
+        ui->pButtonGenGCode->click();
+        access(w).settle();
+    }
+    QStringList values;
+    for (const MarkerPlacement &p : access(w).codePlacements)
+        values << p.value;
+    return values;
+}
+
+void chooseLabels(Widget &w, int dpi)
+{
+    access(w).ui->checkBoxZpl->setChecked(true);
+    QComboBox *dpis = access(w).ui->comboBoxPrinterDpi;
+    dpis->setCurrentIndex(dpis->findData(dpi));
 }
 
 QStringList files(const QString &dir, const QString &pattern)
@@ -241,6 +276,102 @@ private slots:
             QCOMPARE(pdfPageCount(tmp.filePath(pdfs.first())), 3);
         }
         QCOMPARE(access(w).codeImages.size(), 3);  // saving leaves the set as it was
+    }
+
+    // The ZPL box alone is a save; with PNG beside it, both share the save's
+    // stamp. One label per marker, in set order, each reading back as its
+    // marker's value, on a label of the chosen printer's dots (60 mm wide).
+    void labelsFollowTheSet_data()
+    {
+        QTest::addColumn<bool>("png");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("labelWidthDots");
+        QTest::newRow("ZPL alone, 203 dpi") << false << 203 << 480;
+        QTest::newRow("ZPL and PNG, 300 dpi") << true << 300 << 709;
+        QTest::newRow("ZPL alone, 600 dpi") << false << 600 << 1417;
+    }
+    void labelsFollowTheSet()
+    {
+        QFETCH(bool, png);
+        QFETCH(int, dpi);
+        QFETCH(int, labelWidthDots);
+        QTemporaryDir tmp;
+        Widget w;
+        const QStringList values = generateMixedSet(w);
+        QCOMPARE(values, QStringList({"300", "325", "350", "1000AB20", "2000AB30"}));
+        QCOMPARE(access(w).codeImages.size(), values.size());
+        tick(w, png, false, false);
+        chooseLabels(w, dpi);
+
+        ModalDialogHelper helper;
+        chooseDirectory(helper, tmp.path());
+        helper.acceptMessageBox();
+        save(w, helper);
+        QCOMPARE(helper.seen.size(), 2);
+        QCOMPARE(helper.seen.at(1).title, info);
+        QCOMPARE(helper.seen.at(1).text.section(QLatin1Char('\n'), 0, 0), saved);
+
+        const QStringList zpls = files(tmp.path(), "*.zpl");
+        QCOMPARE(zpls.size(), 1);
+        const QRegularExpressionMatch name =
+            QRegularExpression(R"(^labels_(\d{4}-\d\d-\d\d-\d{6})\.zpl$)").match(zpls.first());
+        QVERIFY2(name.hasMatch(), qPrintable(zpls.first()));
+        const QStringList pngs = files(tmp.path(), "*.png");
+        QCOMPARE(pngs.size(), png ? values.size() : 0);
+        for (const QString &file : pngs)
+            QVERIFY2(file.endsWith("-" + name.captured(1) + ".png"), qPrintable(file));
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 1 + pngs.size());
+
+        QFile file(tmp.filePath(zpls.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> labels = splitLabels(file.readAll());
+        QCOMPARE(labels.size(), values.size());
+        for (int i = 0; i < labels.size(); ++i) {
+            const ParsedLabel label = parseLabel(labels.at(i));
+            QVERIFY2(label.ok, qPrintable(label.error));
+            QCOMPARE(label.pw, labelWidthDots);
+            QCOMPARE(label.ll, labelWidthDots);
+            QCOMPARE(QString::fromUtf8(decodeWithZxing(label.dots).bytes), values.at(i));
+        }
+    }
+
+    // A marker whose label would not read at the printer's whole dots is
+    // named in the report box; the others are written.
+    void refusedLabelIsReported()
+    {
+        QTemporaryDir tmp;
+        Widget w;
+        // Its quiet zone meets the corner circles at 10 dots a module.
+        access(w).groundParam.encodeFormat = 6;
+        access(w).groundParam.moduleSize = 27;
+        access(w).groundParam.smallCircleLocation = 19;
+        const QStringList values = generateMixedSet(w);
+        QCOMPARE(values.size(), 5);
+        tick(w, false, false, false);
+        chooseLabels(w, 203);
+
+        ModalDialogHelper helper;
+        chooseDirectory(helper, tmp.path());
+        helper.acceptMessageBox();
+        save(w, helper);
+        QCOMPARE(helper.seen.size(), 2);
+        const auto &message = helper.seen.at(1);
+        QCOMPARE(message.title, QString("警告"));
+        const QString text = message.text;
+        QVERIFY2(text.startsWith("2 个文件未能写入，其余 1 个文件已写入。"), qPrintable(text));
+        QVERIFY2(text.contains("1000AB20") && text.contains("203"), qPrintable(text));
+
+        const QStringList zpls = files(tmp.path(), "*.zpl");
+        QCOMPARE(zpls.size(), 1);
+        QFile file(tmp.filePath(zpls.first()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> labels = splitLabels(file.readAll());
+        QCOMPARE(labels.size(), 3);   // the rack row's, in its own style
+        for (int i = 0; i < labels.size(); ++i) {
+            const ParsedLabel label = parseLabel(labels.at(i));
+            QVERIFY2(label.ok, qPrintable(label.error));
+            QCOMPARE(QString::fromUtf8(decodeWithZxing(label.dots).bytes), values.at(i));
+        }
     }
 
     // Real markers from the ground tab's single mode. The ten codes share

@@ -219,6 +219,9 @@ private slots:
         }
         row("label_base", "QLabel", "layoutWidget", in("verticalLayout_3", 2),
             maxSize(QWIDGETSIZE, 50, text(QStringLiteral("基本信息："))));
+        row("checkBoxZpl", "QCheckBox", "Widget", at(20, 624, 70, 28),
+            text(QStringLiteral("ZPL"), {{"checked", false}}));
+        row("comboBoxPrinterDpi", "QComboBox", "Widget", at(94, 624, 110, 28), {{"enabled", false}});
         row("labelPrinter", "QLabel", "Widget", at(371, 624, 76, 28), text(QStringLiteral("打印机")));
         row("comboBoxPrinter", "QComboBox", "Widget", at(451, 624, 210, 28));
         row("layoutWidget1", "QWidget", "Widget", at(20, 660, 641, 87));
@@ -635,10 +638,32 @@ private slots:
             if (!w->isEnabled())
                 disabled << w;
 
-        // groupBox_7 is unchecked, so everything inside it is disabled.
+        // groupBox_7 is unchecked, so everything inside it is disabled; the
+        // label printer's resolution waits for its ZPL box.
         QList<QWidget *> expected = ui->groupBox_7->findChildren<QWidget *>();
+        expected << ui->comboBoxPrinterDpi;
         QCOMPARE(namesOf(disabled), namesOf(expected));
         QVERIFY(!ui->groupBox_customXY->isEnabledTo(ui->groupBox));
+    }
+
+    // The label printer's choice was fitted into room the window's own
+    // widgets leave: it covers none of them.
+    void labelChoiceCoversNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("checkBoxZpl") << "checkBoxZpl";
+        QTest::newRow("comboBoxPrinterDpi") << "comboBoxPrinterDpi";
+    }
+    void labelChoiceCoversNothing()
+    {
+        QFETCH(QString, name);
+        QWidget *added = find<QWidget>(name);
+        QVERIFY(added);
+        QCOMPARE(added->parentWidget(), host);
+        for (QWidget *other : host->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (other != added)
+                QVERIFY2(!added->geometry().intersects(other->geometry()),
+                         qPrintable(other->objectName()));
     }
 
     void onlyPdfStartsChecked()

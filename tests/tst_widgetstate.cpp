@@ -7,6 +7,7 @@
 #include "operatorclicks.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -297,6 +298,39 @@ private slots:
         // The other tab keeps its own choice.
         QCOMPARE(checkPattern(modeBoxes(ground ? QStringLiteral("rack") : QStringLiteral("ground"))),
                  QStringLiteral("100"));
+    }
+
+    // The label printer's resolution is chosen only for the ZPL box, from
+    // the three label printers have, and keeps its choice while unticked and
+    // across a language switch.
+    void labelPrinterResolutionFollowsTheZplBox()
+    {
+        QCheckBox *zpl = access(w).ui->checkBoxZpl;
+        QComboBox *dpis = access(w).ui->comboBoxPrinterDpi;
+        QVERIFY(!zpl->isChecked());
+        QVERIFY(!dpis->isEnabled());
+        const auto entries = [dpis] {
+            QStringList texts;
+            for (int i = 0; i < dpis->count(); ++i)
+                texts << QStringLiteral("%1=%2").arg(dpis->itemText(i)).arg(dpis->itemData(i).toInt());
+            return texts;
+        };
+        const QStringList expected{"203 dpi=203", "300 dpi=300", "600 dpi=600"};
+        QCOMPARE(entries(), expected);
+        QCOMPARE(dpis->currentIndex(), 0);
+
+        QTest::mouseClick(zpl, Qt::LeftButton, {}, QPoint(8, zpl->height() / 2));
+        QVERIFY(zpl->isChecked());
+        QVERIFY(dpis->isEnabled());
+        dpis->setCurrentIndex(2);
+        QTest::mouseClick(zpl, Qt::LeftButton, {}, QPoint(8, zpl->height() / 2));
+        QVERIFY(!zpl->isChecked());
+        QVERIFY(!dpis->isEnabled());
+
+        access(w).ui->pushButtonTransformLanuage->click();
+        QCOMPARE(entries(), expected);
+        QCOMPARE(dpis->currentIndex(), 2);
+        QCOMPARE(zpl->text(), QStringLiteral("ZPL"));
     }
 
     void uncheckedRotationGroupDisablesItsInputs()

@@ -1373,5 +1373,25 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
         <source>二维码连同一个模块宽的静区超出大圆</source>
         <translation>the symbol with its quiet zone of one module does not fit inside the big circle</translation>
     </message>
+    <message>
+        <source>同时保存标签打印机的 ZPL 文件：每个二维码一张 60 × 60 mm 标签，按所选分辨率的整数打印点绘制</source>
+        <translation>Also save a ZPL file for a label printer: one 60 × 60 mm label per marker, drawn in whole dots of the chosen resolution</translation>
+    </message>
+    <message>
+        <source>ZPL</source>
+        <translation>ZPL</translation>
+    </message>
+    <message>
+        <source>标签打印机的分辨率</source>
+        <translation>The label printer&apos;s resolution</translation>
+    </message>
+    <message>
+        <source>%1 dpi</source>
+        <translation>%1 dpi</translation>
+    </message>
+    <message>
+        <source>正在保存 ZPL 标签：%1 / %2</source>
+        <translation>Saving the ZPL labels: label %1 of %2</translation>
+    </message>
 </context>
 </TS>

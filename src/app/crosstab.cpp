@@ -2,10 +2,12 @@
 #include "ui_widget.h"
 
 #include "clicommand.h"
+#include "labelchoice.h"
 #include "styleedit.h"
 
-CrossTab::CrossTab(Ui::Widget *ui, CodeParam &style, QWidget *window)
-    : QObject(window), ui(ui), style(style), window(window)
+CrossTab::CrossTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
+                   QWidget *window)
+    : QObject(window), ui(ui), style(style), labels(labels), window(window)
 {
     connect(ui->pushButtonSetCrossGCodeParam, &QPushButton::clicked, this, &CrossTab::editStyle);
 }
@@ -30,5 +32,5 @@ QStringList CrossTab::commandLineArguments() const
 
 void CrossTab::editStyle()
 {
-    editGroundStyle(style, window);
+    editGroundStyle(style, window, labels.grid());
 }

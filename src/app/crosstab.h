@@ -7,6 +7,7 @@
 #include "codevalues.h"
 
 struct CodeParam;
+class LabelChoice;
 class QWidget;
 
 QT_BEGIN_NAMESPACE
@@ -21,7 +22,7 @@ class CrossTab : public QObject
     Q_OBJECT
 
 public:
-    CrossTab(Ui::Widget *ui, CodeParam &style, QWidget *window);
+    CrossTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     // Always crossCodeCount values: small enough to need no question first.
     CodeRun run() const;
@@ -33,6 +34,7 @@ private:
 
     Ui::Widget *const ui;
     CodeParam &style;
+    const LabelChoice &labels;   // the style dialog tells what the labels print
     QWidget *const window;
 };
 

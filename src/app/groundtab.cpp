@@ -4,11 +4,13 @@
 #include <QDebug>
 
 #include "clicommand.h"
+#include "labelchoice.h"
 #include "styleedit.h"
 #include "templatecsv.h"
 
-GroundTab::GroundTab(Ui::Widget *ui, CodeParam &style, QWidget *window)
-    : QObject(window), ui(ui), style(style), window(window),
+GroundTab::GroundTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
+                     QWidget *window)
+    : QObject(window), ui(ui), style(style), labels(labels), window(window),
       modeChoice({ui->gBoxSingleGCode, ui->gBoxFileWayBatchGCode, ui->gBoxStepWayBatchGCode,
                   ui->lineEditSingleGCode, ui->lineEditCSVPath, ui->pushButtonBulkPrint,
                   ui->cLinkButDownTemplateCSV},
@@ -99,5 +101,5 @@ void GroundTab::pivotToggled(bool checked)
 
 void GroundTab::editStyle()
 {
-    editGroundStyle(style, window);
+    editGroundStyle(style, window, labels.grid());
 }

@@ -9,6 +9,7 @@
 #include "modechoice.h"
 
 struct CodeParam;
+class LabelChoice;
 class QRadioButton;
 class QWidget;
 
@@ -24,7 +25,7 @@ class GroundTab : public QObject
     Q_OBJECT
 
 public:
-    GroundTab(Ui::Widget *ui, CodeParam &style, QWidget *window);
+    GroundTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     ModeChoice &modes() { return modeChoice; }
     const ModeChoice &modes() const { return modeChoice; }
@@ -56,6 +57,7 @@ private:
 
     Ui::Widget *const ui;
     CodeParam &style;
+    const LabelChoice &labels;   // the style dialog tells what the labels print
     QWidget *const window;
     ModeChoice modeChoice;
 };

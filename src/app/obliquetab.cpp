@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 
 #include "clicommand.h"
+#include "labelchoice.h"
 #include "styleedit.h"
 
-ObliqueTab::ObliqueTab(Ui::Widget *ui, CodeParam &style, QWidget *window)
-    : QObject(window), ui(ui), style(style), window(window)
+ObliqueTab::ObliqueTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
+                       QWidget *window)
+    : QObject(window), ui(ui), style(style), labels(labels), window(window)
 {
     connect(ui->pushButtonCopyObliqueCodeInfo, &QPushButton::clicked, this, &ObliqueTab::copyInfo);
     connect(ui->pushButtonClearObliqueCodeInfo, &QPushButton::clicked, this,
@@ -68,5 +70,5 @@ void ObliqueTab::clearInfo()
 
 void ObliqueTab::editStyle()
 {
-    editGroundStyle(style, window);
+    editGroundStyle(style, window, labels.grid());
 }

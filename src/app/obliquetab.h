@@ -7,6 +7,7 @@
 #include "codevalues.h"
 
 struct CodeParam;
+class LabelChoice;
 class QWidget;
 
 QT_BEGIN_NAMESPACE
@@ -22,7 +23,7 @@ class ObliqueTab : public QObject
     Q_OBJECT
 
 public:
-    ObliqueTab(Ui::Widget *ui, CodeParam &style, QWidget *window);
+    ObliqueTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     ObliqueLine line() const;
 
@@ -43,6 +44,7 @@ private:
 
     Ui::Widget *const ui;
     CodeParam &style;
+    const LabelChoice &labels;   // the style dialog tells what the labels print
     QWidget *const window;
 };
 

@@ -2,6 +2,7 @@
 #include "ui_qiracodeparamdialog.h"
 
 #include "capacity.h"
+#include "labelsymboltext.h"
 #include "wheelguard.h"
 #include "markerfit.h"
 #include "markerfitmessage.h"
@@ -11,6 +12,10 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
 {
     // setupUi also connects OK/Cancel (form connections) and the slots by name.
     ui->setupUi(this);
+    // Before any slot runs: the places the printed size line moves from.
+    formButtonsTop = ui->buttonBox->y();
+    formBottomMargin = height() - ui->buttonBox->geometry().bottom() - 1;
+    ui->labelPrintedSize->hide();
 
     // The Chinese interface shows libdmtx's own names ("DmtxSymbol14x14");
     // the English one the plain "14 × 14", which fits the box at any text
@@ -27,7 +32,7 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
     working = CodeParam();
 
     WheelGuard::install(this);
-    updateFitWarning();
+    updateLiveLines();
 }
 
 QIRACodeParamDialog::~QIRACodeParamDialog()
@@ -43,12 +48,19 @@ void QIRACodeParamDialog::setCodeParam(const CodeParam &param)
     // record is brought in line with the controls explicitly.
     readBackControls();
     applyInnerCircleEnabling();
-    updateFitWarning();
+    updateLiveLines();
 }
 
 CodeParam QIRACodeParamDialog::codeParam() const
 {
     return working;
+}
+
+void QIRACodeParamDialog::setLabelGrid(const std::optional<LabelGrid> &grid)
+{
+    label = grid;
+    ui->labelPrintedSize->setVisible(label.has_value());
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::showWorkingRecord()
@@ -85,12 +97,31 @@ void QIRACodeParamDialog::readBackControls()
     working.printAxis = ui->checkBoxPrintAxis->isChecked();
 }
 
-void QIRACodeParamDialog::updateFitWarning()
+void QIRACodeParamDialog::updateLiveLines()
 {
     // Only what holds for every value: the caption's width depends on it.
     const QString text = MarkerFitMessage::reason(checkMarkerFit(QString(), working, MarkerCanvas()));
     ui->labelFitWarning->setText(text);
     ui->labelFitWarning->setToolTip(text);
+    if (label)
+        ui->labelPrintedSize->setText(LabelSymbolText::describe(labelSymbol(working, *label), *label));
+    placeBelowParameters();
+}
+
+void QIRACodeParamDialog::placeBelowParameters()
+{
+    int buttonsTop = formButtonsTop;
+    if (label) {
+        // The line takes the buttons' place; its height follows the text and
+        // the font, so nothing is cut at a larger text scale.
+        const QRect box = ui->groupBoxGrapParam->geometry();
+        const int gap = formButtonsTop - box.bottom() - 1;
+        const int lineHeight = ui->labelPrintedSize->heightForWidth(box.width());
+        ui->labelPrintedSize->setGeometry(box.x(), formButtonsTop, box.width(), lineHeight);
+        buttonsTop = formButtonsTop + lineHeight + gap;
+    }
+    ui->buttonBox->move(ui->buttonBox->x(), buttonsTop);
+    resize(width(), buttonsTop + ui->buttonBox->height() + formBottomMargin);
 }
 
 void QIRACodeParamDialog::applyInnerCircleEnabling()
@@ -107,7 +138,7 @@ void QIRACodeParamDialog::applyInnerCircleEnabling()
 void QIRACodeParamDialog::on_spinBox_moduleSize_valueChanged(int value)
 {
     working.moduleSize = value;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_comboBoxEncodeFormat_currentIndexChanged(int index)
@@ -116,19 +147,19 @@ void QIRACodeParamDialog::on_comboBoxEncodeFormat_currentIndexChanged(int index)
     if (index < 0)
         return;
     working.encodeFormat = ui->comboBoxEncodeFormat->itemData(index).toInt();
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_spinBoxBigCircleDia_valueChanged(int value)
 {
     working.bigCircleDia = value;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_spinBoxTextFontSize_valueChanged(int value)
 {
     working.textFontSize = value;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_comboBoxBackgroundColor_currentIndexChanged(int index)
@@ -136,37 +167,37 @@ void QIRACodeParamDialog::on_comboBoxBackgroundColor_currentIndexChanged(int ind
     if (index < 0)
         return;
     working.backgroundColor = index;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_spinBoxAssistLineLength_valueChanged(int value)
 {
     working.assistLineLength = value;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_checkBoxPrintAxis_toggled(bool checked)
 {
     working.printAxis = checked;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_checkBoxUseSmallCircle_toggled(bool checked)
 {
     working.useSmallCircle = checked;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_spinBoxSmallCircleLocation_valueChanged(int value)
 {
     working.smallCircleLocation = value;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_spinBoxSmallCircleDia_valueChanged(int value)
 {
     working.smallCircleDia = value;
-    updateFitWarning();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::on_checkBoxUseInnerCircle_toggled(bool checked)

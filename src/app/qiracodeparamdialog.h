@@ -3,7 +3,10 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include "codeparam.h"
+#include "labelgrid.h"
 
 QT_BEGIN_NAMESPACE
 namespace Ui { class QIRACodeParamDialog; }
@@ -21,6 +24,9 @@ public:
 
     void setCodeParam(const CodeParam &param);
     CodeParam codeParam() const;
+    // With a label printer, a line below the parameters tells what it prints
+    // of the symbol, following every edit; without, the line is not shown.
+    void setLabelGrid(const std::optional<LabelGrid> &grid);
 
 private slots:
     void on_spinBox_moduleSize_valueChanged(int value);
@@ -40,11 +46,18 @@ private:
     void showWorkingRecord();
     void readBackControls();
     void applyInnerCircleEnabling();
-    // The live line: why markers in this style would be refused, and what fits.
-    void updateFitWarning();
+    // The live lines: why markers in this style would be refused, and what
+    // fits; what the label printer prints of the symbol.
+    void updateLiveLines();
+    // The printed size below the parameters, the buttons below it and the
+    // dialog as tall as they need; without it, the form's places.
+    void placeBelowParameters();
 
     Ui::QIRACodeParamDialog *ui;
     CodeParam working;
+    std::optional<LabelGrid> label;
+    int formButtonsTop = 0;     // where the form puts the buttons
+    int formBottomMargin = 0;   // and what it leaves below them
 };
 
 #endif // QIRACODEPARAMDIALOG_H

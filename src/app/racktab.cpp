@@ -4,11 +4,13 @@
 #include <algorithm>
 
 #include "clicommand.h"
+#include "labelchoice.h"
 #include "styleedit.h"
 #include "templatecsv.h"
 
-RackTab::RackTab(Ui::Widget *ui, CodeParam &style, QWidget *window)
-    : QObject(window), ui(ui), style(style), window(window),
+RackTab::RackTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
+                 QWidget *window)
+    : QObject(window), ui(ui), style(style), labels(labels), window(window),
       modeChoice({ui->gBoxSingleRCode, ui->gBoxFileWayBatchRCode, ui->gBoxStepWayBatchRCode,
                   ui->lineEditSingleRCode, ui->lineEditCSVPathRack, ui->pushButtonBulkPrintRack,
                   ui->cLinkButDownTemplateCSVRack},
@@ -52,5 +54,5 @@ QStringList RackTab::commandLineArguments() const
 
 void RackTab::editStyle()
 {
-    editRackStyle(style, window);
+    editRackStyle(style, window, labels.grid());
 }

@@ -8,6 +8,7 @@
 #include "modechoice.h"
 
 struct CodeParam;
+class LabelChoice;
 class QWidget;
 
 QT_BEGIN_NAMESPACE
@@ -30,7 +31,7 @@ class RackTab : public QObject
     Q_OBJECT
 
 public:
-    RackTab(Ui::Widget *ui, CodeParam &style, QWidget *window);
+    RackTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     ModeChoice &modes() { return modeChoice; }
     const ModeChoice &modes() const { return modeChoice; }
@@ -51,6 +52,7 @@ private:
 
     Ui::Widget *const ui;
     CodeParam &style;
+    const LabelChoice &labels;   // the style dialog tells what the labels print
     QWidget *const window;
     ModeChoice modeChoice;
 };

@@ -1,13 +1,20 @@
 #ifndef STYLEEDIT_H
 #define STYLEEDIT_H
 
+#include <optional>
+
+#include "labelgrid.h"
+
 struct CodeParam;
 class QWidget;
 
 // The parameter dialog on one style record, over `window` and titled for the
 // record's kind. One dialog per edit; the record changes only when the
-// operator presses OK.
-void editGroundStyle(CodeParam &record, QWidget *window);
-void editRackStyle(CodeParam &record, QWidget *window);
+// operator presses OK. With a `label` printer, the dialog also tells what it
+// prints of the style's symbol.
+void editGroundStyle(CodeParam &record, QWidget *window,
+                     const std::optional<LabelGrid> &label);
+void editRackStyle(CodeParam &record, QWidget *window,
+                   const std::optional<LabelGrid> &label);
 
 #endif // STYLEEDIT_H

@@ -8,6 +8,7 @@
 #include "csvreadrun.h"
 #include "generationrun.h"
 #include "groundtab.h"
+#include "labelchoice.h"
 #include "obliquetab.h"
 #include "printerchoice.h"
 #include "racktab.h"
@@ -36,11 +37,13 @@ Widget::Widget(QWidget *parent)
     installQtChinese();
     on_pushButtonTransformLanuage_clicked();
 
-    // The ground, cross and oblique tabs draw in the ground record.
-    groundTab = new GroundTab(ui, groundParam, this);
-    rackTab = new RackTab(ui, rackParam, this);
-    crossTab = new CrossTab(ui, groundParam, this);
-    obliqueTab = new ObliqueTab(ui, groundParam, this);
+    // The ground, cross and oblique tabs draw in the ground record; their
+    // style dialogs tell what the label printer chosen prints.
+    labelChoice = new LabelChoice(ui->checkBoxZpl, ui->comboBoxPrinterDpi, this);
+    groundTab = new GroundTab(ui, groundParam, *labelChoice, this);
+    rackTab = new RackTab(ui, rackParam, *labelChoice, this);
+    crossTab = new CrossTab(ui, groundParam, *labelChoice, this);
+    obliqueTab = new ObliqueTab(ui, groundParam, *labelChoice, this);
     printerChoice = new PrinterChoice(ui->comboBoxPrinter, this);
     connect(printerChoice, &PrinterChoice::calibrateRequested, this, &Widget::calibratePrinter);
     connectGenerateButtons();

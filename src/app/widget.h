@@ -20,6 +20,7 @@ class CrossTab;
 class CsvReadRun;
 class GenerationRun;
 class GroundTab;
+class LabelChoice;
 class ModeChoice;
 class ObliqueTab;
 class PrinterChoice;
@@ -146,6 +147,10 @@ private:
     // reports what it wrote and what failed.
     void addSavePhases(SaveRun &run, const OutputRequest &request,
                        const MarkerPlacements &placements);
+    // The labels (widget_labels.cpp): whether any save box asks for a file,
+    // and the style a label is drawn in when its marker kept none.
+    bool anySaveOutputChosen() const;
+    const CodeParam &currentTabStyle() const;
     void showSaveReport(const SaveReport &report, const QString &dir);
     // One placement per marker of the set, whatever appended the marker.
     MarkerPlacements setPlacements() const;
@@ -186,6 +191,7 @@ private:
     CrossTab *crossTab = nullptr;
     ObliqueTab *obliqueTab = nullptr;
     PrinterChoice *printerChoice = nullptr;   // the printer the PDFs are drawn for
+    LabelChoice *labelChoice = nullptr;       // the label printer the ZPL is drawn for
     // Outlives the translator, which keeps pointers into it.
     QByteArray translationData;
     QTranslator translator;

@@ -8,6 +8,7 @@
 #include "clicommand.h"
 #include "crosstab.h"
 #include "groundtab.h"
+#include "labelchoice.h"
 #include "obliquetab.h"
 #include "racktab.h"
 
@@ -29,17 +30,16 @@ QStringList Widget::commandLineArguments() const
         args = obliqueTab->commandLineArguments();
         break;
     }
-    const QStringList style = CliCommand::styleArguments(tab == 1 ? rackParam : groundParam);
-    bool png = ui->checkBoxSavePNGImg->isChecked();
+    const QStringList style = CliCommand::styleArguments(currentTabStyle());
+    // The tool insists on an output; the window would ask for one.
+    const bool png = ui->checkBoxSavePNGImg->isChecked() || !anySaveOutputChosen();
     const bool svg = ui->checkBoxSaveSVGImg->isChecked();
     const bool pdf = ui->checkBoxSavePDFImg->isChecked();
     const bool sheets = ui->checkBoxSaveSheets->isChecked();
     const bool map = ui->checkBoxSaveSiteMap->isChecked();
-    // The tool insists on an output; the window would ask for one.
-    if (!png && !svg && !pdf && !sheets && !map)
-        png = true;
     return CliCommand::withOptions(
-        args, style + CliCommand::outputArguments(QStringLiteral("."), png, svg, pdf, sheets, map));
+        args, style + CliCommand::outputArguments(QStringLiteral("."), png, svg, pdf, sheets, map)
+                  + labelChoice->commandLineArguments());
 }
 
 void Widget::on_pushButtonCommandLine_clicked()

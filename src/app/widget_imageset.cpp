@@ -1,4 +1,5 @@
 #include "widget.h"
+#include "labelchoice.h"
 #include "printerchoice.h"
 #include "ui_widget.h"
 
@@ -54,8 +55,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     // Asking for a directory and then writing nothing would look like success.
     const bool siteMap = ui->checkBoxSaveSiteMap->isChecked();
     const bool sheets = ui->checkBoxSaveSheets->isChecked();
-    if (!ui->checkBoxSavePNGImg->isChecked() && !ui->checkBoxSaveSVGImg->isChecked()
-        && !ui->checkBoxSavePDFImg->isChecked() && !siteMap && !sheets) {
+    if (!anySaveOutputChosen()) {
         QMessageBox::information(this, tr("信息"),
                                  tr("请至少勾选一种保存格式（PNG、SVG 或 PDF）后再保存"));
         return;
@@ -96,6 +96,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
                                                   ui->checkBoxSaveSVGImg->isChecked(),
                                                   ui->checkBoxSavePDFImg->isChecked(), sheets, siteMap);
     request.printer = printer;
+    labelChoice->addTo(request, path, stamp);
     addSavePhases(*run, request, placements);
 
     // Each phase shows its own progress, as long saves always have.
@@ -158,7 +159,22 @@ struct SaveState
     QStringList names;
     MarkerPlacements placements;
     std::unique_ptr<SaveOutputs> outputs;
+    CodeParam labelStyle;   // for markers that kept no style of their own
 };
+
+// One phase's stage of the set into the outputs.
+SaveReport feedStage(SaveState &state, SaveOutputs::Stage stage, bool pdfBeside, QThreadPool &pool,
+                     WorkProgress *progress)
+{
+    using Stage = SaveOutputs::Stage;
+    if (stage == Stage::Files && pdfBeside)
+        return SetSave::feedFilesWithPdf(*state.outputs, state.images, state.names, state.placements,
+                                         progress);
+    if (stage == Stage::Labels)
+        return SetSave::feedLabels(*state.outputs, state.request.label, state.labelStyle, state.images,
+                                   state.names, state.placements, pool, progress);
+    return SetSave::feed(*state.outputs, stage, state.images, state.names, state.placements, progress);
+}
 
 } // namespace
 
@@ -170,6 +186,7 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
     state->images = codeImages;
     state->names = codeImageNames;
     state->placements = placements;
+    state->labelStyle = currentTabStyle();
     using Stage = SaveOutputs::Stage;
     const int markers = codeImages.size();
     // With marker files, the 60 mm PDF is written beside them, in their phase.
@@ -187,6 +204,7 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
     } phases[] = {{files, tr("正在保存 PNG / SVG 文件：%1 / %2"), markers, Stage::Files},
                   {!request.pdf.isEmpty() && !pdfBeside, tr("正在保存 PDF：%1 / %2 页"), markers, Stage::Pdf},
                   {!request.sheets.isEmpty(), tr("正在保存 A4 拼版：%1 / %2 个二维码"), markers, Stage::Sheets},
+                  {!request.zpl.isEmpty(), tr("正在保存 ZPL 标签：%1 / %2"), markers, Stage::Labels},
                   {!request.mapCsv.isEmpty(), tr("正在保存坐标表：%1 / %2"), 1, Stage::Map}};
     for (const auto &phase : phases) {
         if (!phase.asked)
@@ -200,11 +218,7 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
                               state->outputs = std::make_unique<SaveOutputs>(state->request, &pool);
                           // The map is one step, whatever the set's size.
                           WorkProgress *counted = stage == Stage::Map ? nullptr : &progress;
-                          SaveReport report = stage == Stage::Files && pdfBeside
-                              ? SetSave::feedFilesWithPdf(*state->outputs, state->images, state->names,
-                                                          state->placements, counted)
-                              : SetSave::feed(*state->outputs, stage, state->images, state->names,
-                                              state->placements, counted);
+                          SaveReport report = feedStage(*state, stage, pdfBeside, pool, counted);
                           if (stage == Stage::Map)
                               progress.step();
                           return report;

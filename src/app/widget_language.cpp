@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
+#include "labelchoice.h"
 #include "printerchoice.h"
 #include "translationfile.h"
 #include "translationlocation.h"
@@ -25,6 +26,8 @@ void Widget::on_pushButtonTransformLanuage_clicked()
             ui->retranslateUi(this);
             if (printerChoice)
                 printerChoice->retranslate();
+            if (labelChoice)
+                labelChoice->retranslate();
             updateSetCount();
         }
     } else {
@@ -33,6 +36,8 @@ void Widget::on_pushButtonTransformLanuage_clicked()
         ui->retranslateUi(this);
         if (printerChoice)
             printerChoice->retranslate();
+        if (labelChoice)
+            labelChoice->retranslate();
         updateSetCount();
     }
 }

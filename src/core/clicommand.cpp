@@ -1,6 +1,7 @@
 #include "clicommand.h"
 
 #include "codeparamjson.h"
+#include "labelgrid.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -113,6 +114,14 @@ QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bo
         args << QStringLiteral("--sheets") << QStringLiteral("sheets.pdf");
     if (map)
         args << QStringLiteral("--map") << QStringLiteral("map.csv");
+    return args;
+}
+
+QStringList labelArguments(int dpi)
+{
+    QStringList args{QStringLiteral("--zpl"), QStringLiteral("labels.zpl")};
+    if (dpi != LabelGrid().dpi)
+        args << QStringLiteral("--printer-dpi") << QString::number(dpi);
     return args;
 }
 

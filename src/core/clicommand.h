@@ -32,6 +32,9 @@ QStringList styleArguments(const CodeParam &style);
 // The outputs the window's save boxes ask for, into `dir`.
 QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool sheets,
                             bool map);
+// The labels file for a label printer of `dpi` ("--zpl labels.zpl"), the
+// resolution only where it is not the tool's 203.
+QStringList labelArguments(int dpi);
 
 // The mode's arguments with `options` added where the tool still reads
 // options: before a "--", else at the end.
