@@ -465,15 +465,18 @@ private slots:
         style.assistLineLength = 1;
         const QStringList args = CliCommand::valuesArguments({QStringLiteral("1234AB5678")})
             + CliCommand::styleArguments(style)
-            + CliCommand::outputArguments(QStringLiteral("."), true, true, true, true, true)
-            + CliCommand::labelArguments(labelDpi);
+            + CliCommand::outputArguments(QStringLiteral("/tmp/site"), QStringLiteral("2031-05-06-070809"),
+                                          true, true, true, true, true)
+            + CliCommand::labelArguments(labelDpi, QStringLiteral("2031-05-06-070809"));
         const CliArguments::Result r = CliArguments::parse(args);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.options.values, QStringList{QStringLiteral("1234AB5678")});
         QVERIFY(r.options.style == style);
         QCOMPARE(describe(r.options, QStringLiteral("outputs")),
-                 QStringLiteral(".|true|true|markers.pdf|sheets.pdf|map.csv"));
-        QCOMPARE(r.options.zplFile, QStringLiteral("labels.zpl"));
+                 QStringLiteral("/tmp/site|true|true|m_2031-05-06-070809.pdf|sheets_2031-05-06-070809.pdf|"
+                                "map_2031-05-06-070809.csv"));
+        QCOMPARE(r.options.stamp, QStringLiteral("2031-05-06-070809"));
+        QCOMPARE(r.options.zplFile, QStringLiteral("labels_2031-05-06-070809.zpl"));
         QCOMPARE(r.options.label.dpi, labelDpi);
     }
 };

@@ -9,16 +9,20 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 
 #include "clicommand.h"
 #include "csvreader.h"
 #include "modaldialoghelper.h"
+#include "outputnames.h"
 #include "placement.h"
 
 namespace {
@@ -134,25 +138,25 @@ private slots:
         QTest::addColumn<int>("zplDpi");           // 0: ZPL not ticked
         QTest::addColumn<QStringList>("outputs");
 
+        // DIR and STAMP stand for the working directory and the stamp asked for.
         QTest::newRow("none") << QList<bool>{false, false, false, false, false} << 0
-                              << QStringList{"--out", ".", "--png"};
+                              << QStringList{"--png"};
         QTest::newRow("A4 sheets only") << QList<bool>{false, false, false, true, false} << 0
-                                        << QStringList{"--out", ".", "--sheets", "sheets.pdf"};
+                                        << QStringList{"--sheets", "sheets_STAMP.pdf"};
         QTest::newRow("PDF and A4 sheets") << QList<bool>{false, false, true, true, false} << 0
-                                           << QStringList{"--out", ".", "--pdf", "markers.pdf",
-                                                          "--sheets", "sheets.pdf"};
+                                           << QStringList{"--pdf", "m_STAMP.pdf", "--sheets", "sheets_STAMP.pdf"};
         QTest::newRow("all") << QList<bool>{true, true, true, true, true} << 0
-                             << QStringList{"--out", ".", "--png", "--svg", "--pdf", "markers.pdf",
-                                            "--sheets", "sheets.pdf", "--map", "map.csv"};
+                             << QStringList{"--png", "--svg", "--pdf", "m_STAMP.pdf", "--sheets",
+                                            "sheets_STAMP.pdf", "--map", "map_STAMP.csv"};
         // The tool's own resolution goes without saying.
         QTest::newRow("ZPL only, 203 dpi") << QList<bool>{false, false, false, false, false} << 203
-                                           << QStringList{"--out", ".", "--zpl", "labels.zpl"};
+                                           << QStringList{"--zpl", "labels_STAMP.zpl"};
         QTest::newRow("PNG and ZPL, 600 dpi") << QList<bool>{true, false, false, false, false} << 600
-                                              << QStringList{"--out", ".", "--png", "--zpl", "labels.zpl",
+                                              << QStringList{"--png", "--zpl", "labels_STAMP.zpl",
                                                              "--printer-dpi", "600"};
         QTest::newRow("map and ZPL, 300 dpi") << QList<bool>{false, false, false, false, true} << 300
-                                              << QStringList{"--out", ".", "--map", "map.csv", "--zpl",
-                                                             "labels.zpl", "--printer-dpi", "300"};
+                                              << QStringList{"--map", "map_STAMP.csv", "--zpl",
+                                                             "labels_STAMP.zpl", "--printer-dpi", "300"};
     }
 
     void saveBoxesBecomeOutputs()
@@ -170,10 +174,14 @@ private slots:
         ui->checkBoxZpl->setChecked(zplDpi > 0);
         if (zplDpi > 0)
             ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(zplDpi));
-        const QStringList args = access(w).commandLineArguments();
+        const QStringList args = access(w).commandLineArguments(stamp);
         const int out = args.indexOf(QStringLiteral("--out"));
         QVERIFY(out > 0);
-        QCOMPARE(args.mid(out), outputs);
+        // Before any save: the working directory, absolute, and the window's names.
+        QStringList expected{"--out", QDir::toNativeSeparators(QDir::currentPath()), "--stamp", stamp};
+        for (const QString &o : outputs)
+            expected << QString(o).replace(QLatin1String("STAMP"), stamp);
+        QCOMPARE(args.mid(out), expected);
     }
 
     void sameMarkersAsTheWindow_data()
@@ -196,36 +204,59 @@ private slots:
         QFETCH(QString, mode);
         ModalDialogHelper helper;
         QPushButton *generate = prepare(QString::fromLatin1(QTest::currentDataTag()));
-        access(w).ui->checkBoxSavePNGImg->setChecked(true);
-        access(w).ui->checkBoxSavePDFImg->setChecked(false);
-        access(w).ui->checkBoxSaveSiteMap->setChecked(true);
-
-        // What the button shows and copies.
-        access(w).ui->pushButtonCommandLine->click();
-        QCOMPARE(helper.seen.size(), 1);
-        const QString shown = QGuiApplication::clipboard()->text();
-        QVERIFY(helper.seen.first().text.endsWith(shown));
-        QStringList args = access(w).commandLineArguments();
-        QCOMPARE(CliCommand::commandLine(args), shown);
-        QCOMPARE(args.first(), mode);
-
+        Ui::Widget *ui = access(w).ui;
+        ui->checkBoxSavePNGImg->setChecked(true);
+        ui->checkBoxSavePDFImg->setChecked(false);
+        ui->checkBoxSaveSiteMap->setChecked(true);
         generate->click();
         QVERIFY(access(w).settle());
         const int count = access(w).codeImages.size();
         QVERIFY(count > 0);
         QCOMPARE(access(w).codePlacements.size(), count);
+        // A save first: the command writes where the last one went.
+        QTemporaryDir saved;
+        helper.chooseDirectory(saved.path());
+        helper.acceptMessageBox();
+        ui->pushButtonSaveDMCodeImages->click();
+        QVERIFY(access(w).settle());
+        QVERIFY2(helper.waitForSeen(2), qPrintable(helper.seenSummary()));
+        const QStringList windowFiles = QDir(saved.path()).entryList(QDir::Files);
+        // The command's stamp a second on, so that its names are its own.
+        const QString saveStamp = OutputNames::stamp(QDateTime::currentDateTime());
+        QVERIFY(QTest::qWaitFor([&] { return OutputNames::stamp(QDateTime::currentDateTime()) != saveStamp; },
+                                2000));
 
-        QTemporaryDir dir;
-        const int out = args.indexOf(QStringLiteral("--out"));
-        QVERIFY(out > 0);
-        args[out + 1] = dir.path();
-        QProcess cli;
-        cli.start(QStringLiteral(QIRA_CLI), CliCommand::withOptions(args, {QStringLiteral("--stamp"), stamp}));
-        QVERIFY(cli.waitForFinished(120000));
-        QCOMPARE(cli.exitCode(), 0);
-        QVERIFY(cli.readAllStandardError().isEmpty());
+        // What the button shows and copies: one line.
+        const int before = helper.seen.size();
+        ui->pushButtonCommandLine->click();
+        QCOMPARE(helper.seen.size(), before + 1);
+        const QString shown = QGuiApplication::clipboard()->text();
+        QVERIFY(!shown.contains(QLatin1Char('\n')));
+        QVERIFY(helper.seen.last().text.endsWith(shown));
+        QVERIFY2(shown.startsWith(QStringLiteral("qira-dmcode-cli ") + CliCommand::quoted(mode) + ' '),
+                 qPrintable(shown));
+        const QRegularExpressionMatch stampIn =
+            QRegularExpression(QStringLiteral(" --stamp (\\d{4}-\\d{2}-\\d{2}-\\d{6})( |$)")).match(shown);
+        QVERIFY2(stampIn.hasMatch(), qPrintable(shown));
+        const QString commandStamp = stampIn.captured(1);
+        QCOMPARE(CliCommand::commandLine(access(w).commandLineArguments(commandStamp)), shown);
 
-        const QList<QStringList> rows = mapRows(dir.filePath(QStringLiteral("map.csv")));
+        // Run as shown by a shell in another directory (the tool found on the
+        // PATH, as after an install): it writes beside the window's save.
+        QTemporaryDir elsewhere;
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(QIRA_CLI)).absolutePath()
+                                               + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+        shell.setProcessEnvironment(env);
+        shell.setWorkingDirectory(elsewhere.path());
+        shell.start(QStringLiteral("bash"), {QStringLiteral("-c"), shown});
+        QVERIFY(shell.waitForFinished(120000));
+        QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+        QVERIFY(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+        const QString map = QStringLiteral("map_%1.csv").arg(commandStamp);
+        const QList<QStringList> rows = mapRows(QDir(saved.path()).filePath(map));
         QCOMPARE(rows.size(), count);
         for (int i = 0; i < count; ++i) {
             const MarkerPlacement &p = access(w).codePlacements.at(i);
@@ -236,12 +267,25 @@ private slots:
             QCOMPARE(row.at(3), p.yMm ? QString::number(*p.yMm) : QString());
             QCOMPARE(row.at(8), p.symbolSize);
             QCOMPARE(row.at(9), QString::number(*p.moduleSizeMm));
-            // The window's name with the stamp, numbered on where it repeats.
+            // The window's name with the command's stamp, numbered where it repeats.
             const QString file = row.at(11);
-            QVERIFY2(file.startsWith(access(w).codeImageNames.at(i) + QLatin1Char('-') + stamp),
+            QVERIFY2(file.startsWith(access(w).codeImageNames.at(i) + QLatin1Char('-') + commandStamp),
                      qPrintable(file));
-            QCOMPARE(readFile(dir.filePath(file)), access(w).codeImages.pngData(i));
+            QVERIFY2(!windowFiles.contains(file), qPrintable(file + " in " + windowFiles.join(" ")));
+            QCOMPARE(readFile(QDir(saved.path()).filePath(file)), access(w).codeImages.pngData(i));
         }
+    }
+
+    // The tool is named by its absolute path where it lies beside the window.
+    void toolBesideTheWindow()
+    {
+        const QFileInfo tool(QStringLiteral(QIRA_CLI));
+        QCOMPARE(CliCommand::toolPath(tool.absolutePath()), QDir::toNativeSeparators(tool.absoluteFilePath()));
+        QTemporaryDir empty;
+        QCOMPARE(CliCommand::toolPath(empty.path()), QStringLiteral("qira-dmcode-cli"));
+        QCOMPARE(CliCommand::commandLine({QStringLiteral("values"), QStringLiteral("1")},
+                                         QStringLiteral("/opt/qira tools/qira-dmcode-cli")),
+                 QStringLiteral("'/opt/qira tools/qira-dmcode-cli' values 1"));
     }
 
     // The window's save and the tool, given the same markers and the same
@@ -289,14 +333,14 @@ private slots:
 
         // The window's own command, into the other directory, naming the
         // documents as the window did.
-        QStringList args = access(w).commandLineArguments();
-        args[args.indexOf(QStringLiteral("--out")) + 1] = toolDir.path();
-        args[args.indexOf(QStringLiteral("markers.pdf"))] = "m_" + saveStamp + ".pdf";
-        args[args.indexOf(QStringLiteral("sheets.pdf"))] = "sheets_" + saveStamp + ".pdf";
-        args[args.indexOf(QStringLiteral("map.csv"))] = "map_" + saveStamp + '.' + mapSuffix;
-        args[args.indexOf(QStringLiteral("labels.zpl"))] = "labels_" + saveStamp + ".zpl";
+        QStringList args = access(w).commandLineArguments(saveStamp);
+        const int out = args.indexOf(QStringLiteral("--out"));
+        QCOMPARE(args.at(out + 1), QDir::toNativeSeparators(windowDir.path()));
+        args[out + 1] = toolDir.path();
+        if (mapSuffix == QLatin1String("json"))
+            args[args.indexOf("map_" + saveStamp + ".csv")] = "map_" + saveStamp + ".json";
         QProcess cli;
-        cli.start(QStringLiteral(QIRA_CLI), args + QStringList{QStringLiteral("--stamp"), saveStamp});
+        cli.start(QStringLiteral(QIRA_CLI), args);
         QVERIFY(cli.waitForFinished(120000));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
         QCoreApplication::removeTranslator(&english);

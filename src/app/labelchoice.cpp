@@ -50,10 +50,10 @@ void LabelChoice::addTo(OutputRequest &request, const QString &dir, const QStrin
     request.label = *chosen;
 }
 
-QStringList LabelChoice::commandLineArguments() const
+QStringList LabelChoice::commandLineArguments(const QString &stamp) const
 {
     const std::optional<LabelGrid> chosen = grid();
-    return chosen ? CliCommand::labelArguments(chosen->dpi) : QStringList();
+    return chosen ? CliCommand::labelArguments(chosen->dpi, stamp) : QStringList();
 }
 
 void LabelChoice::retranslate()

@@ -28,7 +28,7 @@ public:
     // The labels file of a save into `dir` with its stamp, when chosen.
     void addTo(OutputRequest &request, const QString &dir, const QString &stamp) const;
     // The tool's options for the same file, when chosen.
-    QStringList commandLineArguments() const;
+    QStringList commandLineArguments(const QString &stamp) const;
     // The entries' texts in the operator's language.
     void retranslate();
 

@@ -140,7 +140,10 @@ private:
     void showNothingToGenerate(bool noMode);
 
     // The tool's arguments for the current tab, mode, style and save boxes.
-    QStringList commandLineArguments() const;
+    // The tool's command for the current tab, style and save boxes, its
+    // documents named as a save with `stamp` names them, into the last save
+    // directory (else the working one).
+    QStringList commandLineArguments(const QString &stamp) const;
 
     // Output (widget_imageset.cpp): the phases of a save, run by SaveRun on
     // worker threads, feed the set into the outputs of the request; each
@@ -192,6 +195,7 @@ private:
     ObliqueTab *obliqueTab = nullptr;
     PrinterChoice *printerChoice = nullptr;   // the printer the PDFs are drawn for
     LabelChoice *labelChoice = nullptr;       // the label printer the ZPL is drawn for
+    QString lastSaveDirectory;                // where the last save went; the shown command's --out
     // Outlives the translator, which keeps pointers into it.
     QByteArray translationData;
     QTranslator translator;

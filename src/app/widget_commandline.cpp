@@ -1,18 +1,20 @@
 #include "widget.h"
 #include "ui_widget.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 
 #include "clicommand.h"
+#include "commandlinedialog.h"
 #include "crosstab.h"
 #include "groundtab.h"
 #include "labelchoice.h"
 #include "obliquetab.h"
+#include "outputnames.h"
 #include "racktab.h"
 
-QStringList Widget::commandLineArguments() const
+QStringList Widget::commandLineArguments(const QString &stamp) const
 {
     const int tab = ui->tabWidget->currentIndex();
     QStringList args;
@@ -37,19 +39,19 @@ QStringList Widget::commandLineArguments() const
     const bool pdf = ui->checkBoxSavePDFImg->isChecked();
     const bool sheets = ui->checkBoxSaveSheets->isChecked();
     const bool map = ui->checkBoxSaveSiteMap->isChecked();
+    // Absolute, so that the command runs as shown from any directory.
+    const QString dir = QDir::toNativeSeparators(
+        QDir(lastSaveDirectory.isEmpty() ? QDir::currentPath() : lastSaveDirectory).absolutePath());
     return CliCommand::withOptions(
-        args, style + CliCommand::outputArguments(QStringLiteral("."), png, svg, pdf, sheets, map)
-                  + labelChoice->commandLineArguments());
+        args, style + CliCommand::outputArguments(dir, stamp, png, svg, pdf, sheets, map)
+                  + labelChoice->commandLineArguments(stamp));
 }
 
 void Widget::on_pushButtonCommandLine_clicked()
 {
-    const QString command = CliCommand::commandLine(commandLineArguments());
-    QGuiApplication::clipboard()->setText(command);
-    QMessageBox box(QMessageBox::Information, tr("命令行"),
-                    tr("与当前页、方式和参数相同的命令行（已复制到剪贴板）：")
-                        + QStringLiteral("\n\n") + command,
-                    QMessageBox::Ok, this);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    box.exec();
+    const QString stamp = OutputNames::stamp(QDateTime::currentDateTime());
+    const QString command = CliCommand::commandLine(
+        commandLineArguments(stamp), CliCommand::toolPath(QCoreApplication::applicationDirPath()));
+    CommandLineDialog dialog(command, this);
+    dialog.exec();
 }

@@ -67,6 +67,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         QMessageBox::information(this, tr("信息"), tr("保存失败"));
         return;
     }
+    lastSaveDirectory = path;
     if (codeImages.isEmpty()) {
         QMessageBox::information(this, tr("信息"), tr("请输入二维码信息进行生成后再保存"));
         return;

@@ -2,7 +2,10 @@
 
 #include "codeparamjson.h"
 #include "labelgrid.h"
+#include "outputnames.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -100,26 +103,31 @@ QStringList styleArguments(const CodeParam &style)
     return args;
 }
 
-QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool sheets,
-                            bool map)
+QStringList outputArguments(const QString &dir, const QString &stamp, bool png, bool svg,
+                            bool pdf, bool sheets, bool map)
 {
-    QStringList args{QStringLiteral("--out"), dir};
+    // The window's own names; OutputNames' patterns hold the directory too.
+    const auto named = [&stamp](const char *pattern) {
+        return QFileInfo(OutputNames::fill(pattern, QString(), stamp)).fileName();
+    };
+    QStringList args{QStringLiteral("--out"), dir, QStringLiteral("--stamp"), stamp};
     if (png)
         args << QStringLiteral("--png");
     if (svg)
         args << QStringLiteral("--svg");
     if (pdf)
-        args << QStringLiteral("--pdf") << QStringLiteral("markers.pdf");
+        args << QStringLiteral("--pdf") << named(OutputNames::pdfPattern);
     if (sheets)
-        args << QStringLiteral("--sheets") << QStringLiteral("sheets.pdf");
+        args << QStringLiteral("--sheets") << named(OutputNames::sheetsPattern);
     if (map)
-        args << QStringLiteral("--map") << QStringLiteral("map.csv");
+        args << QStringLiteral("--map") << named(OutputNames::mapCsvPattern);
     return args;
 }
 
-QStringList labelArguments(int dpi)
+QStringList labelArguments(int dpi, const QString &stamp)
 {
-    QStringList args{QStringLiteral("--zpl"), QStringLiteral("labels.zpl")};
+    QStringList args{QStringLiteral("--zpl"),
+                     QFileInfo(OutputNames::fill(OutputNames::zplPattern, QString(), stamp)).fileName()};
     if (dpi != LabelGrid().dpi)
         args << QStringLiteral("--printer-dpi") << QString::number(dpi);
     return args;
@@ -146,9 +154,20 @@ QString quoted(const QString &argument)
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
-QString commandLine(const QStringList &arguments)
+QString toolPath(const QString &dir)
 {
-    QStringList parts{QString::fromLatin1(program)};
+#ifdef Q_OS_WIN
+    const QString name = QLatin1String(program) + QLatin1String(".exe");
+#else
+    const QString name = QLatin1String(program);
+#endif
+    const QFileInfo beside(QDir(dir).filePath(name));
+    return beside.isFile() ? QDir::toNativeSeparators(beside.absoluteFilePath()) : QLatin1String(program);
+}
+
+QString commandLine(const QStringList &arguments, const QString &programPath)
+{
+    QStringList parts{quoted(programPath)};
     for (const QString &a : arguments)
         parts << quoted(a);
     return parts.join(QLatin1Char(' '));

@@ -29,12 +29,13 @@ QStringList obliqueArguments(const ObliqueLine &line, const QString &letters);
 // for every field that differs from that kind's defaults.
 QStringList styleArguments(const CodeParam &style);
 
-// The outputs the window's save boxes ask for, into `dir`.
-QStringList outputArguments(const QString &dir, bool png, bool svg, bool pdf, bool sheets,
-                            bool map);
-// The labels file for a label printer of `dpi` ("--zpl labels.zpl"), the
-// resolution only where it is not the tool's 203.
-QStringList labelArguments(int dpi);
+// The outputs the window's save boxes ask for, into `dir`, under the names
+// a save of the window with `stamp` gives them (m_<stamp>.pdf, ...).
+QStringList outputArguments(const QString &dir, const QString &stamp, bool png, bool svg,
+                            bool pdf, bool sheets, bool map);
+// The labels file for a label printer of `dpi` ("--zpl labels_<stamp>.zpl"),
+// the resolution only where it is not the tool's 203.
+QStringList labelArguments(int dpi, const QString &stamp);
 
 // The mode's arguments with `options` added where the tool still reads
 // options: before a "--", else at the end.
@@ -47,8 +48,12 @@ QString number(double value);
 // holds only safe characters, else in single quotes.
 QString quoted(const QString &argument);
 
-// The program name and the quoted arguments, joined by spaces.
-QString commandLine(const QStringList &arguments);
+// The tool beside the program in `dir` (the window's own directory), as an
+// absolute path; its bare name, found on the PATH, where it is not there.
+QString toolPath(const QString &dir);
+
+// The program and the quoted arguments, joined by spaces: one line.
+QString commandLine(const QStringList &arguments, const QString &programPath = QLatin1String(program));
 
 } // namespace CliCommand
 

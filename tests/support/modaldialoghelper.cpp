@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -110,6 +111,16 @@ ModalDialogHelper::Seen ModalDialogHelper::describe(QWidget *modal)
             s.buttons << button->text();
     } else if (qobject_cast<QFileDialog *>(modal)) {
         s.className = QStringLiteral("QFileDialog");
+    } else {
+        // Any other dialog: what it says in its labels and read-only fields.
+        QStringList texts;
+        for (QWidget *child : modal->findChildren<QWidget *>()) {
+            if (auto *label = qobject_cast<QLabel *>(child))
+                texts << label->text();
+            else if (auto *field = qobject_cast<QLineEdit *>(child); field && field->isReadOnly())
+                texts << field->text();
+        }
+        s.text = texts.join(QLatin1Char('\n'));
     }
     return s;
 }

@@ -24,7 +24,7 @@ public:
     {
         QString className;   // e.g. "QMessageBox", "QFileDialog"
         QString title;       // window title
-        QString text;        // message box text, empty for other dialogs
+        QString text;        // message box text; other dialogs: their labels and read-only fields
         int icon = 0;        // QMessageBox::Icon, 0 for other dialogs
         QStringList buttons; // message box button texts, in the box's order
     };

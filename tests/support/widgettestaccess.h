@@ -47,7 +47,7 @@ public:
         return true;
     }
 
-    QStringList commandLineArguments() const { return window.commandLineArguments(); }
+    QStringList commandLineArguments(const QString &stamp) const { return window.commandLineArguments(stamp); }
     bool confirmRunSize(qint64 markerCount) { return window.confirmRunSize(markerCount); }
     void on_tabWidget_currentChanged(int index) { window.on_tabWidget_currentChanged(index); }
 
