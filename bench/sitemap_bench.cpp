@@ -1,8 +1,9 @@
 // How long the site map of a large site takes: a 100 x 100 grid (10,000
-// markers, turned by 12.5 degrees) as CSV, JSON and plan, and the written
-// files. Prints the figures; not part of the test suite. With a directory
-// argument the three files are left there to look at.
-#include <QCoreApplication>
+// markers, turned by 12.5 degrees) as CSV, JSON, plan and overview, the
+// written files, and the plan and overview of 100,000 markers. Prints the
+// figures; not part of the test suite. With a directory argument the four
+// files are left there to look at.
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -16,11 +17,13 @@
 #include "saveoutputs.h"
 #include "setsave.h"
 #include "sitemaptable.h"
+#include "siteoverview.h"
 #include "siteplan.h"
+#include "siteplanlayout.h"
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);   // the overview paints texts
     QTextStream out(stdout);
     const CodeRun run = groundGridRun({0, 100, 100, 0, 100, 100}, "A", "B",
                                       {true, 12.5, RotationPivot::CentrePoint, {}});
@@ -45,15 +48,22 @@ int main(int argc, char *argv[])
     time("csv", [&] { return qint64(SiteMapTable::csv(set).size()); });
     time("json", [&] { return qint64(SiteMapTable::json(set).size()); });
     time("plan svg", [&] { return qint64(SitePlan::svg(set).size()); });
+    time("overview png", [&] { return qint64(SiteOverview::png(SitePlanLayout::make(set)).size()); });
     QTemporaryDir tmp;
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : tmp.path();
-    time("three files written", [&] {
+    time("four files written", [&] {
         SaveOutputs outputs(OutputRequest::window(dir, OutputNames::stamp(QDateTime::currentDateTime()),
                                                   false, false, false, false, true));
         MarkerPlacements records = set;
         return qint64(SetSave::feed(outputs, SaveOutputs::Stage::Map, MarkerImageList(), QStringList(),
                                     records).written);
     });
+
+    MarkerPlacements large = groundGridRun({0, 400, 100, 0, 250, 100}, "A", "B",
+                                           {true, 12.5, RotationPivot::CentrePoint, {}}).placements;
+    out << large.size() << " markers\n";
+    time("plan svg", [&] { return qint64(SitePlan::svg(large).size()); });
+    time("overview png", [&] { return qint64(SiteOverview::png(SitePlanLayout::make(large)).size()); });
     out.flush();
     return 0;
 }

@@ -194,7 +194,7 @@ private slots:
         QTest::newRow("SVG") << int(Stage::Files) << "svg" << 20000 << 12;
         QTest::newRow("PDF") << int(Stage::Pdf) << "pdf" << 150000 << 1;
         QTest::newRow("sheets") << int(Stage::Sheets) << "sheets" << 150000 << 1;
-        QTest::newRow("map") << int(Stage::Map) << "map" << 300 << 3;
+        QTest::newRow("map") << int(Stage::Map) << "map" << 300 << 4;
     }
     void fullDiskFailsTheFileAndLeavesNoPart()
     {
@@ -360,7 +360,8 @@ private slots:
         QCOMPARE(f.placements.at(12).cell.value_or(0), 1);
         QVERIFY(f.placements.at(12).pngFile.endsWith("-3.png"));
         QCOMPARE(sorted(fileNames(outputs.report(Stage::Map).writtenPaths)),
-                 QStringList({"map_" + stamp + ".csv", "map_" + stamp + ".json", "map_" + stamp + ".svg"}));
+                 QStringList({"map_" + stamp + ".csv", "map_" + stamp + ".json", "map_" + stamp + ".png",
+                              "map_" + stamp + ".svg"}));
 
         // A PDF that was not written (here cancelled) leaves the map without pages.
         QTemporaryDir other;

@@ -1,7 +1,8 @@
 // The site map files: the CSV and the JSON hold the same records, the plan
-// renders with one label per positioned marker, the files go in beside the
-// markers without replacing anything, and each record's files and page are
-// the ones that hold its marker.
+// renders every positioned marker with its label or counts it in a note, the
+// files (tables, plan, overview) go in beside the markers without replacing
+// anything, and each record's files and page are the ones that hold its
+// marker. The plan's scale and labels in detail: tst_siteplan.
 #include "testmain.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -26,7 +28,9 @@
 #include "saveoutputs.h"
 #include "setsave.h"
 #include "sitemaptable.h"
+#include "siteoverview.h"
 #include "siteplan.h"
+#include "siteplanlayout.h"
 
 namespace {
 
@@ -256,12 +260,15 @@ private slots:
         QCOMPARE(records.at(1).at(9), QString::number(CodeParam::groundDefaults().moduleSize));
     }
 
+    // Every positioned marker is a square; its label (value, XML escaped,
+    // and PDF page) is on the plan, or counted in the note where it would
+    // overlap. The markers here lie close together, the escaped one apart.
     void planRenders()
     {
         QTemporaryDir tmp;
         MarkerPlacements set = mixedSet();
         set.append(Placement::fromValue("7AB7 & <b>", PlacementMode::GroundSingle));  // no place
-        set.append(Placement::fromValue("7AB8", PlacementMode::GroundSingle));
+        set.append(Placement::fromValue("3000AB3000", PlacementMode::GroundSingle));
         set.last().value = QStringLiteral("7AB8 & <b>\x01");   // text the XML must escape
         int positioned = 0;
         for (const MarkerPlacement &p : set)
@@ -273,19 +280,29 @@ private slots:
         int squares = 0;
         QString error;
         QVERIFY2(readPlan(svg, &labels, &squares, &error), qPrintable(error));
-        QCOMPARE(labels.size(), positioned);
         QCOMPARE(squares, positioned);
-        int k = 0;
+        int k = 0, missing = 0;
         for (const MarkerPlacement &p : set) {
             if (!p.hasPosition())
                 continue;
             QString value = p.value;
             value.replace(QChar(1), QChar(0xFFFD));
-            QCOMPARE(labels.at(k).value, value);
-            QCOMPARE(labels.at(k).page,
-                     p.pdfPage ? QString("p. %1").arg(*p.pdfPage) : QString("p. \u2013"));
-            ++k;
+            if (k < labels.size() && labels.at(k).value == value) {
+                QCOMPARE(labels.at(k).page,
+                         p.pdfPage ? QString("p. %1").arg(*p.pdfPage) : QString("p. \u2013"));
+                ++k;
+            } else {
+                ++missing;
+            }
         }
+        QCOMPARE(k, labels.size());
+        QCOMPARE(labels.last().value, QString("7AB8 & <b>\uFFFD"));
+        QVERIFY(labels.size() >= 2);
+        const QRegularExpression note("Values left out for (\\d+) of (\\d+) markers");
+        const QRegularExpressionMatch m = note.match(QString::fromUtf8(svg));
+        QCOMPARE(m.hasMatch() ? m.captured(1).toInt() : 0, missing);
+        if (missing > 0)
+            QCOMPARE(m.captured(2).toInt(), positioned);
 
         const QString path = tmp.filePath("plan.svg");
         const QString png = tmp.filePath("plan.png");
@@ -305,8 +322,9 @@ private slots:
         QVERIFY(dark > 200);
     }
 
-    // To scale: the page is as wide as the markers' extent plus its margins,
-    // in millimetres, and a marker square is 60 user units, one per mm.
+    // To scale: the page size is in millimetres and the viewBox as wide, so
+    // a user unit is a paper millimetre; two markers 10 m apart are 10 m / N
+    // apart on it, a marker square 60 mm / N, N the scale the title states.
     void planToScale()
     {
         MarkerPlacements set;
@@ -319,19 +337,33 @@ private slots:
         const QStringList box = xml.attributes().value("viewBox").toString().split(' ');
         QCOMPARE(box.size(), 4);
         QCOMPARE(box.at(2) + "mm", width);
-        QVERIFY(box.at(2).toDouble() > 10000 + 60 && box.at(2).toDouble() < 10000 * 1.3);
-        QVERIFY(box.at(0).toDouble() < -30);
-        bool sawSquare = false;
+        QCOMPARE(box.at(0), QString("0"));
+        double scale = 0;
+        QList<QPointF> centres;
+        double edge = 0;
+        QString group;
         while (!xml.atEnd()) {
             xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("rect")
-                && xml.attributes().value("x") == QLatin1String("9970")) {
-                QCOMPARE(xml.attributes().value("width").toString(), QString("60"));
-                QCOMPARE(xml.attributes().value("y").toString(), QString("-30"));
-                sawSquare = true;
+            if (!xml.isStartElement())
+                continue;
+            const QXmlStreamAttributes a = xml.attributes();
+            if (xml.name() == QLatin1String("g")) {
+                group = a.value("id").toString();
+            } else if (xml.name() == QLatin1String("title")) {
+                const QString title = xml.readElementText();
+                QVERIFY2(title.startsWith("Site plan 1:"), qPrintable(title));
+                scale = title.mid(12).toDouble();
+            } else if (xml.name() == QLatin1String("rect") && group == QLatin1String("markers")) {
+                edge = a.value("width").toDouble();
+                centres << QPointF(a.value("x").toDouble() + edge / 2, a.value("y").toDouble() + edge / 2);
             }
         }
-        QVERIFY(sawSquare);
+        QCOMPARE(scale, 20.0);   // 10 m at 1:10 with its margins is wider than A1
+        QCOMPARE(centres.size(), 2);
+        QCOMPARE(centres.at(1).x() - centres.at(0).x(), 10000 / scale);
+        QCOMPARE(centres.at(1).y(), centres.at(0).y());
+        QCOMPARE(edge, 60 / scale);
+        QVERIFY(box.at(2).toDouble() > 10000 / scale && box.at(2).toDouble() <= 841);
     }
 
     void planWithoutPositionsRenders()
@@ -357,14 +389,19 @@ private slots:
         const MarkerPlacements set = mixedSet();
         const SaveReport report = saveMap(tmp.path(), set, "2021-03-05-143210");
         QVERIFY(report.ok());
-        QCOMPARE(report.written, 3);
+        QCOMPARE(report.written, 4);
         const QString stem = tmp.path() + "//map_2021-03-05-143210";
-        QCOMPARE(report.writtenPaths, (QStringList{stem + ".csv", stem + ".json", stem + ".svg"}));
+        QCOMPARE(report.writtenPaths,
+                 (QStringList{stem + ".csv", stem + ".json", stem + ".svg", stem + ".png"}));
         QCOMPARE(readAll(stem + ".csv"), SiteMapTable::csv(set));
         QCOMPARE(readAll(stem + ".json"), SiteMapTable::json(set));
-        QCOMPARE(readAll(stem + ".svg"), SitePlan::svg(set));
+        // The plan's note on left-out labels names the table beside it.
+        const SitePlanLayout layout = SitePlanLayout::make(set, "map_2021-03-05-143210.csv");
+        QCOMPARE(readAll(stem + ".svg"), SitePlan::svg(layout));
+        QCOMPARE(readAll(stem + ".png"), SiteOverview::png(layout));
         QCOMPARE(entries(tmp.path()), (QStringList{"map_2021-03-05-143210.csv",
                                                    "map_2021-03-05-143210.json",
+                                                   "map_2021-03-05-143210.png",
                                                    "map_2021-03-05-143210.svg"}));
     }
 
@@ -375,21 +412,25 @@ private slots:
         const QString stem = tmp.path() + "//map_2021-03-05-143210";
         QVERIFY(writeFile(stem + ".csv", "someone else's"));
         QVERIFY(writeFile(stem + "-2.csv", "and another"));
+        QVERIFY(writeFile(stem + ".png", "a picture"));
 
         const SaveReport first = saveMap(tmp.path(), set, "2021-03-05-143210");
         QCOMPARE(first.writtenPaths,
-                 (QStringList{stem + "-3.csv", stem + ".json", stem + ".svg"}));
+                 (QStringList{stem + "-3.csv", stem + ".json", stem + ".svg", stem + "-2.png"}));
         QCOMPARE(readAll(stem + ".csv"), QByteArray("someone else's"));
         QCOMPARE(readAll(stem + "-2.csv"), QByteArray("and another"));
+        QCOMPARE(readAll(stem + ".png"), QByteArray("a picture"));
         QCOMPARE(readAll(stem + "-3.csv"), SiteMapTable::csv(set));
+        // The note names the table as it was written.
+        QVERIFY(readAll(stem + ".svg").contains("; see map_2021-03-05-143210-3.csv</text>"));
 
         // The same second again: every file numbered on, nothing replaced.
         const SaveReport second = saveMap(tmp.path(), set, "2021-03-05-143210");
         QCOMPARE(second.writtenPaths,
-                 (QStringList{stem + "-4.csv", stem + "-2.json", stem + "-2.svg"}));
+                 (QStringList{stem + "-4.csv", stem + "-2.json", stem + "-2.svg", stem + "-3.png"}));
         QCOMPARE(readAll(stem + ".json"), SiteMapTable::json(set));
         // No temporary file is left behind.
-        QCOMPARE(entries(tmp.path()).size(), 4 + 2 + 2);
+        QCOMPARE(entries(tmp.path()).size(), 4 + 2 + 2 + 3);
     }
 
     void unwritableDirectoryFails()
@@ -399,7 +440,7 @@ private slots:
         const SaveReport report =
             saveMap(dir, mixedSet(), "2021-03-05-010203");
         QCOMPARE(report.written, 0);
-        QCOMPARE(report.failed, 3);
+        QCOMPARE(report.failed, 4);
         QVERIFY(report.firstFailure.startsWith(dir + "//map_2021-03-05-010203.csv: "));
     }
 

@@ -133,7 +133,7 @@ private slots:
     {
         QTest::addColumn<bool>("siteMap");
         QTest::addColumn<int>("written");
-        QTest::newRow("PDF, sheets and the map") << true << 5;
+        QTest::newRow("PDF, sheets and the map") << true << 6;
         QTest::newRow("PDF and sheets") << false << 2;
     }
     void sheetsSavedAsTheirOwnPhase()
@@ -318,10 +318,17 @@ private slots:
         QCOMPARE(helper.seen.at(1).text.section(QLatin1Char('\n'), 0, 0), saved);
 
         const QStringList maps = files(out.path(), "map_*");
-        QCOMPARE(maps.size(), 3);
+        QCOMPARE(maps.size(), 4);
         QVERIFY(maps.at(0).endsWith(".csv") && maps.at(1).endsWith(".json")
-                && maps.at(2).endsWith(".svg"));
-        QCOMPARE(maps.at(0).chopped(4), maps.at(1).chopped(5));
+                && maps.at(2).endsWith(".png") && maps.at(3).endsWith(".svg"));
+        for (int i = 1; i < maps.size(); ++i)
+            QCOMPARE(maps.at(i).section('.', 0, 0), maps.at(0).section('.', 0, 0));
+        // The overview beside the plan: a picture of it, its scale in its resolution.
+        const QImage overview(out.filePath(maps.at(2)));
+        QVERIFY(!overview.isNull());
+        QVERIFY(std::max(overview.width(), overview.height()) <= 4096);
+        QVERIFY(overview.dotsPerMeterX() > 0);
+        QCOMPARE(overview.dotsPerMeterY(), overview.dotsPerMeterX());
         const QStringList pdfs = files(out.path(), "m_*.pdf");
         QCOMPARE(pdfs.size(), 1);
         QCOMPARE(files(out.path(), ".*").size(), 0);   // no temporary file left
@@ -402,7 +409,7 @@ private slots:
             return;
         }
         QCOMPARE(helper.seen.at(2).text.section(QLatin1Char('\n'), 0, 0), saved);
-        QCOMPARE(files(out.path(), "map_*").size(), 3);
+        QCOMPARE(files(out.path(), "map_*").size(), 4);
         QCOMPARE(files(out.path(), "m_*.pdf").size(), 1);
 
         // Cleared with the set.

@@ -17,6 +17,7 @@ inline const char *const sheetsPattern = "%1//sheets_%2.pdf";
 inline const char *const mapCsvPattern = "%1//map_%2.csv";
 inline const char *const mapJsonPattern = "%1//map_%2.json";
 inline const char *const planPattern = "%1//map_%2.svg";
+inline const char *const overviewPattern = "%1//map_%2.png";
 inline const char *const zplPattern = "%1//labels_%2.zpl";
 
 // "yyyy-MM-dd-hhmmss" of the given local time.

@@ -54,6 +54,7 @@ OutputRequest OutputRequest::window(const QString &dir, const QString &stamp, bo
         r.mapCsv = OutputName::stamped(dir, OutputNames::mapCsvPattern, stamp);
         r.mapJson = OutputName::stamped(dir, OutputNames::mapJsonPattern, stamp);
         r.plan = OutputName::stamped(dir, OutputNames::planPattern, stamp);
+        r.overview = OutputName::stamped(dir, OutputNames::overviewPattern, stamp);
     }
     r.sheetInfo = sheetLabels();
     return r;
@@ -97,12 +98,26 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
     const std::pair<const OutputName *, SiteMapSink::Kind> maps[] = {
         {&request.mapCsv, SiteMapSink::Kind::Csv},
         {&request.mapJson, SiteMapSink::Kind::Json},
-        {&request.plan, SiteMapSink::Kind::Plan}};
+        {&request.plan, SiteMapSink::Kind::Plan},
+        {&request.overview, SiteMapSink::Kind::Overview}};
+    // The tables are finished before the pictures, so a picture's note can
+    // name the table as it was written.
+    std::vector<const MarkerSink *> tables;
     for (const auto &m : maps) {
-        if (!m.first->isEmpty()) {
-            addSink(Stage::Map, std::make_unique<SiteMapSink>(claimsFor(m.first->dir), m.second,
-                                                              m.first->pattern, m.first->stem));
-        }
+        if (m.first->isEmpty())
+            continue;
+        auto sink = std::make_unique<SiteMapSink>(claimsFor(m.first->dir), m.second,
+                                                  m.first->pattern, m.first->stem);
+        if (m.second == SiteMapSink::Kind::Csv || m.second == SiteMapSink::Kind::Json)
+            tables.push_back(sink.get());
+        else
+            sink->setTableName([tables] {
+                for (const MarkerSink *table : tables)
+                    if (!table->report().writtenPaths.isEmpty())
+                        return QFileInfo(table->report().writtenPaths.constLast()).fileName();
+                return QString();
+            });
+        addSink(Stage::Map, std::move(sink));
     }
 }
 

@@ -47,6 +47,7 @@ struct OutputRequest
     OutputName mapCsv;
     OutputName mapJson;
     OutputName plan;
+    OutputName overview;         // the plan as one PNG picture
     OutputName zpl;              // the label printer file
     LabelGrid label;             // its printer and label
     SheetPdf::SheetInfo sheetInfo;   // scale label and font; title and date are the save's
@@ -59,7 +60,8 @@ struct OutputRequest
     // Helvetica lacks, as every save prints them.
     static SheetPdf::SheetInfo sheetLabels();
 
-    // The window's save into `dir`: m_<stamp>.pdf, sheets_<stamp>.pdf, map_<stamp>.*.
+    // The window's save into `dir`: m_<stamp>.pdf, sheets_<stamp>.pdf,
+    // map_<stamp>.csv / .json / .svg / .png.
     static OutputRequest window(const QString &dir, const QString &stamp, bool png, bool svg,
                                 bool pdf, bool sheets, bool map);
 };

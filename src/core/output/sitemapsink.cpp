@@ -1,6 +1,8 @@
 #include "sitemapsink.h"
 
+#include "siteoverview.h"
 #include "siteplan.h"
+#include "siteplanlayout.h"
 #include "sitemaptable.h"
 #include "writefailure.h"
 
@@ -42,6 +44,7 @@ void SiteMapSink::add(OutputMarker &marker)
         put(SiteMapTable::jsonRow(marker.placement, rows == 0));
         break;
     case Kind::Plan:
+    case Kind::Overview:
         planned.append(marker.placement);
         break;
     }
@@ -50,9 +53,22 @@ void SiteMapSink::add(OutputMarker &marker)
 
 bool SiteMapSink::end(QString *error)
 {
-    const bool ok = kind == Kind::Csv ? true
-        : kind == Kind::Json          ? put(SiteMapTable::jsonTail())
-                                      : put(SitePlan::svg(planned));
+    bool ok = true;
+    if (kind == Kind::Json) {
+        ok = put(SiteMapTable::jsonTail());
+    } else if (draws()) {
+        const SitePlanLayout layout =
+            SitePlanLayout::make(planned, tableName ? tableName() : QString(), SitePlan::markerEdgeMm);
+        QString reason;
+        const QByteArray data =
+            kind == Kind::Plan ? SitePlan::svg(layout) : SiteOverview::png(layout, &reason);
+        if (data.isEmpty()) {
+            *error = WriteFailure::text(WriteFailure::WriteFailed, reason);
+            planned.clear();
+            return false;
+        }
+        ok = put(data);
+    }
     if (!ok)
         *error = report().firstFailure;
     planned.clear();

@@ -5,16 +5,20 @@
 #include "placement.h"
 
 // A site map file of the markers' placements, as each output before it left
-// them: the CSV or JSON table written row by row, or the plan, drawn from
-// all placements at the end.
+// them: the CSV or JSON table written row by row, or the plan (SVG) or its
+// overview (PNG), drawn from all placements at the end.
 class SiteMapSink : public DocumentSink
 {
 public:
-    enum class Kind { Csv, Json, Plan };
+    enum class Kind { Csv, Json, Plan, Overview };
+    // The name of the table a plan's note on left-out labels points to, asked
+    // when the plan is drawn (the table is written by then).
+    using TableName = std::function<QString()>;
 
     SiteMapSink(FileClaims &claims, Kind kind, const QByteArray &pattern, const QString &stem);
 
     void add(OutputMarker &marker) override;
+    void setTableName(TableName name) { tableName = std::move(name); }
 
 protected:
     bool end(QString *error) override;
@@ -23,8 +27,11 @@ protected:
 private:
     bool put(const QByteArray &data);
 
+    bool draws() const { return kind == Kind::Plan || kind == Kind::Overview; }
+
     const Kind kind;
-    MarkerPlacements planned;   // the plan only
+    MarkerPlacements planned;   // the plan and the overview only
+    TableName tableName;
     qint64 rows = 0;
     qint64 bytes = 0;
 };
