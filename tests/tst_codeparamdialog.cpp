@@ -218,6 +218,16 @@ class TestCodeParamDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The desktop's usual 9 pt, not the offscreen platform's 12 pt: the
+        // form's places are those of 100 % text, and the dialog grows with
+        // larger text (tst_paramdialoglayout).
+        QFont font = QApplication::font();
+        font.setPointSize(9);
+        QApplication::setFont(font);
+    }
+
     void constructorBuildsForm()
     {
         QIRACodeParamDialog d(nullptr);
@@ -571,7 +581,7 @@ private slots:
 
     // With ZPL ticked, each tab's dialog says what the chosen label printer
     // prints of the symbol as edited, below the parameters, the buttons and
-    // the dialog making room; without, the dialog is as its form is.
+    // the dialog making room; without, the buttons follow the parameters.
     void printedSizeFollowsTheStyle_data()
     {
         QTest::addColumn<QString>("button");
@@ -604,8 +614,8 @@ private slots:
         ModalDialogHelper helper;
         bool shown = false, shownAfterEdit = false, fits = true;
         QString before, after, wantedBefore, wantedAfter;
-        QSize size;
-        QRect buttons;
+        QSize size, sizeBefore;
+        QRect buttons, buttonsBefore, params;
         runDialog(helper, w, button, [&](QIRACodeParamDialog *d) {
             QLabel *line = child<QLabel>(d, "labelPrintedSize");
             auto *box = child<QDialogButtonBox>(d, "buttonBox");
@@ -620,6 +630,9 @@ private slots:
             before = line->text();
             wantedBefore = expected(d->codeParam());
             fits = fits && (!shown || placed());
+            sizeBefore = d->size();
+            buttonsBefore = box->geometry();
+            // 30 mm does not fit: the finding below the parameters grows too.
             spin(d, "spinBox_moduleSize")->setValue(30);
             shownAfterEdit = line->isVisible();
             after = line->text();
@@ -627,13 +640,17 @@ private slots:
             fits = fits && (!shown || placed());
             size = d->size();
             buttons = box->geometry();
+            params = child<QGroupBox>(d, "groupBoxGrapParam")->geometry();
         }, PressCancel);
 
         QCOMPARE(shown, zpl);
         QCOMPARE(shownAfterEdit, zpl);
         if (!zpl) {
-            QCOMPARE(size, QSize(403, 477));
-            QCOMPARE(buttons, QRect(50, 440, 341, 32));
+            QCOMPARE(sizeBefore, QSize(403, 477));
+            QCOMPARE(buttonsBefore, QRect(50, 440, 341, 32));
+            // With the finding, the buttons follow the parameters as in the form.
+            QCOMPARE(buttons.top(), params.bottom() + 10);
+            QCOMPARE(size, QSize(403, buttons.bottom() + 6));
             return;
         }
         QCOMPARE(before, wantedBefore);

@@ -1,6 +1,15 @@
 #include "qiracodeparamdialog.h"
 #include "ui_qiracodeparamdialog.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QLayout>
+#include <QMap>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
+
 #include "capacity.h"
 #include "labelsymboltext.h"
 #include "wheelguard.h"
@@ -12,10 +21,16 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
 {
     // setupUi also connects OK/Cancel (form connections) and the slots by name.
     ui->setupUi(this);
-    // Before any slot runs: the places the printed size line moves from.
-    formButtonsTop = ui->buttonBox->y();
-    formBottomMargin = height() - ui->buttonBox->geometry().bottom() - 1;
+    // Before any slot runs: the places everything grows from.
+    form.dialog = size();
+    form.params = ui->groupBoxGrapParam->geometry();
+    form.rows = ui->layoutWidget_3->geometry();
+    form.smallRows = ui->layoutWidget_4->geometry();
+    form.smallHeight = ui->groupBoxSmallCircleParam->minimumHeight();
+    form.buttons = ui->buttonBox->geometry();
     ui->labelPrintedSize->hide();
+    // The style sheets' fonts take part in every size hint.
+    ensurePolished();
 
     // The Chinese interface shows libdmtx's own names ("DmtxSymbol14x14");
     // the English one the plain "14 × 14", which fits the box at any text
@@ -32,6 +47,7 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
     working = CodeParam();
 
     WheelGuard::install(this);
+    fitToText();
     updateLiveLines();
 }
 
@@ -108,20 +124,155 @@ void QIRACodeParamDialog::updateLiveLines()
     placeBelowParameters();
 }
 
+void QIRACodeParamDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    const bool built = form.dialog.isValid();
+    if (built && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        fitToText();
+        placeBelowParameters();
+    }
+}
+
+namespace {
+
+// The style's edit fields, where the value is drawn, at the boxes' size.
+QRect editField(QAbstractSpinBox *box)
+{
+    QStyleOptionSpinBox opt;
+    opt.initFrom(box);
+    opt.frame = box->hasFrame();
+    opt.buttonSymbols = box->buttonSymbols();
+    opt.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField
+                      | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    return box->style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, box);
+}
+
+QRect editField(QComboBox *box)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.frame = box->hasFrame();
+    opt.editable = box->isEditable();
+    opt.subControls = QStyle::SC_All;
+    return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+}
+
+// The height at which a value box still shows its value whole: the field
+// as tall as the text (a spin box's line edit keeps a pixel above and below).
+int valueHeight(QAbstractSpinBox *box)
+{
+    return box->height() - editField(box).height() + box->fontMetrics().height() + 2;
+}
+
+int valueHeight(QComboBox *box)
+{
+    return box->height() - editField(box).height() + box->fontMetrics().height();
+}
+
+// As wide as the longest entry needs; it is drawn a pixel into the field.
+int entryWidth(QComboBox *box)
+{
+    int text = 0;
+    for (int i = 0; i < box->count(); ++i)
+        text = qMax(text, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    return box->width() - editField(box).width() + text + 2;
+}
+
+// Layouts cache their sizes; a hidden dialog's are not told of changes.
+void invalidateLayouts(QWidget *holder)
+{
+    for (QLayout *layout : holder->findChildren<QLayout *>())
+        layout->invalidate();
+}
+
+} // namespace
+
+void QIRACodeParamDialog::fitToText()
+{
+    // The form fixes the widths of labels and boxes, the same width for a
+    // column; when a text needs more, its whole column gets it.
+    QMap<int, QList<QWidget *>> columns;
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->maximumWidth() != QWIDGETSIZE_MAX)
+            columns[w->maximumWidth()] << w;
+    }
+    for (const QList<QWidget *> &column : qAsConst(columns)) {
+        int need = 0;
+        for (QWidget *w : column) {
+            auto *box = qobject_cast<QComboBox *>(w);
+            need = qMax(need, box ? entryWidth(box) : w->sizeHint().width());
+        }
+        for (QWidget *w : column) {
+            if (need > w->maximumWidth()) {
+                w->setMinimumWidth(need);
+                w->setMaximumWidth(need);
+            }
+        }
+    }
+    // The value boxes may be lower than the style would like (the form has
+    // them so at 100 %), never lower than their value.
+    for (QAbstractSpinBox *box : findChildren<QAbstractSpinBox *>())
+        box->setMinimumHeight(valueHeight(box));
+    for (QComboBox *box : findChildren<QComboBox *>())
+        box->setMinimumHeight(valueHeight(box));
+
+    // The small circles' rows inside their group's frame, below its title;
+    // the group as large as they need.
+    QGroupBox *small = ui->groupBoxSmallCircleParam;
+    QWidget *smallRows = ui->layoutWidget_4;
+    invalidateLayouts(smallRows);
+    const QMargins sm = small->contentsMargins();
+    const QPoint smallAt(qMax(form.smallRows.x(), sm.left()), qMax(form.smallRows.y(), sm.top()));
+    const QSize smallNeed = smallRows->layout()->minimumSize();
+    small->setMinimumSize(smallAt.x() + smallNeed.width() + sm.right(),
+                          qMax(form.smallHeight, smallAt.y() + smallNeed.height() + sm.bottom()));
+
+    // The parameter rows, the small group among them, likewise.
+    QGroupBox *params = ui->groupBoxGrapParam;
+    QWidget *rows = ui->layoutWidget_3;
+    invalidateLayouts(rows);
+    const QMargins pm = params->contentsMargins();
+    const QSize need = rows->layout()->minimumSize();
+    rows->setGeometry(qMax(form.rows.x(), pm.left()), qMax(form.rows.y(), pm.top()),
+                      qMax(form.rows.width(), need.width()), qMax(form.rows.height(), need.height()));
+    rows->layout()->activate();   // places the small group now, shown or not
+    smallRows->setGeometry(QRect(smallAt, small->size() - QSize(smallAt.x() + sm.right(),
+                                                                smallAt.y() + sm.bottom())));
+    // What the rows grew by, the group and the dialog grow by.
+    params->resize(form.params.width() + rows->width() - form.rows.width(), params->height());
+}
+
 void QIRACodeParamDialog::placeBelowParameters()
 {
-    int buttonsTop = formButtonsTop;
-    if (label) {
-        // The line takes the buttons' place; its height follows the text and
-        // the font, so nothing is cut at a larger text scale.
-        const QRect box = ui->groupBoxGrapParam->geometry();
-        const int gap = formButtonsTop - box.bottom() - 1;
-        const int lineHeight = ui->labelPrintedSize->heightForWidth(box.width());
-        ui->labelPrintedSize->setGeometry(box.x(), formButtonsTop, box.width(), lineHeight);
-        buttonsTop = formButtonsTop + lineHeight + gap;
+    // The finding below the rows, its height following its text.
+    QGroupBox *params = ui->groupBoxGrapParam;
+    const QRect rows = ui->layoutWidget_3->geometry();
+    QLabel *finding = ui->labelFitWarning;
+    int paramsBottom = rows.bottom() + 1;
+    finding->setVisible(!finding->text().isEmpty());
+    if (!finding->isHidden()) {
+        finding->setGeometry(rows.x(), paramsBottom, rows.width(), finding->heightForWidth(rows.width()));
+        paramsBottom = finding->geometry().bottom() + 1;
     }
-    ui->buttonBox->move(ui->buttonBox->x(), buttonsTop);
-    resize(width(), buttonsTop + ui->buttonBox->height() + formBottomMargin);
+    params->resize(params->width(),
+                   qMax(form.params.height(), paramsBottom + params->contentsMargins().bottom()));
+
+    // The printed size takes the buttons' place, the buttons go below it.
+    const int gap = form.buttons.y() - form.params.bottom() - 1;
+    int y = params->geometry().bottom() + 1 + gap;
+    if (label) {
+        const int lineHeight = ui->labelPrintedSize->heightForWidth(params->width());
+        ui->labelPrintedSize->setGeometry(params->x(), y, params->width(), lineHeight);
+        y += lineHeight + gap;
+    }
+    const int dialogWidth = form.dialog.width() + params->width() - form.params.width();
+    const int rightMargin = form.dialog.width() - form.buttons.right() - 1;
+    const QSize buttons = form.buttons.size().expandedTo(ui->buttonBox->sizeHint());
+    ui->buttonBox->setGeometry(dialogWidth - rightMargin - buttons.width(), y,
+                               buttons.width(), buttons.height());
+    const int bottomMargin = form.dialog.height() - form.buttons.bottom() - 1;
+    resize(dialogWidth, y + buttons.height() + bottomMargin);
 }
 
 void QIRACodeParamDialog::applyInnerCircleEnabling()

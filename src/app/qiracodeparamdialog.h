@@ -2,6 +2,7 @@
 #define QIRACODEPARAMDIALOG_H
 
 #include <QDialog>
+#include <QRect>
 
 #include <optional>
 
@@ -28,6 +29,10 @@ public:
     // of the symbol, following every edit; without, the line is not shown.
     void setLabelGrid(const std::optional<LabelGrid> &grid);
 
+protected:
+    // A new font or style: the texts need other room.
+    void changeEvent(QEvent *event) override;
+
 private slots:
     void on_spinBox_moduleSize_valueChanged(int value);
     void on_comboBoxEncodeFormat_currentIndexChanged(int index);
@@ -49,15 +54,23 @@ private:
     // The live lines: why markers in this style would be refused, and what
     // fits; what the label printer prints of the symbol.
     void updateLiveLines();
-    // The printed size below the parameters, the buttons below it and the
-    // dialog as tall as they need; without it, the form's places.
+    // Widths and groups as the texts need them: the form's places where
+    // they have room, wider and taller where not.
+    void fitToText();
+    // The finding below the parameters, the printed size and the buttons
+    // below them, the dialog as tall as they need.
     void placeBelowParameters();
 
     Ui::QIRACodeParamDialog *ui;
     CodeParam working;
     std::optional<LabelGrid> label;
-    int formButtonsTop = 0;     // where the form puts the buttons
-    int formBottomMargin = 0;   // and what it leaves below them
+    // Where the form puts things: the least room they get.
+    struct FormPlaces
+    {
+        QSize dialog;
+        QRect params, rows, smallRows, buttons;
+        int smallHeight = 0;
+    } form;
 };
 
 #endif // QIRACODEPARAMDIALOG_H
