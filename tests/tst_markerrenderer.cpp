@@ -348,6 +348,34 @@ private slots:
         QCOMPARE(result.symbolWidth, 0);
     }
 
+    // The check without pixels gives the verdict, name and layout findings
+    // of the full render, for markers made and refused alike.
+    void checkAgreesWithTheRender_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("moduleSize");
+        QTest::newRow("made") << QStringLiteral("12AB34") << 23;
+        QTest::newRow("outside the circle") << QStringLiteral("12AB34") << 40;
+        QTest::newRow("over capacity") << QStringLiteral("ABCDEFGHI") << 23;
+        QTest::newRow("empty") << QString() << 23;
+    }
+    void checkAgreesWithTheRender()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, moduleSize);
+        CodeParam param = CodeParam::groundDefaults();
+        param.moduleSize = moduleSize;
+        MarkerRenderer renderer(param);
+        const MarkerResult checked = renderer.check(code);
+        QVERIFY(checked.image.isNull());
+        QVERIFY(renderer.png().isEmpty());
+        const MarkerResult drawn = MarkerRenderer(param).render(code);
+        QCOMPARE(int(checked.status), int(drawn.status));
+        QCOMPARE(checked.name, drawn.name);
+        QCOMPARE(checked.fit.findings, drawn.fit.findings);
+        QCOMPARE(checked.symbolWidth, drawn.symbolWidth);
+    }
+
     // A symbol bigger than the canvas is drawn centred and cut off; the
     // renderer encodes it and then refuses it, as nothing can read it.
     void symbolLargerThanCanvas()

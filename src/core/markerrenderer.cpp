@@ -27,6 +27,16 @@ MarkerRenderer::MarkerRenderer(std::shared_ptr<const MarkerBackdrop> backdrop)
 
 MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack)
 {
+    return render(code, readBack, true);
+}
+
+MarkerResult MarkerRenderer::check(const QString &code)
+{
+    return render(code, ReadBackMode::Off, false);
+}
+
+MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack, bool draw)
+{
     const CodeParam &param = drawer.backdropUsed().param();
     const MarkerCanvas &canvas = drawer.backdropUsed().canvas();
     drawn = false;
@@ -86,6 +96,11 @@ MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack)
         return result;
     }
 
+    if (!draw) {
+        result.name = markerFileName(code, result.symbolWidth, result.symbolHeight);
+        result.status = MarkerStatus::Ok;
+        return result;
+    }
     if (!drawer.draw(code, symbol.image, result.pixelsPerModule)) {   // the canvas could not be allocated
         result.status = MarkerStatus::OutOfMemory;
         return result;

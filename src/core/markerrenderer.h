@@ -73,11 +73,17 @@ public:
     // An Ok result's image is the renderer's canvas: it stays as it is until
     // the next render(), which copies the canvas first if the image is still held.
     MarkerResult render(const QString &code, ReadBackMode readBack = ReadBackMode::On);
+    // Everything but the pixels: the checks that need no drawing (capacity,
+    // encoding, layout), for a run whose outputs draw the marker themselves
+    // (printer labels). An Ok result has no image and png() stays empty.
+    MarkerResult check(const QString &code);
     // The marker render() last drew as PNG bytes, its rows that are the
     // backdrop's coded once for the style; empty before the first Ok render.
     QByteArray png() const;
 
 private:
+    MarkerResult render(const QString &code, ReadBackMode readBack, bool draw);
+
     MarkerDrawer drawer;
     bool drawn = false;
 };

@@ -85,7 +85,9 @@ RenderStream::Item RenderStream::renderOne(const MarkerPlacement &placement,
     out.placement = placement;
     out.rendered = true;
     try {
-        out.result = renderer.render(placement.value, readBack);
+        // Labels alone: the marker is checked, not drawn; its label is drawn instead.
+        out.result = label && !png && readBack == ReadBackMode::Off ? renderer.check(placement.value)
+                                                                     : renderer.render(placement.value, readBack);
         out.result.image = QImage();   // the canvas stays the worker's; the packed copy is kept
         out.marker.readBack = out.result.readBack;
         if (out.result.ok() && png) {
