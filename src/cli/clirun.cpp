@@ -248,13 +248,16 @@ bool CliRun::valuesAreUnique(const CodeRunSource &source)
         return false;
     }
     const bool csv = options.mode == CliOptions::Mode::Csv;
-    // The id comes from the same pass.
+    // The id, when an output names it, comes from the same pass.
+    const bool named = needsSetId();
     bool complete = false;
     forEachValue(source, [&](qint64 place, const QString &value) {
         seen.add(place, value);
-        identity.add(value, options.style);
+        if (named)
+            identity.add(value, options.style);
     }, &complete);
-    setId = identity.id();
+    if (named)
+        setId = identity.id();
     // A file that changes under the run is found and reported by the run itself.
     if (!complete)
         return true;

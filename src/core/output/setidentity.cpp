@@ -2,20 +2,53 @@
 
 #include "codeparamjson.h"
 
-SetIdentity::SetIdentity() : hash(QCryptographicHash::Sha256) {}
+namespace {
+
+constexpr int pendingBytes = 1 << 16;
+
+} // namespace
+
+SetIdentity::SetIdentity() : hash(QCryptographicHash::Sha256)
+{
+    pending.reserve(pendingBytes + 1024);
+}
 
 void SetIdentity::add(const QString &value, const CodeParam &style)
 {
     if (!lastStyle || *lastStyle != style) {
-        hash.addData("style " + CodeParamJson::toCompactJson(style) + '\n');
+        pending += "style " + CodeParamJson::toCompactJson(style) + '\n';
         lastStyle = style;
     }
-    hash.addData(value.toUtf8() + '\n');
+    // Values are mostly ASCII: their UTF-8 is their characters, copied
+    // without a string of their own.
+    const int start = pending.size();
+    pending.resize(start + value.size());
+    char *out = pending.data() + start;
+    bool ascii = true;
+    for (int i = 0; i < value.size() && ascii; ++i) {
+        const ushort c = value.at(i).unicode();
+        ascii = c < 0x80;
+        out[i] = char(c);
+    }
+    if (!ascii) {
+        pending.resize(start);
+        pending += value.toUtf8();
+    }
+    pending += '\n';
     ++markers;
+    if (pending.size() >= pendingBytes)
+        flush();
+}
+
+void SetIdentity::flush() const
+{
+    hash.addData(pending);
+    pending.resize(0);
 }
 
 QString SetIdentity::id() const
 {
+    flush();
     // result() finishes a copy of the state, so adding may go on.
     return QString::fromLatin1(hash.result().toHex().left(length));
 }

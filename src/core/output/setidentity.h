@@ -46,7 +46,12 @@ public:
     static bool isId(const QString &text);
 
 private:
-    QCryptographicHash hash;
+    // Text waiting to be hashed: a few KB at a time hash faster than a
+    // line at a time.
+    void flush() const;
+
+    mutable QCryptographicHash hash;
+    mutable QByteArray pending;
     std::optional<CodeParam> lastStyle;
     qint64 markers = 0;
 };
