@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "coderunsource.h"
@@ -16,6 +17,7 @@
 #include "childprocess.h"
 #include "markerdecoder.h"
 #include "pdfpages.h"
+#include "setidentity.h"
 #include "zplreader.h"
 
 #include <cerrno>
@@ -558,6 +560,55 @@ private slots:
             QVERIFY2(o.err.isEmpty(), o.err.constData());
         else
             QVERIFY2(QString::fromUtf8(o.err).startsWith(figures), o.err.constData());
+    }
+
+    // The run's set id, of its values (a --range slice's own) in its style:
+    // in every row of the map, in the sheets' footer and in both PDFs'
+    // keywords; repeats written anyway have one too.
+    void setIdOfTheRunsValues_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("styleSets");   // FIELD=VALUE over the kind's defaults
+        QTest::addColumn<bool>("rack");
+        QTest::addColumn<int>("markers");
+        QTest::newRow("values") << QStringList{"values", "0AB0", "0AB1000", "1000AB0"} << QStringList() << false
+                                << 3;
+        QTest::newRow("a style field") << QStringList{"values", "0AB0", "0AB1000", "1000AB0", "--set",
+                                                      "moduleSize=20"}
+                                       << QStringList{"moduleSize=20"} << false << 3;
+        QTest::newRow("a rack row") << QStringList{"rack", "--x", "1:3:1"} << QStringList() << true << 3;
+        QTest::newRow("a --range slice") << QStringList{"grid", "--x", "0:3:1000", "--y", "0:3:1000", "--letters",
+                                                        "AB", "--range", "4:3"}
+                                         << QStringList() << false << 3;
+        QTest::newRow("repeats allowed") << QStringList{"values", "R1", "R1", "--kind", "rack", "--allow-duplicates"}
+                                         << QStringList() << true << 2;
+    }
+    void setIdOfTheRunsValues()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, styleSets);
+        QFETCH(bool, rack);
+        QFETCH(int, markers);
+        QTemporaryDir dir;
+        const Outcome o = runCli(args + QStringList{"--pdf", "m.pdf", "--sheets", "s.pdf", "--map", "map.csv",
+                                                    "--out", dir.path(), "--quiet"});
+        QVERIFY2(o.status == 0, o.err.constData());
+        CodeParam style = rack ? CodeParam::rackDefaults() : CodeParam::groundDefaults();
+        for (const QString &set : styleSets)
+            QVERIFY(CodeParamJson::setField(style, set.section('=', 0, 0), set.section('=', 1), nullptr));
+        const QList<QStringList> rows = mapRows(dir.filePath("map.csv"));
+        QCOMPARE(rows.size(), markers);
+        QStringList values;
+        for (const QStringList &row : rows)
+            values << row.first();
+        const QString id = SetIdentity::of(values, style);
+        for (const QStringList &row : rows)
+            QCOMPARE(row.last(), id);
+        for (const char *pdf : {"m.pdf", "s.pdf"}) {
+            const QString info = runProgram("pdfinfo", {dir.filePath(pdf)}).out;
+            QVERIFY2(info.contains(QRegularExpression("\\nKeywords:\\s+set_id=" + id + "\\n")), qPrintable(info));
+        }
+        QVERIFY(runProgram("pdftotext", {dir.filePath("s.pdf"), "-"}).out.contains("Set " + id));
     }
 
     // The sheets of a run: one A4 page per twelve markers, the map naming

@@ -147,9 +147,10 @@ private slots:
             QList<QStringList> records;
             QVERIFY(readRfc4180(QString::fromUtf8(f.readAll().mid(3)), &records));
             QCOMPARE(records.size(), 3);
-            QCOMPARE(records.at(0).last(), QStringLiteral("printer"));
+            const int printer = records.at(0).indexOf(QStringLiteral("printer"));
+            QVERIFY(printer > 0);
             for (int r = 1; r < 3; ++r)
-                QCOMPARE(records.at(r).last(), withPrinter ? p.name : QString());
+                QCOMPARE(records.at(r).at(printer), withPrinter ? p.name : QString());
         }
     }
 

@@ -24,6 +24,7 @@
 #include "modaldialoghelper.h"
 #include "outputnames.h"
 #include "placement.h"
+#include "setidentity.h"
 
 namespace {
 
@@ -356,6 +357,17 @@ private slots:
                 QFile::copy(toolDir.filePath(name), "/tmp/diff-tool-" + name);
             }
             QVERIFY2(same, qPrintable(name));
+        }
+        // Both name the set alike: its values in the style they were drawn in.
+        if (files == QLatin1String("map_*.csv")) {
+            QStringList values;
+            for (int i = 0; i < access(w).codeImages.size(); ++i)
+                values << access(w).codePlacements.at(i).value;
+            const QString id = SetIdentity::of(values, access(w).activeParam);
+            const QList<QStringList> rows = mapRows(windowDir.filePath(fromWindow.first()));
+            QCOMPARE(rows.size(), values.size());
+            for (const QStringList &row : rows)
+                QCOMPARE(row.last(), id);
         }
     }
 };

@@ -44,6 +44,7 @@ class TestCliVerify : public QObject
 
     QTemporaryDir tmp;
     QString page;   // the sheet at 300 dpi, as pdftoppm writes it (resolution stated)
+    QString setId;  // as the map names it
 
 private slots:
     void initTestCase()
@@ -58,6 +59,18 @@ private slots:
         QCOMPARE(raster.status, 0);
         page = tmp.filePath(QStringLiteral("page.png"));
         QVERIFY(QFile::exists(page));
+        // The map of the set, and the same map as if of another set.
+        QFile map(tmp.filePath(QStringLiteral("map.csv")));
+        QVERIFY(map.open(QIODevice::ReadOnly));
+        QByteArray rows = map.readAll();
+        const QList<QByteArray> lines = rows.split('\n');
+        QVERIFY(lines.first().trimmed().endsWith(",set_id"));
+        setId = QString::fromLatin1(lines.at(1).trimmed().split(',').last());
+        QCOMPARE(setId.size(), 8);
+        QFile other(tmp.filePath(QStringLiteral("other-set.csv")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(rows.replace(',' + setId.toLatin1(), QByteArray(",00000000")));
+        other.close();
         // Some values of the set, in a file of their own.
         QFile values(tmp.filePath(QStringLiteral("eleven.txt")));
         QVERIFY(values.open(QIODevice::WriteOnly));
@@ -72,7 +85,7 @@ private slots:
         const QString report = tmp.filePath(QStringLiteral("report.json"));
         const QString annotate = tmp.filePath(QStringLiteral("checked"));
         const Outcome o = cli({"verify", page, "--map", tmp.filePath("map.csv"), "--report", report, "--annotate",
-                               annotate, "--quiet"});
+                               annotate});
         QVERIFY2(o.status == 0, o.out + o.err);
         const QJsonObject json = readJson(report);
         QCOMPARE(json.value("verdict").toString(), QStringLiteral("pass"));
@@ -82,6 +95,12 @@ private slots:
         QCOMPARE(image.value("markers").toArray().size(), 12);
         QVERIFY(std::abs(image.value("scale_x").toDouble() - 1) < 0.002);
         QVERIFY(std::abs(image.value("scale_y").toDouble() - 1) < 0.002);
+        // The footer code names the map's set and the first page.
+        QCOMPARE(image.value("set_id").toString(), setId);
+        QCOMPARE(image.value("set_page").toInt(), 1);
+        QCOMPARE(json.value("set_ids").toArray(), QJsonArray{setId});
+        QVERIFY(json.value("notes").toArray().isEmpty());
+        QVERIFY2(o.out.contains(QStringLiteral("sheet of set %1 page 1").arg(setId).toUtf8()), o.out);
         for (const QJsonValue &m : image.value("markers").toArray()) {
             const QJsonObject marker = m.toObject();
             QVERIFY(marker.value("sheet").toInt() == 1 && marker.value("cell").toInt() >= 1);
@@ -99,6 +118,7 @@ private slots:
         QTest::newRow("printed 1 % narrow") << "narrow" << "X -1.0";
         QTest::newRow("a value not of the set") << "eleven" << "not of this set";
         QTest::newRow("a wrong resolution, beyond the tolerance") << "tolerance" << "beyond";
+        QTest::newRow("a sheet of another set") << "other set" << "a sheet of another set";
     }
     void faultsFail()
     {
@@ -119,6 +139,8 @@ private slots:
             QVERIFY(stated.save(scan));
         } else if (fault == "eleven") {
             expect = QStringList{"--expect", tmp.filePath("eleven.txt")};
+        } else if (fault == "other set") {
+            expect = QStringList{"--map", tmp.filePath("other-set.csv")};
         } else {
             extra = QStringList{"--tolerance", "0.3", "--dpi", "297"};
         }

@@ -123,6 +123,45 @@ private slots:
         QCOMPARE(described(set), rows);
     }
 
+    // The set ids a map names: one for a save, several for slices joined,
+    // none for a map from before there were ids.
+    void mapSetIds_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("ids");
+
+        MarkerPlacements saved = savedSet();
+        for (MarkerPlacement &p : saved)
+            p.setId = QStringLiteral("0a1b2c3d");
+        QTest::newRow("csv as saved") << SiteMapTable::csv(saved) << QStringList{"0a1b2c3d"};
+        QTest::newRow("json as saved") << SiteMapTable::json(saved) << QStringList{"0a1b2c3d"};
+        QTest::newRow("a map from before set ids")
+            << QByteArray("\xEF\xBB\xBFvalue,mode,x_mm,y_mm,angle_deg,x_m,y_m,theta_rad,symbol_size,module_size,"
+                          "read_back,png_file,svg_file,pdf_page,sheet,cell,printer\r\n"
+                          "0AB0,ground_grid,0,0,0,0,0,0,14x14,23,true,,,1,1,1,\r\n")
+            << QStringList();
+        QTest::newRow("joined slices, an empty field")
+            << QByteArray("value,symbol_size,module_size,set_id\nA,10x10,7,ffff0000\nB,10x10,7,\n"
+                          "C,10x10,7,0a1b2c3d\nD,10x10,7,FFFF0000\n")
+            << QStringList{"ffff0000", "0a1b2c3d"};
+        QTest::newRow("leading zeros lost by a spreadsheet")
+            << QByteArray("value,symbol_size,module_size,set_id\nA,10x10,7,123\n") << QStringList{"00000123"};
+        QTest::newRow("json id as a number")
+            << QByteArray("[{\"value\": \"A\", \"symbol_size\": \"10x10\", \"module_size\": 7, "
+                          "\"set_id\": 8749280}]")
+            << QStringList{"08749280"};
+    }
+    void mapSetIds()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, ids);
+        ExpectedSet set;
+        QString error;
+        QVERIFY2(ExpectedSet::fromMapFile(write(file), &set, &error), qPrintable(error));
+        QCOMPARE(set.setIds(), ids);
+        QVERIFY(!set.isEmpty());
+    }
+
     void mapRefusals_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -176,6 +215,9 @@ private slots:
             << "[" + entry + ", \"cell\": 0.5}]"
             << QStringList{QStringLiteral("cell"), QStringLiteral("0.5")};
         QTest::newRow("json empty") << QByteArray("[]") << QStringList();
+        QTest::newRow("not a set id")
+            << QByteArray("value,symbol_size,module_size,set_id\nA,10x10,7,0a1b2c3d\nB,10x10,7,xyz\n")
+            << QStringList{QStringLiteral("3"), QStringLiteral("xyz"), QStringLiteral("set_id")};
     }
 
     void mapRefusals()

@@ -2,9 +2,14 @@
 // the printer did to scale, turn and ink, and which markers are wrong.
 #include "testmain.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cmath>
 
 #include "printcheck.h"
+#include "printcheckreport.h"
 #include "sheetpdf.h"
 #include "syntheticscan.h"
 
@@ -179,6 +184,89 @@ private slots:
             QCOMPARE(report.missing, QStringList{values[blank - 1]});
     }
 
+    // A sheet's footer code names its set and page; a sheet of another set
+    // than the map's fails, one without a code is noted and still passes.
+    void footerNamesTheSheet_data()
+    {
+        QTest::addColumn<QByteArray>("footer");    // as printed; empty: none
+        QTest::addColumn<QStringList>("mapIds");   // the map's set_ids
+        QTest::addColumn<bool>("foreignValues");   // every marker of another set
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<double>("rotation");
+        QTest::addColumn<QString>("setId");        // read
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("passes");
+
+        const QStringList ids{"1a2b3c4d"};
+        QTest::newRow("of the map's set") << QByteArray("QS1a2b3c4d/1") << ids << false << 300.0 << 0.0
+                                          << "1a2b3c4d" << 1 << true;
+        QTest::newRow("another set's sheet of the same values")
+            << QByteArray("QS99999999/3") << ids << false << 300.0 << 0.0 << "99999999" << 3 << false;
+        QTest::newRow("a map without set ids") << QByteArray("QS99999999/3") << QStringList() << false << 300.0
+                                               << 0.0 << "99999999" << 3 << true;
+        QTest::newRow("one of joined slices' maps")
+            << QByteArray("QS1a2b3c4d/2") << QStringList{"00ff00ff", "1a2b3c4d"} << false << 300.0 << 0.0
+            << "1a2b3c4d" << 2 << true;
+        QTest::newRow("an older sheet without a code") << QByteArray() << ids << false << 300.0 << 0.0
+                                                       << QString() << 0 << true;
+        QTest::newRow("150 dpi, turned 37 degrees") << QByteArray("QS1a2b3c4d/1") << ids << false << 150.0
+                                                    << 37.0 << "1a2b3c4d" << 1 << true;
+        QTest::newRow("600 dpi, upside down") << QByteArray("QS1a2b3c4d/1") << ids << false << 600.0 << 180.0
+                                              << "1a2b3c4d" << 1 << true;
+        QTest::newRow("a sheet of other values, turned")
+            << QByteArray("QS77777777/5") << ids << true << 300.0 << -3.0 << "77777777" << 5 << false;
+    }
+    void footerNamesTheSheet()
+    {
+        QFETCH(QByteArray, footer);
+        QFETCH(QStringList, mapIds);
+        QFETCH(bool, foreignValues);
+        QFETCH(double, dpi);
+        QFETCH(double, rotation);
+        QFETCH(QString, setId);
+        QFETCH(int, page);
+        QFETCH(bool, passes);
+
+        const CodeParam style = CodeParam::groundDefaults();
+        const QStringList values = sheetValues();
+        QStringList printed = values;
+        if (foreignValues)
+            for (QString &v : printed)
+                v.replace("AB", "CD");
+        ScanTruth truth;
+        truth.dpi = dpi;
+        truth.rotationDeg = rotation;
+        truth.footerCode = footer;
+        ExpectedSet set = expectedSet(values, style);
+        set.setSetIds(mapIds);
+        const PrintCheck check(set, PrintCheckOptions());
+        const ImageFindings image = check.checkImage(scanOf(syntheticSheet(printed, style, truth), dpi));
+        const PrintCheckReport report = check.report({image});
+        QCOMPARE(image.markers.size(), 12);
+        QVERIFY(image.sheet);
+        QCOMPARE(image.setId, setId);
+        QCOMPARE(image.setPage, page);
+        QVERIFY2(report.passed == passes, qPrintable(report.problems.join('\n')));
+        QCOMPARE(report.setIds, mapIds);
+        // Another set's sheet says so, naming both sets.
+        const bool otherSet = !setId.isEmpty() && !mapIds.isEmpty() && !mapIds.contains(setId);
+        const QString said = image.problems.join('\n');
+        QCOMPARE(said.contains(setId) && said.contains(mapIds.value(0)), otherSet);
+        // A sheet without a code only gets a note.
+        QCOMPARE(image.notes.size(), setId.isEmpty() ? 1 : 0);
+        QCOMPARE(report.notes.size(), image.notes.size());
+
+        const QJsonObject json = QJsonDocument::fromJson(PrintCheckFiles::json(report)).object();
+        const QJsonObject first = json.value("images").toArray().first().toObject();
+        QCOMPARE(first.value("sheet").toBool(), true);
+        QCOMPARE(first.value("set_id").toString(), setId);
+        QCOMPARE(first.value("set_id").isNull(), setId.isEmpty());
+        QCOMPARE(first.value("set_page").toInt(), page);
+        QCOMPARE(first.value("notes").toArray().size(), image.notes.size());
+        QCOMPARE(json.value("set_ids").toArray().size(), mapIds.size());
+        QCOMPARE(json.value("notes").toArray().size(), report.notes.size());
+    }
+
     // A marker alone (a label, a photo): without a resolution the scale is
     // unknown and everything else is still measured.
     void singleMarkers_data()
@@ -213,8 +301,9 @@ private slots:
         QCOMPARE(std::isnan(image.scaleX), !statesDpi);
         if (statesDpi)
             QVERIFY(std::abs(m.scaleX - 1) < 0.001 && std::abs(m.scaleY - 1) < 0.001);
-        // Not on a sheet: no cell is made up.
+        // Not on a sheet: no cell is made up, no footer code looked for.
         QCOMPARE(m.sheet, 0);
+        QVERIFY(!image.sheet && image.notes.isEmpty());
         QVERIFY(check.report({image}).passed);
     }
 

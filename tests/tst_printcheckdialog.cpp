@@ -231,6 +231,11 @@ private slots:
             if (lost)
                 QVERIFY2(problems.contains(value), qPrintable(problems));
         }
+        // These sheets have no footer code: each page noted, none failed for it.
+        const QLabel *notes = dialog->findChild<QLabel *>(QStringLiteral("labelCheckNotes"));
+        QVERIFY(notes && !notes->isHidden());
+        QCOMPARE(notes->text().count(QStringLiteral("未读出此拼版页脚的套标识码")), twice ? 2 : 1);
+        QVERIFY(!problems.contains(QStringLiteral("套标识码")));
     }
 
     // The markers' figures sort as numbers, the unknown ones after them.

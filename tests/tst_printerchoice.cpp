@@ -191,8 +191,9 @@ private slots:
         QFile map(out.filePath(maps.first()));
         QVERIFY(map.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = map.readAll().split('\n');
-        QVERIFY(lines.at(0).trimmed().endsWith("printer"));
-        QVERIFY2(lines.at(1).trimmed().endsWith("laser"), lines.at(1).constData());
+        const int printer = lines.at(0).trimmed().split(',').indexOf("printer");
+        QVERIFY(printer > 0);
+        QVERIFY2(lines.at(1).trimmed().split(',').value(printer).endsWith("laser"), lines.at(1).constData());
         QDir(PrinterProfileFile::directory()).removeRecursively();
     }
 };

@@ -56,6 +56,7 @@ Saved save(const QString &dir, const MarkerImageList &set, const PrinterProfile 
     request.sheetInfo.scaleLabel = QStringLiteral("50 mm — 100 % 打印，请勿缩放");
     request.sheetInfo.labelFont = QFont(QStringLiteral("黑体"));
     request.printer = printer;
+    request.setId = QStringLiteral("5eedc0de");
     SaveOutputs outputs(request);
     MarkerPlacements placements(set.size());
     QStringList names;
@@ -252,6 +253,54 @@ private slots:
                 for (const QRectF &marker : drawn)
                     QVERIFY2(gap(r, marker) >= 0.5, qPrintable(at + " near a marker"));
             }
+        }
+    }
+
+    void footerCodeKeepsItsQuietZone_data()
+    {
+        QTest::addColumn<double>("scaleX");
+        QTest::addColumn<double>("scaleY");
+        QTest::newRow("no calibration") << 1.0 << 1.0;
+        QTest::newRow("X 0.98, Y 1.01") << 0.98 << 1.01;
+        QTest::newRow("X 1.02, Y 0.97") << 1.02 << 0.97;
+    }
+    // On every page the footer code, about 8 mm square in the footer band
+    // and 4 mm from the page's edges, with 2 mm around it that nothing else
+    // is drawn in: no bar, tick, cut mark, marker or text (the id beside it,
+    // the page number, the X bar's label), whatever the printer's
+    // compensation made of the bars.
+    void footerCodeKeepsItsQuietZone()
+    {
+        QFETCH(double, scaleX);
+        QFETCH(double, scaleY);
+        QTemporaryDir tmp;
+        const Saved saved = save(tmp.path(), repeatedMarkers(13), profile(scaleX, scaleY));
+        QVERIFY2(saved.report.ok(), qPrintable(saved.report.firstFailure));
+        const Document doc = readDocument(saved.sheets);
+        QCOMPARE(doc.pages.size(), 2);
+        for (const PageDrawing &page : doc.pages) {
+            const QRectF code = footerCodeRect(page.content);
+            QVERIFY(!code.isNull());
+            const QString at = QString("code (%1, %2) %3 x %4").arg(code.left()).arg(code.top())
+                                   .arg(code.width()).arg(code.height());
+            QVERIFY2(near(code.width(), 8.1, 0.01) && near(code.height(), 8.1, 0.01), qPrintable(at));
+            // Below the grid, in the footer band.
+            QVERIFY2(code.left() >= 4 && code.right() <= pageWidthMm - 4 && code.top() >= 4
+                         && code.bottom() < 21 - 2,
+                     qPrintable(at));
+            QList<QRectF> others = placedImages(page.content).values();
+            for (const Segment &s : segments(page.content))
+                others << box(s);
+            bool sawId = false;
+            for (const PlacedText &t : placedTexts(page.content)) {
+                others << t.box;
+                sawId |= t.text == "Set 5eedc0de";
+            }
+            QVERIFY(sawId);
+            for (const QRectF &r : others)
+                QVERIFY2(gap(r, code) >= 2.0 - 1e-3,
+                         qPrintable(at + QString(" near (%1, %2)-(%3, %4)").arg(r.left()).arg(r.top())
+                                             .arg(r.right()).arg(r.bottom())));
         }
     }
 

@@ -25,6 +25,8 @@
 #include "outputnames.h"
 #include "pagedrawing.h"
 #include "repeatedmarkers.h"
+#include "printerprofile.h"
+#include "sheetdrawing.h"
 #include "sheetpdf.h"
 #include "workprogress.h"
 
@@ -271,6 +273,79 @@ private slots:
                      qPrintable(names.at(c)));
         const QString text = runProgram("pdftotext", {pdf, "-"}).out;
         QVERIFY(text.contains(names.at(0)) && !text.contains(names.at(1)));
+    }
+
+    // The set's id on every sheet: "Set <id>" in the footer, a footer code
+    // that reads "QS<id>/<page>" on each page as poppler renders it, in its
+    // place with its quiet zone free of ink, and the id in both PDFs'
+    // keywords. Without an id, none of them.
+    void footerNamesTheSet_data()
+    {
+        QTest::addColumn<QString>("setId");
+        QTest::newRow("an id") << "0a1b2c3d";
+        QTest::newRow("no id") << QString();
+    }
+    void footerNamesTheSet()
+    {
+        QFETCH(QString, setId);
+        constexpr int count = 13, pages = 2;
+        const MarkerImageList set = repeatedMarkers(count);
+        const QStringList values = repeatedValues(count);
+        QTemporaryDir tmp;
+        OutputRequest request = OutputRequest::window(tmp.path(), QStringLiteral("2021-03-05-143211"), false,
+                                                      false, true, true, false);
+        request.setId = setId;
+        SaveOutputs outputs(request);
+        MarkerPlacements placements(count);
+        for (int i = 0; i < count; ++i)
+            placements[i].value = values.at(i);
+        for (const SaveOutputs::Stage stage : {SaveOutputs::Stage::Pdf, SaveOutputs::Stage::Sheets})
+            QVERIFY(SetSave::feed(outputs, stage, set, values, placements).ok());
+        const QString pdf = outputs.report(SaveOutputs::Stage::Pdf).writtenPaths.value(0);
+        const QString sheets = outputs.report(SaveOutputs::Stage::Sheets).writtenPaths.value(0);
+
+        for (const QString &document : {pdf, sheets}) {
+            const QString info = runProgram("pdfinfo", {document}).out;
+            if (setId.isEmpty())
+                QVERIFY2(!info.contains("Keywords:"), qPrintable(info));
+            else
+                QVERIFY2(info.contains(QRegularExpression("\\nKeywords:\\s+set_id=" + setId + "\\n")),
+                         qPrintable(info));
+        }
+        constexpr int dpi = 300;
+        const double px = dpi / 25.4;
+        const QRectF code = SheetDrawing::setCodeRectMm(PrinterProfile());
+        for (int page = 1; page <= pages; ++page) {
+            const QString p = QString::number(page);
+            const QString text = runProgram("pdftotext", {"-f", p, "-l", p, sheets, "-"}).out;
+            QCOMPARE(text.contains("Set " + setId), !setId.isEmpty());
+            const QString prefix = tmp.filePath("page" + p);
+            QVERIFY(runProgram("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", "-f", p,
+                                     "-l", p, sheets, prefix}).exitCode == 0);
+            const QImage rendered = QImage(prefix + ".png").convertToFormat(QImage::Format_Grayscale8);
+            // The footer right of the X bar, the page number and the id's text in it too.
+            const QImage footer = rendered.copy(QRectF(150 * px, 278 * px, 55 * px, 17 * px).toRect());
+            const DecodedMarker decoded = decodeWithZxing(footer);
+            QCOMPARE(decoded.found, !setId.isEmpty());
+            if (setId.isEmpty())
+                continue;
+            QCOMPARE(decoded.bytes, QByteArray("QS" + setId.toLatin1() + '/' + p.toLatin1()));
+            // The ink inside the quiet zone is the code's, filling its place
+            // (about 8 mm square, a module of 0.45 mm at its edges).
+            const QRectF quiet = code.adjusted(-2, -2, 2, 2);
+            QRect inked;
+            for (int y = qRound(quiet.top() * px); y < qRound(quiet.bottom() * px); ++y)
+                for (int x = qRound(quiet.left() * px); x < qRound(quiet.right() * px); ++x)
+                    if (rendered.constScanLine(y)[x] < 160)
+                        inked |= QRect(x, y, 1, 1);
+            const QRectF inkMm(inked.x() / px, inked.y() / px, inked.width() / px, inked.height() / px);
+            const QString where = QString("ink %1, %2, %3 x %4 mm").arg(inkMm.x()).arg(inkMm.y())
+                                      .arg(inkMm.width()).arg(inkMm.height());
+            QVERIFY2(std::abs(inkMm.left() - code.left()) < 0.2 && std::abs(inkMm.top() - code.top()) < 0.2
+                         && std::abs(inkMm.width() - 8.1) < 0.2 && std::abs(inkMm.height() - 8.1) < 0.2,
+                     qPrintable(where));
+            QVERIFY(code.left() > 165 && code.bottom() < 293);
+        }
     }
 
     // A cancel while a marker's image is fetched finishes that image and

@@ -82,6 +82,8 @@ MarkerPlacements mixedSet()
         }
         if (i % 5 == 1)
             all[i].printer = QStringLiteral("Office, \"laser\" 2");
+        if (i % 6 != 4)
+            all[i].setId = QStringLiteral("1a2b3c4d");
     }
     return set;
 }
@@ -144,9 +146,12 @@ bool readPlan(const QByteArray &svg, QList<PlanLabel> *labels, int *squares, QSt
 namespace {
 
 // The map files of a save stamped `stamp`, as the window writes them.
-SaveReport saveMap(const QString &dir, MarkerPlacements placements, const QString &stamp)
+SaveReport saveMap(const QString &dir, MarkerPlacements placements, const QString &stamp,
+                   const QString &setId = QString())
 {
-    SaveOutputs outputs(OutputRequest::window(dir, stamp, false, false, false, false, true));
+    OutputRequest request = OutputRequest::window(dir, stamp, false, false, false, false, true);
+    request.setId = setId;
+    SaveOutputs outputs(request);
     return SetSave::feed(outputs, SaveOutputs::Stage::Map, MarkerImageList(), QStringList(), placements);
 }
 
@@ -199,7 +204,8 @@ private slots:
                  qPrintable(QString("stopped at %1").arg(errorAt)));
         const QStringList header{"value", "mode", "x_mm", "y_mm", "angle_deg", "x_m", "y_m",
                                  "theta_rad", "symbol_size", "symbol_side_mm", "read_back",
-                                 "png_file", "svg_file", "pdf_page", "sheet", "cell", "printer"};
+                                 "png_file", "svg_file", "pdf_page", "sheet", "cell", "printer",
+                                 "set_id"};
         QCOMPARE(records.value(0), header);
         QCOMPARE(records.size(), set.size() + 1);
 
@@ -210,7 +216,8 @@ private slots:
         const QJsonArray rows = doc.array();
         QCOMPARE(rows.size(), set.size());
 
-        const QStringList textColumns{"value", "mode", "symbol_size", "png_file", "svg_file", "printer"};
+        const QStringList textColumns{"value", "mode", "symbol_size", "png_file", "svg_file", "printer",
+                                      "set_id"};
         for (int r = 0; r < set.size(); ++r) {
             const QStringList csvRow = records.at(r + 1);
             const QJsonObject o = rows.at(r).toObject();
@@ -248,6 +255,7 @@ private slots:
             QCOMPARE(csvRow.at(14), p.sheet ? QString::number(*p.sheet) : QString());
             QCOMPARE(csvRow.at(15), p.cell ? QString::number(*p.cell) : QString());
             QCOMPARE(csvRow.at(16), p.printer);
+            QCOMPARE(csvRow.at(17), p.setId);
             if (p.xMm)
                 QCOMPARE(o.value("x_m").toDouble(), double(*p.xMm) / 1000.0);
             if (p.angleDeg)
@@ -403,6 +411,28 @@ private slots:
                                                    "map_2021-03-05-143210.json",
                                                    "map_2021-03-05-143210.png",
                                                    "map_2021-03-05-143210.svg"}));
+    }
+
+    // A save names its set in every row, whatever the records held; the
+    // JSON stays an array of row objects, the id a field of each.
+    void saveNamesItsSetInEveryRow()
+    {
+        QTemporaryDir tmp;
+        const MarkerPlacements set = mixedSet();
+        const QString id = QStringLiteral("0f1e2d3c");
+        QVERIFY(saveMap(tmp.path(), set, "2021-03-05-143210", id).ok());
+        const QString stem = tmp.path() + "//map_2021-03-05-143210";
+        QList<QStringList> records;
+        QVERIFY(readRfc4180(QString::fromUtf8(readAll(stem + ".csv").mid(3)), &records));
+        QCOMPARE(records.size(), set.size() + 1);
+        QCOMPARE(records.first().last(), QString("set_id"));
+        const QJsonArray rows = QJsonDocument::fromJson(readAll(stem + ".json")).array();
+        QCOMPARE(rows.size(), set.size());
+        for (int r = 0; r < set.size(); ++r) {
+            QCOMPARE(records.at(r + 1).last(), id);
+            QCOMPARE(records.at(r + 1).mid(0, 17), SiteMapTable::fields(set.at(r)).mid(0, 17));
+            QCOMPARE(rows.at(r).toObject().value("set_id").toString(), id);
+        }
     }
 
     void takenNamesAreNotReplaced()

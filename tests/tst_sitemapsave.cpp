@@ -24,6 +24,7 @@
 #include "csvreader.h"
 #include "markerdecoder.h"
 #include "modaldialoghelper.h"
+#include "setidentity.h"
 
 namespace {
 
@@ -162,7 +163,14 @@ private slots:
         QProcess info;
         info.start("pdfinfo", {pdf});
         QVERIFY(info.waitForFinished());
-        QVERIFY(QString::fromLatin1(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+        const QString infoText = QString::fromLatin1(info.readAllStandardOutput());
+        QVERIFY(infoText.contains(QRegularExpression("Pages:\\s+1\\n")));
+        // The set's id, of its values in the one style they were drawn in.
+        QStringList values;
+        for (int i = 0; i < markers; ++i)
+            values << access(w).codePlacements.at(i).value;
+        const QString id = SetIdentity::of(values, access(w).activeParam);
+        QVERIFY2(infoText.contains(QRegularExpression("Keywords:\\s+set_id=" + id + "\\n")), qPrintable(infoText));
         QProcess text;
         text.start("pdftotext", {pdf, "-"});
         QVERIFY(text.waitForFinished());
@@ -171,17 +179,18 @@ private slots:
             QVERIFY2(onSheet.contains(access(w).codePlacements.at(i).value), qPrintable(onSheet));
             QVERIFY(onSheet.contains(QString("#%1").arg(i + 1)));
         }
+        QVERIFY2(onSheet.contains("Set " + id), qPrintable(onSheet));
         if (!siteMap)
             return;
         QList<QStringList> records;
         const QString csv = out.filePath(files(out.path(), "map_*.csv").value(0));
         QVERIFY(readRfc4180(QString::fromUtf8(readAll(csv).mid(3)), &records));
         QCOMPARE(records.size(), markers + 1);
-        QCOMPARE(records.at(0).mid(13), (QStringList{"pdf_page", "sheet", "cell", "printer"}));
-        // The window saves for no printer profile.
+        QCOMPARE(records.at(0).mid(13), (QStringList{"pdf_page", "sheet", "cell", "printer", "set_id"}));
+        // The window saves for no printer profile; every row names the set.
         for (int i = 0; i < markers; ++i)
             QCOMPARE(records.at(i + 1).mid(13),
-                     (QStringList{QString::number(i + 1), "1", QString::number(i + 1), QString()}));
+                     (QStringList{QString::number(i + 1), "1", QString::number(i + 1), QString(), id}));
     }
 
     // Position to value, file and page, for every mode.

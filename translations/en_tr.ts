@@ -155,6 +155,10 @@
         <source>测得的缩放 X %1 Y %2 不合理（应在 %3 到 %4 之间）</source>
         <translation>The measured scale X %1 Y %2 is absurd (it must lie between %3 and %4)</translation>
     </message>
+    <message>
+        <source>%1：set_id “%2”不是套标识（8 位十六进制数）</source>
+        <translation>%1: set_id &quot;%2&quot; is not a set id (8 hex digits)</translation>
+    </message>
 </context>
 <context>
     <name>PrintCheckDialog</name>
@@ -219,6 +223,10 @@ First file not written: %3</translation>
     <message>
         <source>报告已保存</source>
         <translation>Report saved</translation>
+    </message>
+    <message>
+        <source>另有 %1 条说明，见保存的报告</source>
+        <translation>%1 more notes in the saved report</translation>
     </message>
 </context>
 <context>
@@ -1392,6 +1400,14 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
     <message>
         <source>正在保存 ZPL 标签：%1 / %2</source>
         <translation>Saving the ZPL labels: label %1 of %2</translation>
+    </message>
+    <message>
+        <source>未读出此拼版页脚的套标识码（旧拼版没有）</source>
+        <translation>no set code read in the sheet&apos;s footer (older sheets have none)</translation>
+    </message>
+    <message>
+        <source>此页是另一套标记的拼版（套 %1，第 %2 页），坐标表的套是 %3</source>
+        <translation>a sheet of another set (set %1, page %2); the map&apos;s set is %3</translation>
     </message>
 </context>
 </TS>

@@ -60,6 +60,11 @@ PrintCheckDialog::PrintCheckDialog(const PrintCheckReport &report, const Expecte
     problems->setFixedHeight(problems->fontMetrics().lineSpacing() * lines
                              + 2 * (problems->frameWidth() + int(problems->document()->documentMargin())) + 4);
 
+    remarks = new QLabel;
+    remarks->setObjectName(QStringLiteral("labelCheckNotes"));
+    remarks->setWordWrap(true);
+    remarks->setVisible(!report.notes.isEmpty());
+
     table = new PrintCheckTable(this->report, this->expected);
     page = new PrintCheckPage(this->report, this->pages);
     auto *split = new QSplitter(Qt::Horizontal);
@@ -82,6 +87,7 @@ PrintCheckDialog::PrintCheckDialog(const PrintCheckReport &report, const Expecte
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(problems);
+    layout->addWidget(remarks);
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
 
@@ -118,6 +124,12 @@ void PrintCheckDialog::retranslate()
                              locale.toString(report.missing.size()),
                              locale.toString(report.unexpected.size()),
                              locale.toString(report.duplicates.size())));
+    // A few notes; many pages of older sheets would fill the window.
+    constexpr int shownNotes = 3;
+    QStringList notes = report.notes.mid(0, shownNotes);
+    if (report.notes.size() > shownNotes)
+        notes << tr("另有 %1 条说明，见保存的报告").arg(locale.toString(report.notes.size() - shownNotes));
+    remarks->setText(notes.join(QLatin1Char('\n')));
     note->setText(QCoreApplication::translate(
         "Widget", "等级仅供参考：扫描图像不能代替经过校准的条码检测仪。"));
     saveButton->setText(tr("保存报告"));

@@ -55,6 +55,7 @@ private:
     QLabel *verdict;
     QLabel *counts;
     QPlainTextEdit *problems;
+    QLabel *remarks;   // what did not fail the check but is worth knowing
     PrintCheckTable *table;
     PrintCheckPage *page;
     QLabel *note;

@@ -98,6 +98,8 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
                                                   ui->checkBoxSavePDFImg->isChecked(), sheets, siteMap);
     request.printer = printer;
     labelChoice->addTo(request, path, stamp);
+    // The command line computes it the same way from the same values and style.
+    request.setId = SetSave::setId(codeImages, codeImageNames, placements, activeParam);
     addSavePhases(*run, request, placements);
 
     // Each phase shows its own progress, as long saves always have.

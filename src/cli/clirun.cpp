@@ -11,6 +11,7 @@
 #include "repeatedvalues.h"
 #include "runsize.h"
 #include "saveoutputs.h"
+#include "setidentity.h"
 #include "writefailure.h"
 #include "zpllabel.h"
 
@@ -201,8 +202,43 @@ bool CliRun::fitsFreeSpace(const CodeRunSource &source)
     return false;
 }
 
+void CliRun::forEachValue(const CodeRunSource &source,
+                          const std::function<void(qint64, const QString &)> &take, bool *complete) const
+{
+    const qint64 end = first + total;
+    if (options.mode != CliOptions::Mode::Csv) {
+        for (qint64 i = first; i < end; ++i)
+            take(i - first, source.at(i).value);
+        *complete = true;
+        return;
+    }
+    qint64 index = 0;
+    const CsvCodeReader::Result read = CsvCodeReader::forEach(options.csvPath, [&](const QString &value) {
+        if (index >= first && index < end)
+            take(index - first, value);
+        return ++index < end;
+    });
+    *complete = read.status == CsvCodeReader::Status::Read;
+}
+
+bool CliRun::needsSetId() const
+{
+    return !options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty() || !options.mapFile.isEmpty();
+}
+
 bool CliRun::valuesAreUnique(const CodeRunSource &source)
 {
+    SetIdentity identity;
+    if (options.allowDuplicates) {
+        // Only the id, when an output names it: one pass, nothing held.
+        if (needsSetId()) {
+            bool complete = false;
+            forEachValue(source, [&](qint64, const QString &value) { identity.add(value, options.style); },
+                         &complete);
+            setId = identity.id();
+        }
+        return true;
+    }
     RepeatedValues seen;
     try {
         seen.reserve(total);
@@ -213,37 +249,30 @@ bool CliRun::valuesAreUnique(const CodeRunSource &source)
         return false;
     }
     const bool csv = options.mode == CliOptions::Mode::Csv;
-    const qint64 end = first + total;
-    // Each value of the slice, by its place in the slice; false to stop.
-    const auto eachValue = [&](const std::function<void(qint64, const QString &)> &take) {
-        if (!csv) {
-            for (qint64 i = first; i < end; ++i)
-                take(i - first, source.at(i).value);
-            return true;
-        }
-        qint64 index = 0;
-        const CsvCodeReader::Result read =
-            CsvCodeReader::forEach(options.csvPath, [&](const QString &value) {
-                if (index >= first && index < end)
-                    take(index - first, value);
-                return ++index < end;
-            });
-        return read.status == CsvCodeReader::Status::Read;
-    };
+    // The id, when an output names it, comes from the same pass.
+    const bool named = needsSetId();
+    bool complete = false;
+    forEachValue(source, [&](qint64 place, const QString &value) {
+        seen.add(place, value);
+        if (named)
+            identity.add(value, options.style);
+    }, &complete);
+    if (named)
+        setId = identity.id();
     // A file that changes under the run is found and reported by the run itself.
-    if (!eachValue([&](qint64 place, const QString &value) { seen.add(place, value); }))
+    if (!complete)
         return true;
     const QVector<qint64> candidates = seen.candidates();
     if (candidates.isEmpty())
         return true;
     if (csv) {
         int next = 0;
-        eachValue([&](qint64 place, const QString &value) {
+        forEachValue(source, [&](qint64 place, const QString &value) {
             if (next < candidates.size() && candidates.at(next) == place) {
                 seen.confirm(place, value);
                 ++next;
             }
-        });
+        }, &complete);
     } else {
         for (const qint64 place : candidates)
             seen.confirm(place, source.at(first + place).value);
@@ -280,6 +309,7 @@ bool CliRun::openOutputs()
     request.sheetInfo = OutputRequest::sheetLabels();
     request.printer = options.printer;
     request.label = options.label;
+    request.setId = setId;
     const struct
     {
         const QString &given;
@@ -338,7 +368,7 @@ CliRun::Status CliRun::exec()
     total = options.rangeGiven ? options.rangeCount : size;
     if (!options.force && !fitsFreeSpace(source))
         return SomeNotWritten;
-    if (!options.allowDuplicates && !valuesAreUnique(source))
+    if (!valuesAreUnique(source))
         return SomeNotWritten;
     if (!openOutputs())
         return BadUsage;

@@ -5,6 +5,7 @@
 #include <QThreadPool>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "cliarguments.h"
@@ -38,8 +39,15 @@ private:
     // The run's size, or -1 after a message (status in `refusal`).
     qint64 runSize(CodeRunSource &source, Status *refusal);
     bool fitsFreeSpace(const CodeRunSource &source);
-    // False, after naming the first repeats, when a value of the run repeats.
+    // False, after naming the first repeats, when a value of the run repeats
+    // (unchecked with --allow-duplicates). The same pass gives the set's id.
     bool valuesAreUnique(const CodeRunSource &source);
+    // Each value of the slice, by its place in the slice; `complete` false
+    // when a CSV file could not be read to the slice's end.
+    void forEachValue(const CodeRunSource &source, const std::function<void(qint64, const QString &)> &take,
+                      bool *complete) const;
+    // Whether an output asked for names the set's id.
+    bool needsSetId() const;
     bool openOutputs();
     void consume(RenderStream::Item &item);
     // Markers whose files are settled go on to the documents, in order.
@@ -50,6 +58,7 @@ private:
     const CliOptions options;
     QString outDir;
     QString stamp;
+    QString setId;   // of the slice's values in the run's style
     QStringList csvFirstValues;
     QThreadPool pool;      // draws the markers
     QThreadPool writers;   // writes the marker files

@@ -73,6 +73,8 @@ QString imageLine(const ImageFindings &image)
         parts << QStringLiteral("rotated %1 deg").arg(image.rotationDeg, 0, 'f', 2);
     parts << (image.markers.size() == 1 ? QStringLiteral("1 marker")
                                         : QStringLiteral("%1 markers").arg(image.markers.size()));
+    if (!image.setId.isEmpty())
+        parts << QStringLiteral("sheet of set %1 page %2").arg(image.setId).arg(image.setPage);
     parts += image.problems;
     return line + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
 }
@@ -274,6 +276,8 @@ void VerifyRun::printSummary(const PrintCheckReport &report) const
     }
     for (const QString &problem : report.problems)
         printLine(QStringLiteral("problem: ") + problem);
+    for (const QString &note : report.notes)
+        printLine(QStringLiteral("note: ") + note);
     printLine(QStringLiteral("The grades are indicative: a scan is not a calibrated verifier."));
 }
 

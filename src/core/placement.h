@@ -57,6 +57,8 @@ struct MarkerPlacement
     std::optional<int> cell;
     // The printer profile the PDFs were drawn for; empty: none.
     QString printer;
+    // The id of the set the save wrote it in (SetIdentity); empty: none.
+    QString setId;
 
     bool hasPosition() const { return xMm.has_value() && yMm.has_value(); }
 };

@@ -18,10 +18,15 @@ QByteArray bytes(const std::shared_ptr<Buffer> &buffer)
     return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), int(buffer->getSize()));
 }
 
-// Helvetica's advance widths per 1000 em of the labels' characters.
+// Helvetica's advance widths per 1000 em of the labels' characters:
+// digits, "mm", '#', '/', and "Set" with the hex digits of a set's id.
 int helveticaUnits(char c)
 {
-    return c == ' ' ? 278 : c == 'm' ? 833 : 556;
+    return c == ' ' || c == '/' || c == 't' || c == 'f' ? 278
+        : c == 'm'                                      ? 833
+        : c == 'S'                                      ? 667
+        : c == 'c'                                      ? 500
+                                                        : 556;
 }
 
 } // namespace
@@ -136,4 +141,25 @@ QList<PlacedText> placedTexts(const QByteArray &content)
         out << t;
     }
     return out;
+}
+
+QRectF footerCodeRect(const QByteArray &content)
+{
+    const QRegularExpression code(QStringLiteral(
+        R"(q 0 g ([\d.]+) 0 0 ([\d.]+) ([\d.]+) ([\d.]+) cm\n((?:\d+ \d+ \d+ 1 re\n)+)f Q)"));
+    const QRegularExpressionMatch m = code.match(QString::fromLatin1(content));
+    if (!m.hasMatch())
+        return QRectF();
+    // The modules' extent in module units.
+    int columns = 0, rows = 0;
+    const QRegularExpression square(QStringLiteral(R"((\d+) (\d+) (\d+) 1 re)"));
+    auto it = square.globalMatch(m.captured(5));
+    while (it.hasNext()) {
+        const auto r = it.next();
+        columns = qMax(columns, r.captured(1).toInt() + r.captured(3).toInt());
+        rows = qMax(rows, r.captured(2).toInt() + 1);
+    }
+    const double moduleX = m.captured(1).toDouble() / ptPerMm, moduleY = m.captured(2).toDouble() / ptPerMm;
+    return QRectF(m.captured(3).toDouble() / ptPerMm, m.captured(4).toDouble() / ptPerMm, columns * moduleX,
+                  rows * moduleY);
 }

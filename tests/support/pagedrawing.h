@@ -50,7 +50,8 @@ QMap<QByteArray, QRectF> placedImages(const QByteArray &content);
 
 // A Helvetica string shown by "Td" or "Tm" (upright or turned a quarter to
 // read upwards), with the box its glyphs can take: digits, letters without
-// descenders and spaces, as the scale labels are.
+// descenders and spaces, as the scale labels, page numbers and the set's id
+// are.
 struct PlacedText
 {
     QByteArray text;
@@ -58,5 +59,10 @@ struct PlacedText
     bool turned = false;
 };
 QList<PlacedText> placedTexts(const QByteArray &content);
+
+// The footer code drawn as "q 0 g m 0 0 m x y cm" and module squares
+// "c r n 1 re": the square it covers, in millimetres from the bottom left;
+// null when the drawing has none.
+QRectF footerCodeRect(const QByteArray &content);
 
 #endif // PAGEDRAWING_H

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "markerrenderer.h"
+#include "printerprofile.h"
+#include "sheetcode.h"
+#include "sheetdrawing.h"
 #include "sheetpdf.h"
+#include "symbolencoder.h"
 
 namespace {
 
@@ -185,6 +189,12 @@ QImage syntheticSheet(const QStringList &values, const CodeParam &style, const S
             continue;
         const QImage m = marker(cell == truth.foreignCell ? truth.foreignValue : values[i], style);
         paintMarker(page, m, markerToPage(SheetPdf::cellRectMm(i), m.size(), toPage));
+    }
+    if (!truth.footerCode.isEmpty()) {
+        const SymbolModules code = encodeModules(truth.footerCode, SheetCode::encodeFormat);
+        if (!code.isNull())
+            paintMarker(page, code.image,
+                        markerToPage(SheetDrawing::setCodeRectMm(PrinterProfile()), code.image.size(), toPage));
     }
     return finish(page, truth);
 }

@@ -21,6 +21,7 @@ struct ScanTruth
     int blankCell = 0;          // 1-based cell left white
     int foreignCell = 0;        // 1-based cell holding foreignValue instead
     QString foreignValue;
+    QByteArray footerCode;      // the footer code's text where the sheets put it; empty: none
 };
 
 // The sheet of `values` (at most 12, cells in order) as grey at truth.dpi.

@@ -39,7 +39,8 @@ Writer::Writer(QIODevice *device) : pdf(device) {}
 
 bool Writer::begin(const DocumentInfo &info, QString *error)
 {
-    if (!pdf.begin(PdfParts::documentInfo(info.title, info.created), error))
+    if (!pdf.begin(PdfParts::documentInfo(info.title, info.created, PdfParts::setKeywords(info.setId)),
+                   error))
         return false;
     // Every page draws its one image over the whole page: the same content.
     const QByteArray width = PdfParts::number(pageWidthPoints(info.printer));

@@ -30,6 +30,7 @@ struct DocumentInfo
     // Calibrated: each page (and its marker) drawn at 60 / scale mm on each
     // axis, so that printer prints it at 60 mm.
     PrinterProfile printer{};
+    QString setId{};   // the set's id (SetIdentity), in the keywords; empty: none
 };
 
 // The page's (and marker's) edges in points for `printer`.

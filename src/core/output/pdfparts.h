@@ -34,8 +34,13 @@ QByteArray pdfDate(const QDateTime &when);
 // byte-order mark, hex-coded.
 QByteArray textString(const QString &text);
 
-// The /Info dictionary: title, producer, creation date.
-QByteArray documentInfo(const QString &title, const QDateTime &created);
+// The /Info dictionary: title, producer, creation date, and the keywords
+// when there are any.
+QByteArray documentInfo(const QString &title, const QDateTime &created,
+                        const QString &keywords = QString());
+
+// The keywords naming a set's id: "set_id=1a2b3c4d"; empty without an id.
+QString setKeywords(const QString &setId);
 
 // Content for a stream under /Filter /FlateDecode.
 QByteArray deflate(const QByteArray &content);

@@ -61,7 +61,7 @@ OutputRequest OutputRequest::window(const QString &dir, const QString &stamp, bo
 }
 
 SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
-    : when(OutputNames::stampTime(request.stamp))
+    : when(OutputNames::stampTime(request.stamp)), setId(request.setId)
 {
     if (request.png) {
         auto sink = std::make_unique<MarkerFileSink>(claimsFor(request.dir), MarkerFileSink::Kind::Png,
@@ -80,6 +80,7 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         MarkerPdf::DocumentInfo info;
         info.created = when;
         info.printer = request.printer;
+        info.setId = request.setId;
         addSink(Stage::Pdf, std::make_unique<MarkerPdfSink>(claimsFor(pdf.dir), pdf.pattern,
                                                             pdf.stem, info));
     }
@@ -88,6 +89,7 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         SheetPdf::SheetInfo info = request.sheetInfo;
         info.created = when;
         info.printer = request.printer;
+        info.setId = request.setId;
         addSink(Stage::Sheets, std::make_unique<SheetPdfSink>(claimsFor(sheets.dir),
                                                               sheets.pattern, sheets.stem, info));
     }
@@ -172,12 +174,17 @@ bool SaveOutputs::has(Stage stage) const
 
 void SaveOutputs::add(OutputMarker &marker)
 {
+    if (!setId.isEmpty())
+        marker.placement.setId = setId;
     for (auto &s : sinks)
         s.second->add(marker);
 }
 
 void SaveOutputs::add(Stage stage, OutputMarker &marker)
 {
+    // The map names the set its marker was written in.
+    if (!setId.isEmpty())
+        marker.placement.setId = setId;
     for (auto &s : sinks)
         if (s.first == stage)
             s.second->add(marker);

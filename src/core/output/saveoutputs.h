@@ -55,6 +55,9 @@ struct OutputRequest
     // default, no calibration, draws them at their nominal sizes. PNG and SVG
     // files are never scaled.
     PrinterProfile printer;
+    // The set's id (SetIdentity) of the markers this save writes: on the
+    // sheets, in both PDFs' keywords and in every row of the map. Empty: none.
+    QString setId;
 
     // The scale label in the operator's language and the font of texts
     // Helvetica lacks, as every save prints them.
@@ -121,6 +124,7 @@ private:
     void addSink(Stage stage, std::unique_ptr<MarkerSink> sink);
 
     QDateTime when;
+    QString setId;
     std::map<QString, std::unique_ptr<FileClaims>> claims;
     std::vector<std::pair<Stage, std::unique_ptr<MarkerSink>>> sinks;
     MarkerFileSink *pngSink = nullptr;

@@ -4,6 +4,7 @@
 #include "markerfiles.h"
 #include "markerrefusal.h"
 #include "markerrenderer.h"
+#include "setidentity.h"
 #include "workprogress.h"
 
 #include <QtConcurrent>
@@ -17,6 +18,18 @@ QByteArray pngFile(const MarkerImageList &images, int i)
 {
     const QByteArray png = images.pngData(i);
     return png.isEmpty() ? MarkerFiles::pngFile(images.at(i)) : png;
+}
+
+QString setId(const MarkerImageList &images, const QStringList &names,
+              const MarkerPlacements &placements, const CodeParam &fallback)
+{
+    SetIdentity identity;
+    for (int i = 0; i < images.size(); ++i) {
+        const QString value = i < placements.size() ? placements.at(i).value : QString();
+        const std::shared_ptr<const CodeParam> &style = images.entry(i).style;
+        identity.add(value.isEmpty() ? names.value(i) : value, style ? *style : fallback);
+    }
+    return identity.id();
 }
 
 namespace {

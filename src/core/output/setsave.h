@@ -49,6 +49,12 @@ SaveReport feedLabels(SaveOutputs &outputs, const LabelGrid &grid, const CodePar
 // The PNG file of marker i: its stored bytes, else its image encoded.
 QByteArray pngFile(const MarkerImageList &images, int i);
 
+// The set's id (SetIdentity) as the save gives it: each marker's value (its
+// name where it has none, as the sheets print it) in the style it was drawn
+// in, `fallback` for a marker that keeps none.
+QString setId(const MarkerImageList &images, const QStringList &names,
+              const MarkerPlacements &placements, const CodeParam &fallback);
+
 } // namespace SetSave
 
 #endif // SETSAVE_H

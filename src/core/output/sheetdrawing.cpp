@@ -2,7 +2,9 @@
 
 #include "pdfparts.h"
 #include "printerprofile.h"
+#include "sheetcode.h"
 #include "sheetpdf.h"
+#include "symbolencoder.h"
 
 #include <QGlyphRun>
 #include <QPainterPath>
@@ -59,13 +61,20 @@ constexpr double yBarTopMm = 18.0;
 constexpr double barLabelPt = 5.0;          // fits the Y bar's strip
 constexpr double barLabelGapMm = 2.0;
 
+// The footer code: at least this far right, centred on the footer's line.
+constexpr double setCodeLeftMm = 171.0;
+
 // Helvetica's advance widths (per 1000 em) of the characters used for text
-// that is aligned to the right.
+// that is aligned to the right: digits, '#', the set's hex digits, "Set".
 double helveticaWidth(const QByteArray &text, double size)
 {
     int units = 0;
     for (char c : text)
-        units += (c == ' ' || c == '/') ? 278 : c == 'm' ? 833 : 556;   // digits and '#' are 556
+        units += (c == ' ' || c == '/' || c == 't' || c == 'f') ? 278
+            : c == 'm'                                           ? 833
+            : c == 'S'                                           ? 667
+            : c == 'c'                                           ? 500
+                                                                 : 556;
     return units * size / 1000.0;
 }
 
@@ -287,7 +296,8 @@ QByteArray captions(int cell, int marker, const QString &value, const QFont &fon
     return out;
 }
 
-QByteArray footer(const QString &label, const QFont &font, const PrinterProfile &printer)
+QByteArray footer(const QString &label, const QFont &font, const PrinterProfile &printer,
+                  const QString &setId)
 {
     const double sx = drawX(printer), sy = drawY(printer);
     const double y = pageHeightMm - footerMm;
@@ -315,7 +325,54 @@ QByteArray footer(const QString &label, const QFont &font, const PrinterProfile 
         + helveticaWidth(yLabel, barLabelPt) / pointsPerMm;
     out += "BT /F1 " + num(barLabelPt) + " Tf 0 1 -1 0 " + num(xPt(yBarLineMm + yBarTickMm)) + ' '
         + num(yPt(yLabelEnd)) + " Tm (" + yLabel + ") Tj ET\n";
+
+    if (!setId.isEmpty()) {
+        // Ends where the code's quiet zone begins.
+        const QByteArray set = "Set " + setId.toLatin1();
+        const double end = xPt(setCodeRectMm(printer).left() - SheetCode::quietMm);
+        out += "BT /F1 " + num(footerTextPt) + " Tf " + num(end - helveticaWidth(set, footerTextPt))
+            + ' ' + num(yPt(y) - footerTextPt * 0.35) + " Td (" + set + ") Tj ET\n";
+    }
     return out + "Q\n";
+}
+
+QRectF setCodeRectMm(const PrinterProfile &printer)
+{
+    const double labelEnd = leftMm + xBarMm * drawX(printer) + barLabelGapMm
+        + helveticaWidth(barLabel(xBarMm), barLabelPt) / pointsPerMm;
+    const double left = qMax(setCodeLeftMm, labelEnd + SheetCode::quietMm);
+    const double centre = pageHeightMm - footerMm;
+    return QRectF(left, centre - SheetCode::sideMm / 2, SheetCode::sideMm, SheetCode::sideMm);
+}
+
+QByteArray setCode(const QString &setId, int sheet, const PrinterProfile &printer)
+{
+    const SymbolModules symbol = encodeModules(SheetCode::text(setId, sheet), SheetCode::encodeFormat);
+    if (symbol.isNull())
+        return QByteArray();
+    // In module units from the symbol's bottom left; each row's dark runs
+    // one rectangle, all filled as one path (no seams between them).
+    const QRectF r = setCodeRectMm(printer);
+    const QImage &m = symbol.image;
+    QByteArray out = "q 0 g " + num(SheetCode::moduleMm * pointsPerMm) + " 0 0 "
+        + num(SheetCode::moduleMm * pointsPerMm) + ' ' + num(xPt(r.left())) + ' '
+        + num(yPt(r.bottom())) + " cm\n";
+    for (int row = 0; row < m.height(); ++row) {
+        const uchar *line = m.constScanLine(row);
+        for (int x = 0; x < m.width();) {
+            if (line[x] >= 128) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < m.width() && line[end] < 128)
+                ++end;
+            out += QByteArray::number(x) + ' ' + QByteArray::number(m.height() - 1 - row) + ' '
+                + QByteArray::number(end - x) + " 1 re\n";
+            x = end;
+        }
+    }
+    return out + "f Q\n";
 }
 
 QByteArray pageNumber(int sheet, int sheets)

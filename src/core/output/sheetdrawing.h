@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QRectF>
 #include <QString>
 
 struct PrinterProfile;
@@ -29,8 +30,19 @@ QByteArray captions(int cell, int marker, const QString &value, const QFont &fon
 
 // The scale bars, the same on every page: the 50 mm one in the footer with
 // `label`, 150 mm along X above it, 200 mm along Y in the left margin, each
-// drawn at 1 / scale of its axis for a calibrated printer.
-QByteArray footer(const QString &label, const QFont &font, const PrinterProfile &printer);
+// drawn at 1 / scale of its axis for a calibrated printer. With a set id,
+// "Set <id>" left of the footer code.
+QByteArray footer(const QString &label, const QFont &font, const PrinterProfile &printer,
+                  const QString &setId = QString());
+
+// Where the footer code goes (mm from the page's top left): in the footer
+// band, right of the X bar's label and left of the page number, its quiet
+// zone clear of both; moved right when a printer's compensation lengthens
+// the X bar. Not scaled itself: it is read, not measured.
+QRectF setCodeRectMm(const PrinterProfile &printer);
+
+// Page `sheet`'s footer code (SheetCode::text) as filled module squares.
+QByteArray setCode(const QString &setId, int sheet, const PrinterProfile &printer);
 
 // "s / N" in the footer, right-aligned with the grid's right edge.
 QByteArray pageNumber(int sheet, int sheets);

@@ -72,17 +72,20 @@ Writer::Writer(QIODevice *device) : pdf(device) {}
 
 bool Writer::begin(const SheetInfo &info, QString *error)
 {
-    if (!pdf.begin(PdfParts::documentInfo(info.title, info.created), error))
+    if (!pdf.begin(PdfParts::documentInfo(info.title, info.created, PdfParts::setKeywords(info.setId)),
+                   error))
         return false;
     labelFont = info.labelFont;
     printer = info.printer;
+    setId = info.setId;
     font = pdf.reserve();
     footer = pdf.reserve();
     return pdf.object(font,
                       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
                       error)
         && pdf.stream(footer, formDict("<< /Font << /F1 " + ref(font) + " >> >>"),
-                      PdfParts::deflate(SheetDrawing::footer(info.scaleLabel, labelFont, printer)), error);
+                      PdfParts::deflate(SheetDrawing::footer(info.scaleLabel, labelFont, printer, setId)),
+                      error);
 }
 
 bool Writer::addMarker(const QByteArray &png, const QString &value, QString *error)
@@ -98,6 +101,8 @@ bool Writer::addMarker(const QByteArray &png, const QString &value, QString *err
         // The page number's form follows its page: finish finds it from there.
         pdf.reserve();
         content = "q /Marks Do Q\nq /Footer Do Q\n0 g\n";
+        if (!setId.isEmpty())
+            content += SheetDrawing::setCode(setId, markerCount / perSheet + 1, printer);
         images.clear();
     }
     const int object = pdf.reserve();

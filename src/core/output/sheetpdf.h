@@ -76,6 +76,10 @@ struct SheetInfo
     QString scaleLabel;   // beside the scale bar, in the operator's language
     QFont labelFont;      // for texts Helvetica cannot show (drawn as outlines)
     PrinterProfile printer{};   // whose scale the markers and bars compensate
+    // The set's id (SetIdentity): in the footer as text and, with the page
+    // number, as a small code, and in the document information's keywords.
+    // Empty: none of them.
+    QString setId{};
 };
 
 // The sheets written incrementally: begin, each marker with its value,
@@ -113,6 +117,7 @@ private:
     PdfWriter pdf;
     QFont labelFont;
     PrinterProfile printer;
+    QString setId;
     int font = 0;
     int footer = 0;
     int fullMarks = 0;        // the marks of a full page, once one is written

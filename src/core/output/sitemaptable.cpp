@@ -13,7 +13,7 @@ constexpr double pi = 3.141592653589793;
 
 enum Column {
     Value, Mode, XMm, YMm, AngleDeg, XM, YM, ThetaRad, SymbolSize, ModuleSize, ReadBackFlag,
-    PngFile, SvgFile, PdfPage, Sheet, SheetCell, Printer, ColumnCount
+    PngFile, SvgFile, PdfPage, Sheet, SheetCell, Printer, SetId, ColumnCount
 };
 
 // Shortest text that reads back as the same double, as QJsonDocument writes it.
@@ -52,7 +52,7 @@ QStringList columns()
             QStringLiteral("read_back"),   QStringLiteral("png_file"),
             QStringLiteral("svg_file"),    QStringLiteral("pdf_page"),
             QStringLiteral("sheet"),       QStringLiteral("cell"),
-            QStringLiteral("printer")};
+            QStringLiteral("printer"),     QStringLiteral("set_id")};
 }
 
 QString metresText(qint64 mm)
@@ -83,7 +83,7 @@ QStringList fields(const MarkerPlacement &p)
               : p.readBack == ReadBack::Yes ? QStringLiteral("true") : QStringLiteral("false"))
       << p.pngFile << p.svgFile << (p.pdfPage ? QString::number(*p.pdfPage) : QString())
       << (p.sheet ? QString::number(*p.sheet) : QString())
-      << (p.cell ? QString::number(*p.cell) : QString()) << p.printer;
+      << (p.cell ? QString::number(*p.cell) : QString()) << p.printer << p.setId;
     return f;
 }
 
@@ -135,7 +135,7 @@ QJsonObject jsonObject(const MarkerPlacement &p)
             continue;
         }
         switch (i) {
-        case Value: case Mode: case SymbolSize: case PngFile: case SvgFile: case Printer:
+        case Value: case Mode: case SymbolSize: case PngFile: case SvgFile: case Printer: case SetId:
             o.insert(keys.at(i), v);
             break;
         case ReadBackFlag:

@@ -13,7 +13,8 @@
 namespace SiteMapTable {
 
 // value, mode, x_mm, y_mm, angle_deg, x_m, y_m, theta_rad, symbol_size,
-// symbol_side_mm, read_back, png_file, svg_file, pdf_page, sheet, cell, printer
+// symbol_side_mm, read_back, png_file, svg_file, pdf_page, sheet, cell, printer,
+// set_id (the same in every row of a save: what its sheets print)
 QStringList columns();
 
 // The row's fields as text, empty where the record knows nothing. Metres are

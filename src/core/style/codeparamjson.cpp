@@ -148,6 +148,19 @@ QByteArray toJson(const CodeParam &param)
     return out;
 }
 
+QByteArray toCompactJson(const CodeParam &param)
+{
+    QByteArray out("{");
+    for (const Field &f : fields) {
+        if (out.size() > 1)
+            out += ',';
+        out += '"' + QByteArray(f.name) + "\":";
+        out += f.flag ? QByteArray(param.*f.flag ? "true" : "false")
+                      : QByteArray::number(param.*f.number);
+    }
+    return out + '}';
+}
+
 bool fromJson(const QByteArray &json, CodeParam &param, QString *error)
 {
     QJsonParseError parseError;

@@ -19,6 +19,10 @@ QStringList fieldNames();
 
 // An object of all fields, indented, ending in a line end.
 QByteArray toJson(const CodeParam &param);
+// The same object on one line, no spaces and no line end:
+// {"codeType":0,"encodeFormat":2,...,"printAxis":true}, the fields in the
+// record's order. A set's id is made from it, so it never changes.
+QByteArray toCompactJson(const CodeParam &param);
 
 // Fields read from `json` over `base`; fields it leaves out keep their value.
 // False with an English reason naming the field for anything else: not an

@@ -47,12 +47,14 @@ bool ExpectedSet::fromMapFile(const QString &path, ExpectedSet *set, QString *er
         return false;
     }
     QVector<ExpectedMarker> markers;
+    QStringList ids;
     QString reason;
-    if (!SiteMapRows::read(bytes, &markers, &reason)) {
+    if (!SiteMapRows::read(bytes, &markers, &reason, &ids)) {
         *error = fileError(path, reason);
         return false;
     }
     *set = ExpectedSet(std::move(markers));
+    set->setSetIds(ids);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "codeparam.h"
@@ -17,8 +18,9 @@ public:
     explicit ExpectedSet(QVector<ExpectedMarker> markers);
 
     // A site map as the save writes it: CSV (header row, `value`,
-    // `symbol_size`, `symbol_side_mm` (`module_size` in older maps), `sheet`, `cell` columns) or JSON (an
-    // array of such objects). False with a translated reason otherwise.
+    // `symbol_size`, `symbol_side_mm` (`module_size` in older maps), `sheet`, `cell`
+    // columns, `set_id` where it has one) or JSON (an array of such objects).
+    // False with a translated reason otherwise.
     static bool fromMapFile(const QString &path, ExpectedSet *set, QString *error);
     // One value per line (blank lines skipped, UTF-8, CR LF or LF; read as
     // the CSV mode reads its file), each with `style`'s symbol; the sheet and
@@ -34,9 +36,16 @@ public:
     // The first marker with this value; -1 when none.
     int indexOf(const QString &value) const;
 
+    // The ids of the set (SetIdentity) its sheets were printed with: one for
+    // a map of one save, several for maps of slices joined. Empty: unknown
+    // (an older map, a list of values), and no sheet is held to one.
+    const QStringList &setIds() const { return ids; }
+    void setSetIds(const QStringList &setIds) { ids = setIds; }
+
 private:
     QVector<ExpectedMarker> list;
     QHash<QString, int> byValue;
+    QStringList ids;
 };
 
 #endif // EXPECTEDSET_H

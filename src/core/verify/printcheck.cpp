@@ -5,6 +5,7 @@
 #include "markercomposer.h"
 #include "printjudgement.h"
 #include "sheetfit.h"
+#include "sheetfooter.h"
 #include "sheetpdf.h"
 #include "symbolencoder.h"
 #include "symbolgrades.h"
@@ -130,9 +131,9 @@ Measured measureSymbol(const QImage &page, const ReadSymbol &symbol, int setForm
 }
 
 // The page's scale and rotation: from the centres of the set's markers
-// against their cells when enough of one sheet are on it, else the
-// markers' own.
-void placeOnSheet(ImageFindings &image, const ExpectedSet &set)
+// against their cells when enough of one sheet are on it (true, with the
+// sheet's mm to the image's px), else the markers' own.
+bool placeOnSheet(ImageFindings &image, const ExpectedSet &set, QTransform *sheetToImage)
 {
     QHash<int, QVector<int>> bySheet;
     for (int i = 0; i < image.markers.size(); ++i) {
@@ -168,7 +169,10 @@ void placeOnSheet(ImageFindings &image, const ExpectedSet &set)
                 image.markers[i].sheet = e.sheet;
                 image.markers[i].cell = e.cell;
             }
-            return;
+            *sheetToImage = knownDpi
+                ? fit.transform * QTransform::fromScale(image.dpiX / mmPerInch, image.dpiY / mmPerInch)
+                : fit.transform;
+            return true;
         }
     }
     QVector<double> angles, xs, ys;
@@ -180,6 +184,7 @@ void placeOnSheet(ImageFindings &image, const ExpectedSet &set)
     image.rotationDeg = median(angles);
     image.scaleX = median(xs);
     image.scaleY = median(ys);
+    return false;
 }
 
 } // namespace
@@ -264,10 +269,19 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
             return a.setIndex < b.setIndex;
         return a.centerPx.y() < b.centerPx.y();
     });
-    placeOnSheet(out, set);
+    // A sheet of any set: its footer code says which set and page it is.
+    QTransform layout;
+    out.sheet = placeOnSheet(out, set, &layout)
+        || SheetFooter::fromMarkers(out.markers, out.dpiX, out.dpiY, &layout);
+    if (out.sheet && !(cancelled && cancelled())) {
+        const SheetFooter::Reading footer = SheetFooter::read(page, layout);
+        out.setId = footer.setId;
+        out.setPage = footer.page;
+    }
     for (MarkerFinding &f : out.markers)
         PrintJudgement::judgeMarker(f, opts);
     PrintJudgement::judgeImage(out, opts, false);
+    PrintJudgement::judgeSheet(out, set);
     return out;
 }
 

@@ -117,6 +117,11 @@ QJsonObject imageJson(const ImageFindings &image)
                        {QStringLiteral("scale_y"), figure(image.scaleY, 5)},
                        {QStringLiteral("rotation_deg"), figure(image.rotationDeg, 3)},
                        {QStringLiteral("problems"), QJsonArray::fromStringList(image.problems)},
+                       {QStringLiteral("sheet"), image.sheet},
+                       {QStringLiteral("set_id"), image.setId.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                                         : QJsonValue(image.setId)},
+                       {QStringLiteral("set_page"), known(image.setPage, 1)},
+                       {QStringLiteral("notes"), QJsonArray::fromStringList(image.notes)},
                        {QStringLiteral("markers"), markers}};
 }
 
@@ -173,6 +178,8 @@ QByteArray json(const PrintCheckReport &report)
         {QStringLiteral("missing"), QJsonArray::fromStringList(report.missing)},
         {QStringLiteral("unexpected"), QJsonArray::fromStringList(report.unexpected)},
         {QStringLiteral("duplicates"), QJsonArray::fromStringList(report.duplicates)},
+        {QStringLiteral("set_ids"), QJsonArray::fromStringList(report.setIds)},
+        {QStringLiteral("notes"), QJsonArray::fromStringList(report.notes)},
         {QStringLiteral("indicative_note"),
          QCoreApplication::translate("Widget", "等级仅供参考：扫描图像不能代替经过校准的条码检测仪。")},
         {QStringLiteral("images"), images}};

@@ -12,8 +12,10 @@
 namespace PrintCheckFiles {
 
 // The report as UTF-8 JSON: verdict "pass" or "fail", problems, expected,
-// found, missing, unexpected, duplicates and images (each with file, page,
-// dpi, scale_x, scale_y, rotation_deg and its markers: value, center_mm,
+// found, missing, unexpected, duplicates, set_ids (the expected set's),
+// notes and images (each with file, page, dpi, scale_x, scale_y,
+// rotation_deg, sheet (its layout found), set_id and set_page (from its
+// footer code, null when none was read), notes and its markers: value, center_mm,
 // angle_deg, symbol_side_mm, module_mm, scale_x, scale_y, print_growth,
 // bit_errors, grades, grade, sheet, cell, passed, problems). Unknown figures
 // are null.

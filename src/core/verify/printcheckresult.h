@@ -80,6 +80,13 @@ struct ImageFindings
     double rotationDeg = unknownFigure;
     QVector<MarkerFinding> markers;
     QStringList problems;             // the image's own (unreadable, no marker found)
+
+    // A sheet: its layout was found from its markers. Its footer code, when
+    // read, names the set and the page it was printed as.
+    bool sheet = false;
+    QString setId;                    // empty: no footer code read
+    int setPage = 0;                  // 1-based; 0 unknown
+    QStringList notes;                // remarks that do not fail it
 };
 
 struct PrintCheckReport
@@ -91,6 +98,8 @@ struct PrintCheckReport
     QStringList missing;       // of the set, not found
     QStringList unexpected;    // found, not of the set
     QStringList duplicates;    // found more than once
+    QStringList setIds;        // the expected set's ids (a map's set_id); empty: unknown
+    QStringList notes;         // remarks that do not fail the check
     QVector<ImageFindings> images;
 };
 

@@ -64,10 +64,27 @@ void judgeImage(ImageFindings &image, const PrintCheckOptions &options, bool unr
                               .arg(options.tolerancePercent);
 }
 
+void judgeSheet(ImageFindings &image, const ExpectedSet &set)
+{
+    if (!image.sheet)
+        return;
+    if (image.setId.isEmpty()) {
+        image.notes << QCoreApplication::translate("Widget", "未读出此拼版页脚的套标识码（旧拼版没有）");
+        return;
+    }
+    const QStringList &ids = set.setIds();
+    if (!ids.isEmpty() && !ids.contains(image.setId))
+        image.problems << QCoreApplication::translate("Widget", "此页是另一套标记的拼版（套 %1，第 %2 页），坐标表的套是 %3")
+                              .arg(image.setId)
+                              .arg(image.setPage)
+                              .arg(ids.join(QStringLiteral(", ")));
+}
+
 PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &, const QVector<ImageFindings> &images)
 {
     PrintCheckReport r;
     r.images = images;
+    r.setIds = set.setIds();
     QHash<QString, int> seen;
     QStringList order;
     int failedMarkers = 0;
@@ -94,11 +111,15 @@ PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &, const
         r.problems << QCoreApplication::translate("Widget", "%1 个标记不属于此套：%2").arg(r.unexpected.size()).arg(listed(r.unexpected));
     if (!r.duplicates.isEmpty())
         r.problems << QCoreApplication::translate("Widget", "%1 个值出现了不止一次：%2").arg(r.duplicates.size()).arg(listed(r.duplicates));
-    for (const ImageFindings &image : images)
+    for (const ImageFindings &image : images) {
+        const QString where = image.page > 0
+            ? QCoreApplication::translate("Widget", "%1 第 %2 页").arg(image.file).arg(image.page)
+            : image.file;
         for (const QString &p : image.problems)
-            r.problems << QCoreApplication::translate("Widget", "%1：%2").arg(image.page > 0 ? QCoreApplication::translate("Widget", "%1 第 %2 页").arg(image.file).arg(image.page)
-                                                         : image.file,
-                                          p);
+            r.problems << QCoreApplication::translate("Widget", "%1：%2").arg(where, p);
+        for (const QString &n : image.notes)
+            r.notes << QCoreApplication::translate("Widget", "%1：%2").arg(where, n);
+    }
     if (failedMarkers > 0)
         r.problems << QCoreApplication::translate("Widget", "%1 个标记未通过").arg(failedMarkers);
     r.passed = r.problems.isEmpty();

@@ -20,6 +20,11 @@ void judgeMarker(MarkerFinding &marker, const PrintCheckOptions &options);
 // scale is off by more than the tolerance.
 void judgeImage(ImageFindings &image, const PrintCheckOptions &options, bool unreadable);
 
+// A sheet fails when its footer code names a set other than the expected
+// set's (when that has ids); a sheet whose code was not read gets a note
+// (sheets made before there were set ids have none).
+void judgeSheet(ImageFindings &image, const ExpectedSet &set);
+
 // The set's counts and verdict: fail when a value is missing, unexpected or
 // found twice, or an image or a marker failed.
 PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &options,

@@ -47,6 +47,8 @@ SheetFit fit(const QVector<QPointF> &intendedMm, const QVector<QPointF> &foundMm
         squares += d.x() * d.x() + d.y() * d.y();
     }
     out.rmsMm = std::sqrt(squares / n);
+    out.transform = QTransform(b11, b21, b12, b22, cf.x() - b11 * ci.x() - b12 * ci.y(),
+                               cf.y() - b21 * ci.x() - b22 * ci.y());
     out.valid = true;
     return out;
 }

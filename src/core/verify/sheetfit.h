@@ -2,6 +2,7 @@
 #define SHEETFIT_H
 
 #include <QPointF>
+#include <QTransform>
 #include <QVector>
 
 // How a printed sheet lies on a scan, from where its markers' centres are
@@ -13,6 +14,7 @@ struct SheetFit
     double scaleY = 0;
     double rotationDeg = 0;   // the sheet's X axis against the image's, counter-clockwise
     double rmsMm = 0;         // how far the centres lie from the fitted sheet, mm
+    QTransform transform;     // the fit itself: intended to found
 };
 
 namespace SheetFitter {

@@ -1,6 +1,7 @@
 #include "sitemaprows.h"
 
 #include "capacity.h"
+#include "setidentity.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -10,17 +11,18 @@
 #include <QStringList>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <cmath>
 
 namespace SiteMapRows {
 
 namespace {
 
-enum Field { Value, SymbolSize, ModuleSize, Sheet, Cell, FieldCount };
+enum Field { Value, SymbolSize, ModuleSize, Sheet, Cell, SetId, FieldCount };
 
-const char *const fieldNames[FieldCount] = {"value", "symbol_size", "symbol_side_mm", "sheet", "cell"};
+const char *const fieldNames[FieldCount] = {"value", "symbol_size", "symbol_side_mm", "sheet", "cell", "set_id"};
 // What maps written before called a field; none but the symbol's side.
-const char *const olderNames[FieldCount] = {nullptr, nullptr, "module_size", nullptr, nullptr};
+const char *const olderNames[FieldCount] = {nullptr, nullptr, "module_size", nullptr, nullptr, nullptr};
 
 bool namesField(int i, const QString &name)
 {
@@ -61,7 +63,7 @@ bool toMarker(const Fields &f, const QString &where, ExpectedMarker *m, QString 
         return false;
     }
     int *numbers[] = {&m->moduleSize, &m->sheet, &m->cell};
-    for (int i = ModuleSize; i < FieldCount; ++i) {
+    for (int i = ModuleSize; i <= Cell; ++i) {
         int *to = numbers[i - ModuleSize];
         *to = 0;
         if (i >= requiredFields && f[i].trimmed().isEmpty())
@@ -72,6 +74,27 @@ bool toMarker(const Fields &f, const QString &where, ExpectedMarker *m, QString 
             return false;
         }
     }
+    return true;
+}
+
+// The row's set id into `ids` (once each); an empty field names none. A
+// spreadsheet program may have read an id of digits as a number and dropped
+// its leading zeros: they are put back.
+bool addSetId(const Fields &f, const QString &where, QStringList *ids, QString *reason)
+{
+    QString id = f[SetId].trimmed().toLower();
+    if (id.isEmpty())
+        return true;
+    const bool digits = std::all_of(id.cbegin(), id.cend(), [](QChar c) { return c.isDigit(); });
+    if (digits && id.size() < SetIdentity::length)
+        id = id.rightJustified(SetIdentity::length, QLatin1Char('0'));
+    if (!SetIdentity::isId(id)) {
+        *reason = QCoreApplication::translate("PrintCheck", "%1：set_id “%2”不是套标识（8 位十六进制数）")
+                      .arg(where, f[SetId]);
+        return false;
+    }
+    if (!ids->contains(id))
+        ids->append(id);
     return true;
 }
 
@@ -154,7 +177,7 @@ private:
     int startLine = 1;
 };
 
-bool readCsv(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *reason)
+bool readCsv(const QByteArray &file, QVector<ExpectedMarker> *markers, QStringList *ids, QString *reason)
 {
     QString text =
         QTextCodec::codecForUtfText(file, QTextCodec::codecForName("UTF-8"))->toUnicode(file);
@@ -196,7 +219,7 @@ bool readCsv(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *
         for (int i = 0; i < FieldCount; ++i)
             f[i] = column[i] < 0 ? QString() : row.at(column[i]);
         ExpectedMarker m;
-        if (!toMarker(f, where, &m, reason))
+        if (!toMarker(f, where, &m, reason) || !addSetId(f, where, ids, reason))
             return false;
         markers->append(m);
     }
@@ -222,7 +245,7 @@ QString jsonText(const QJsonValue &v)
     return QString();   // null or absent
 }
 
-bool readJson(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *reason)
+bool readJson(const QByteArray &file, QVector<ExpectedMarker> *markers, QStringList *ids, QString *reason)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file, &error);
@@ -252,7 +275,7 @@ bool readJson(const QByteArray &file, QVector<ExpectedMarker> *markers, QString 
                                                                : o.value(name));
         }
         ExpectedMarker m;
-        if (!toMarker(f, where, &m, reason))
+        if (!toMarker(f, where, &m, reason) || !addSetId(f, where, ids, reason))
             return false;
         markers->append(m);
     }
@@ -261,20 +284,23 @@ bool readJson(const QByteArray &file, QVector<ExpectedMarker> *markers, QString 
 
 } // namespace
 
-bool read(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *reason)
+bool read(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *reason, QStringList *setIds)
 {
     QVector<ExpectedMarker> read;
+    QStringList ids;
     int start = file.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < file.size() && QChar(file.at(start)).isSpace())
         ++start;
     const bool json = start < file.size() && (file.at(start) == '[' || file.at(start) == '{');
-    if (!(json ? readJson(file.mid(start), &read, reason) : readCsv(file, &read, reason)))
+    if (!(json ? readJson(file.mid(start), &read, &ids, reason) : readCsv(file, &read, &ids, reason)))
         return false;
     if (read.isEmpty()) {
         *reason = QCoreApplication::translate("PrintCheck", "文件中没有码");
         return false;
     }
     *markers = read;
+    if (setIds)
+        *setIds = ids;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "expectedmarker.h"
@@ -13,8 +14,11 @@
 namespace SiteMapRows {
 
 // CSV (RFC 4180, a header row) or, when it starts with '[', JSON. False
-// with a translated reason that names the line or entry.
-bool read(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *reason);
+// with a translated reason that names the line or entry. `setIds` gets the
+// distinct `set_id`s of the rows in the order they first come (none for a
+// map without the column).
+bool read(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *reason,
+          QStringList *setIds = nullptr);
 
 // "14x14" (rows x columns, as the map writes it), "DmtxSymbol14x14" or the
 // libdmtx number itself -> the DmtxSymbolSize number; -1 for no DataMatrix size.
