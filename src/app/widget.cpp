@@ -12,6 +12,7 @@
 #include "printerchoice.h"
 #include "racktab.h"
 #include "saverun.h"
+#include "siteview.h"
 #include "wheelguard.h"
 
 Widget::Widget(QWidget *parent)
@@ -57,6 +58,8 @@ Widget::~Widget()
     delete printCheckRun;
     delete generationRun;
     delete saveRun;
+    // It reads the set, which goes with the window's members.
+    delete siteView;
     // The tabs point into the form.
     delete groundTab;
     delete rackTab;

@@ -1,6 +1,7 @@
 #include "sitegrid.h"
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace {
@@ -71,9 +72,26 @@ void SiteGrid::collect(const QRectF &rect, QVector<int> &out) const
     const double bottom = std::min(r.bottom(), maxY);
     if (left > right || top > bottom)
         return;
+    // The whole plan in view, as it mostly is when zoomed out.
+    if (left == minX && right == maxX && top == minY && bottom == maxY) {
+        const int from = out.size();
+        out.resize(from + points.size());
+        std::iota(out.begin() + from, out.end(), 0);
+        return;
+    }
     const auto inside = [&](const QPointF &p) {
         return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom;
     };
+    // Most of it: one pass over the points in order beats hopping from
+    // bucket to bucket.
+    const double extentArea = std::max(maxX - minX, 1.0) * std::max(maxY - minY, 1.0);
+    if ((right - left) * (bottom - top) > extentArea / 4) {
+        for (int id = 0; id < points.size(); ++id) {
+            if (inside(points.at(id)))
+                out.append(id);
+        }
+        return;
+    }
     const qint64 c0 = cellOf(left), c1 = cellOf(right), r0 = cellOf(top), r1 = cellOf(bottom);
     const double cells = double(c1 - c0 + 1) * double(r1 - r0 + 1);
     if (cells > double(buckets.size())) {
