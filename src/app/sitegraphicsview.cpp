@@ -66,7 +66,9 @@ void SiteGraphicsView::setContent(const QRectF &sceneRect)
 void SiteGraphicsView::fitContent()
 {
     following = true;
-    const QRectF area = QRectF(viewport()->rect()).adjusted(leftRuler() + margin, margin, -margin,
+    // Room on the right for the values of the last column.
+    const int values = fontMetrics().horizontalAdvance(QStringLiteral("10000AA10000"));
+    const QRectF area = QRectF(viewport()->rect()).adjusted(leftRuler() + margin, margin, -margin - values,
                                                              -bottomRuler() - margin);
     if (content.isEmpty() || area.width() <= 0 || area.height() <= 0)
         return;
@@ -75,7 +77,7 @@ void SiteGraphicsView::fitContent()
     smallest = std::min(z / 4.0, maxZoom);
     setTransform(QTransform::fromScale(z, z));
     // The content's centre on the middle of the room the rulers leave.
-    centerOn(content.center() + QPointF(-leftRuler() / 2.0, bottomRuler() / 2.0) / z);
+    centerOn(content.center() + QPointF(-(leftRuler() - values) / 2.0, bottomRuler() / 2.0) / z);
 }
 
 void SiteGraphicsView::wheelEvent(QWheelEvent *event)

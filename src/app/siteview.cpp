@@ -107,6 +107,7 @@ SiteView::SiteView(const MarkerImageList &images, const MarkerPlacements &placem
     connect(&batch, &QTimer::timeout, this, &SiteView::takeNewMarkers);
 
     takeNewMarkers();
+    updateContent();   // also when there is nothing to take yet
     retranslate();
     const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry()
                                                     : QRect(0, 0, 1400, 900);
@@ -159,7 +160,8 @@ void SiteView::takeNewMarkers()
 
 void SiteView::updateContent()
 {
-    QRectF content;
+    // With nothing placed yet, the first 10 m of the floor from the origin.
+    QRectF content(-1000, -11000, 12000, 12000);
     if (shown.placedCount() > 0) {
         const QRectF e = shown.extent();
         content = QRectF(SiteMarkerLayer::toScene(e.bottomLeft()), SiteMarkerLayer::toScene(e.topRight()))
@@ -171,9 +173,8 @@ void SiteView::updateContent()
         content.adjust(-grow, -growY, grow, growY);
     }
     // Room to pan around the markers, and for the view to centre them.
-    const QRectF around = content.isNull() ? QRectF(-5000, -5000, 10000, 10000) : content;
-    const double room = std::max(around.width(), around.height()) * 1.5;
-    scene->setSceneRect(around.adjusted(-room, -room, room, room));
+    const double room = std::max(content.width(), content.height()) * 1.5;
+    scene->setSceneRect(content.adjusted(-room, -room, room, room));
     view->setContent(content);
 }
 
