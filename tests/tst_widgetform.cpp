@@ -245,7 +245,9 @@ private slots:
             text(QStringLiteral("命令行")));
         row("pushButtonCheckPrint", "QPushButton", "Widget", at(431, 3, 110, 26),
             text(QStringLiteral("校验打印")));
-        row("labelSetCount", "QLabel", "Widget", at(20, 6, 401, 22));
+        row("pushButtonSiteView", "QPushButton", "Widget", at(311, 3, 110, 26),
+            text(QStringLiteral("坐标图")));
+        row("labelSetCount", "QLabel", "Widget", at(20, 6, 281, 22));
         row("tabWidget", "QTabWidget", "Widget", at(670, 10, 371, 731), {{"currentIndex", 3}});
 
         // Ground codes tab.

@@ -422,6 +422,57 @@ First file not written: %3</translation>
     </message>
 </context>
 <context>
+    <name>SiteView</name>
+    <message>
+        <source>点击图上的二维码查看</source>
+        <translation>Click a marker on the plan to see it</translation>
+    </message>
+    <message>
+        <source>第 %1 个，共 %2 个</source>
+        <translation>Marker %1 of %2</translation>
+    </message>
+    <message>
+        <source>码值：%1</source>
+        <translation>Value: %1</translation>
+    </message>
+    <message>
+        <source>位置：X %1 mm，Y %2 mm</source>
+        <translation>Position: X %1 mm, Y %2 mm</translation>
+    </message>
+    <message>
+        <source>无坐标</source>
+        <translation>No position</translation>
+    </message>
+    <message>
+        <source>角度：%1°</source>
+        <translation>Angle: %1°</translation>
+    </message>
+    <message>
+        <source>码值重复，另见第 %1 个</source>
+        <translation>Same value as marker(s) %1</translation>
+    </message>
+    <message>
+        <source>位置相同，另见第 %1 个</source>
+        <translation>Same position as marker(s) %1</translation>
+    </message>
+    <message>
+        <source>坐标图</source>
+        <translation>Site view</translation>
+    </message>
+    <message>
+        <source>适合窗口</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>有坐标 %1 个，无坐标 %2 个；红色：重复码值或相同位置 %3 个</source>
+        <translation>%1 with a position, %2 without; in red, a repeated value or a shared position: %3</translation>
+    </message>
+    <message>
+        <source>无坐标的二维码（%1 个）</source>
+        <translation>Markers without a position (%1)</translation>
+    </message>
+</context>
+<context>
     <name>Widget</name>
     <message>
         <source>QIRA二维码生成器</source>
@@ -1408,6 +1459,14 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
     <message>
         <source>此页是另一套标记的拼版（套 %1，第 %2 页），坐标表的套是 %3</source>
         <translation>a sheet of another set (set %1, page %2); the map&apos;s set is %3</translation>
+    </message>
+    <message>
+        <source>在平面图上查看二维码集中每个有坐标的二维码</source>
+        <translation>See every marker of the set that has a position on a plan of the floor</translation>
+    </message>
+    <message>
+        <source>坐标图</source>
+        <translation>Site view</translation>
     </message>
 </context>
 </TS>

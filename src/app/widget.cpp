@@ -13,6 +13,7 @@
 #include "printerchoice.h"
 #include "racktab.h"
 #include "saverun.h"
+#include "siteview.h"
 #include "wheelguard.h"
 
 Widget::Widget(QWidget *parent)
@@ -60,6 +61,8 @@ Widget::~Widget()
     delete printCheckRun;
     delete generationRun;
     delete saveRun;
+    // It reads the set, which goes with the window's members.
+    delete siteView;
     // The tabs point into the form.
     delete groundTab;
     delete rackTab;

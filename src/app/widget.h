@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -26,6 +27,7 @@ class ObliqueTab;
 class PrinterChoice;
 class RackTab;
 class SaveRun;
+class SiteView;
 class WidgetTestAccess;
 struct MarkerCanvas;
 struct MarkerResult;
@@ -54,6 +56,12 @@ public:
 public slots:
     void on_tabWidget_currentChanged(int index);
 
+signals:
+    // The set grew by `count` markers from index `from`, their placements
+    // with them; the set was emptied.
+    void markersAppended(int from, int count);
+    void setCleared();
+
 private slots:
     // Image set and output (widget_imageset.cpp)
     void on_pushButtonSaveDMCodeImages_clicked();
@@ -67,6 +75,9 @@ private slots:
 
     // Reading printed markers back from scans (widget_printcheck.cpp)
     void on_pushButtonCheckPrint_clicked();
+
+    // The set on a plan of the floor (widget_siteview.cpp)
+    void on_pushButtonSiteView_clicked();
 
 private:
     // The generate buttons and Enter in the single-value line edits
@@ -210,6 +221,8 @@ private:
     SaveRun *saveRun = nullptr;
     CsvReadRun *csvReadRun = nullptr;
     PrintCheckRun *printCheckRun = nullptr;
+    // The site view while it is open; it reads the set.
+    QPointer<SiteView> siteView;
     // Whether currentImage was read back; the set records it per marker.
     bool currentImageReadBack = false;
 

@@ -156,6 +156,7 @@ void Widget::keepOutcome(GenerationRun &run, RunOutcomes &state, int index, cons
     Placement::setStyle(placement, activeParam);
     placement.readBack = marker.readBack ? ReadBack::Yes : ReadBack::No;
     codePlacements.append(placement);
+    emit markersAppended(codeImages.size() - 1, 1);
     state.newest = result;
     state.newestCode = code;
     state.previewDue = true;
@@ -218,6 +219,7 @@ void Widget::generateSingleCode(const QString &code, PlacementMode mode)
     Placement::setStyle(placement, activeParam);
     placement.readBack = marker.readBack ? ReadBack::Yes : ReadBack::No;
     codePlacements.append(placement);
+    emit markersAppended(codeImages.size() - 1, 1);
     updateSetCount();
 }
 

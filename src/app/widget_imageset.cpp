@@ -41,6 +41,7 @@ void Widget::on_pushButtonClearDMCodeImages_clicked()
     ui->label->clear();
     ui->label_base->setText(tr("基本信息："));
     updateSetCount();
+    emit setCleared();
 }
 
 void Widget::on_pushButtonSaveDMCodeImages_clicked()

@@ -1,0 +1,19 @@
+#include "widget.h"
+
+#include "siteview.h"
+
+void Widget::on_pushButtonSiteView_clicked()
+{
+    // One site view: pressed again, the open one comes to the front.
+    if (siteView) {
+        siteView->setWindowState(siteView->windowState() & ~Qt::WindowMinimized);
+        siteView->show();
+        siteView->raise();
+        siteView->activateWindow();
+        return;
+    }
+    siteView = new SiteView(codeImages, codePlacements, this);
+    connect(this, &Widget::markersAppended, siteView, &SiteView::markersAppended);
+    connect(this, &Widget::setCleared, siteView, &SiteView::setCleared);
+    siteView->show();
+}

@@ -1,0 +1,471 @@
+// The site view: the set on a plan of the floor, in a window of its own.
+// Markers where their placements put them (y up), turned by their angles,
+// repeats in red, a click showing a marker with its details, the markers
+// without a position listed, and the plan following the set as it grows and
+// as it is cleared; driven through the window as an operator would.
+#include "testmain.h"
+#include "widgettestaccess.h"
+
+#include <QGraphicsView>
+#include <QLabel>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <functional>
+
+#include "codevalues.h"
+#include "modaldialoghelper.h"
+#include "sitegraphicsview.h"
+#include "siteview.h"
+#include "windowtestcase.h"
+
+namespace {
+
+using Setup = std::function<void(Widget &)>;
+
+void generateGrid(Widget &w, int xCount, int xStep, int yCount, int yStep, double angle = 0.0)
+{
+    auto ui = access(w).ui;
+    ui->tabWidget->setCurrentIndex(0);
+    access(w).ground.modes().select(ModeChoice::Step);
+    ui->spinBox_Down_X_Count->setValue(xCount);
+    ui->spinBox_Down_X_Step->setValue(xStep);
+    ui->spinBox_Down_Y_Count->setValue(yCount);
+    ui->spinBox_Down_Y_Step->setValue(yStep);
+    ui->groupBox_7->setChecked(angle != 0.0);
+    ui->radioButtonCenterPoint->setChecked(true);
+    ui->doubleSpinBox_angle->setValue(angle);
+    ui->pButtonGenGCode->click();
+    access(w).settle();
+}
+
+void generateCross(Widget &w, int x, int y, int distance, double angle)
+{
+    auto ui = access(w).ui;
+    ui->tabWidget->setCurrentIndex(2);
+    ui->spinBoxspinBoxCrossCenterX->setValue(x);
+    ui->spinBoxspinBoxCrossCenterY->setValue(y);
+    ui->spinBoxCrossCodeDistance->setValue(distance);
+    ui->doubleSpinBoxCrossCodeAngle->setValue(angle);
+    ui->pButtonGenCrossGCode->click();
+    access(w).settle();
+}
+
+void generateSingle(Widget &w, bool rack, const QString &value)
+{
+    auto ui = access(w).ui;
+    ui->tabWidget->setCurrentIndex(rack ? 1 : 0);
+    (rack ? access(w).rack.modes() : access(w).ground.modes()).select(ModeChoice::Single);
+    (rack ? ui->lineEditSingleRCode : ui->lineEditSingleGCode)->setText(value);
+    (rack ? ui->pButtonGenRCode : ui->pButtonGenGCode)->click();
+    access(w).settle();
+}
+
+// Entries with the given placements and no pictures, as a set a test builds.
+void plant(Widget &w, const MarkerPlacements &placements)
+{
+    for (const MarkerPlacement &p : placements) {
+        access(w).codeImages.append(QImage());
+        access(w).codeImageNames.append(p.value);
+        access(w).codePlacements.append(p);
+    }
+}
+
+MarkerPlacement at(const QString &value, qint64 x, qint64 y)
+{
+    MarkerPlacement p;
+    p.value = value;
+    p.xMm = x;
+    p.yMm = y;
+    return p;
+}
+
+QPointF sceneOf(const QPointF &floor)
+{
+    return QPointF(floor.x(), -floor.y());
+}
+
+// A point at `distance` mm from `centre` in the floor direction `deg`
+// (counter-clockwise from X+).
+QPointF towards(const QPointF &centre, double deg, double distance)
+{
+    const double a = deg * 3.141592653589793 / 180.0;
+    return centre + QPointF(std::cos(a), std::sin(a)) * distance;
+}
+
+// The colour the plan shows at a floor point.
+QColor shownAt(QGraphicsView *view, const QPointF &floor)
+{
+    const QImage image = view->viewport()->grab().toImage();
+    return image.pixelColor(view->mapFromScene(sceneOf(floor)));
+}
+
+bool isRed(const QColor &c)
+{
+    return c.red() > 180 && c.green() < 120 && c.blue() < 120;
+}
+
+bool isMarkerGrey(const QColor &c)
+{
+    return c.red() == c.green() && c.green() == c.blue() && c.red() >= 180 && c.red() <= 225;
+}
+
+// White, a grid line or an axis: grey, but not a marker's.
+bool isGround(const QColor &c)
+{
+    return c.red() == c.green() && c.green() == c.blue() && !isMarkerGrey(c);
+}
+
+// The plan zoomed so that a marker is `pxPerMm` × 60 px, centred on a point.
+void zoomOn(QGraphicsView *view, const QPointF &floor, double pxPerMm)
+{
+    view->setTransform(QTransform::fromScale(pxPerMm, pxPerMm));
+    view->centerOn(sceneOf(floor));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(MarkerPlacements)
+
+class TestSiteView : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    SiteView *open()
+    {
+        access(w).ui->pushButtonSiteView->click();
+        auto *view = w->findChild<SiteView *>();
+        if (view && !QTest::qWaitForWindowExposed(view))
+            return nullptr;
+        return view;
+    }
+    static QGraphicsView *planOf(SiteView *view)
+    {
+        return view->findChild<QGraphicsView *>(QStringLiteral("graphicsViewSite"));
+    }
+    template <class T>
+    static T *part(SiteView *view, const char *name)
+    {
+        return view->findChild<T *>(QLatin1String(name));
+    }
+
+private slots:
+    // A button of the top strip; one window, not modal, raised again when
+    // pressed again, a new one once it was closed.
+    void oneWindowBesideTheMainWindow()
+    {
+        QPushButton *button = access(w).ui->pushButtonSiteView;
+        QCOMPARE(button->text(), QStringLiteral("坐标图"));
+        const QRect commandLine = access(w).ui->pushButtonCommandLine->geometry();
+        QCOMPARE(button->geometry().top(), commandLine.top());
+        for (QWidget *other : {static_cast<QWidget *>(access(w).ui->labelSetCount),
+                               static_cast<QWidget *>(access(w).ui->pushButtonCheckPrint),
+                               static_cast<QWidget *>(access(w).ui->pushButtonCommandLine)})
+            QVERIFY(!button->geometry().intersects(other->geometry()));
+        SiteView *first = open();
+        QVERIFY(first);
+        QVERIFY(first->isWindow());
+        QVERIFY(!first->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(first->windowTitle(), QStringLiteral("坐标图"));
+        QVERIFY(planOf(first));
+        first->showMinimized();
+        button->click();
+        QCOMPARE(w->findChildren<SiteView *>().size(), 1);
+        QVERIFY(first->isVisible());
+        QVERIFY(!first->isMinimized());
+        QPointer<SiteView> closed = first;
+        first->close();
+        QTRY_VERIFY(!closed);
+        QVERIFY(open());
+        QCOMPARE(w->findChildren<SiteView *>().size(), 1);
+    }
+
+    // Every marker with a position, where its placement says (y up) and
+    // turned by its angle: a point inside near a corner of the turned square
+    // is the marker's, a point beyond its edge along its X+ is the ground.
+    void markersWhereAndHowTheyLie_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::newRow("a 3 x 2 grid") << Setup([](Widget &w) { generateGrid(w, 3, 1000, 2, 1000); });
+        QTest::newRow("a grid turned 30 degrees")
+            << Setup([](Widget &w) { generateGrid(w, 3, 1000, 2, 800, 30.0); });
+        QTest::newRow("a cross turned 45 degrees")
+            << Setup([](Widget &w) { generateCross(w, 2000, 1000, 300, 45.0); });
+        QTest::newRow("a cross below and left of the origin")
+            << Setup([](Widget &w) { generateCross(w, -3000, -2000, 500, 10.0); });
+    }
+    void markersWhereAndHowTheyLie()
+    {
+        QFETCH(Setup, setup);
+        setup(*w);
+        const MarkerPlacements set = access(w).codePlacements;
+        QVERIFY(!set.isEmpty());
+        SiteView *view = open();
+        QVERIFY(view);
+        QGraphicsView *plan = planOf(view);
+        QCOMPARE(view->markers().placedCount(), set.size());
+        QVERIFY(view->markers().unplaced().isEmpty());
+        // All of them in view at first.
+        for (const MarkerPlacement &p : set)
+            QVERIFY(plan->viewport()->rect().contains(plan->mapFromScene(sceneOf(QPointF(*p.xMm, *p.yMm)))));
+        for (int i = 0; i < set.size(); ++i) {
+            const MarkerPlacement &p = set.at(i);
+            const QPointF centre(double(*p.xMm), double(*p.yMm));
+            const double angle = p.angleDeg.value_or(0.0);
+            const int k = view->markers().placedOf(i);
+            QVERIFY(k >= 0);
+            QCOMPARE(view->markers().placedAt(k).floor, centre);
+            QCOMPARE(view->markers().placedAt(k).angleDeg, angle);
+            zoomOn(plan, centre, 2.0);   // the marker 120 px wide
+            const QString where = QStringLiteral("marker %1 %2").arg(i).arg(p.value);
+            for (double corner : {45.0, 135.0, 225.0, 315.0})
+                QVERIFY2(isMarkerGrey(shownAt(plan, towards(centre, angle + corner, 38.0))),
+                         qPrintable(where));
+            for (double side : {0.0, 90.0, 180.0, 270.0})
+                QVERIFY2(isGround(shownAt(plan, towards(centre, angle + side, 36.0))),
+                         qPrintable(where));
+        }
+    }
+
+    // A value set twice and two markers on one place are red, on the plan
+    // and in the counts; the others are not.
+    void repeatsInRed_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<QVector<int>>("red");
+        QTest::newRow("one value at two places")
+            << Setup([](Widget &w) {
+                   plant(w, {at("A", 0, 0), at("B", 1000, 0), at("A", 2000, 0), at("C", 3000, 0)});
+               })
+            << QVector<int>{0, 2};
+        QTest::newRow("two values at one place")
+            << Setup([](Widget &w) {
+                   plant(w, {at("A", 0, 0), at("B", 1000, 0), at("C", 1000, 1000), at("D", 0, 0)});
+               })
+            << QVector<int>{0, 3};
+        QTest::newRow("typed twice in the window")
+            << Setup([](Widget &w) {
+                   generateSingle(w, false, "1000AB2000");
+                   generateSingle(w, false, "3000AB2000");
+                   generateSingle(w, false, "1000CD2000");
+               })
+            << QVector<int>{0, 2};
+        QTest::newRow("a turned grid has none")
+            << Setup([](Widget &w) { generateGrid(w, 4, 1000, 3, 1000, 12.5); }) << QVector<int>{};
+    }
+    void repeatsInRed()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(QVector<int>, red);
+        setup(*w);
+        SiteView *view = open();
+        QVERIFY(view);
+        QGraphicsView *plan = planOf(view);
+        const MarkerPlacements set = access(w).codePlacements;
+        QCOMPARE(view->markers().flaggedCount(), red.size());
+        QVERIFY2(part<QLabel>(view, "labelSiteCounts")->text().endsWith(QString::number(red.size()) + " 个"),
+                 qPrintable(part<QLabel>(view, "labelSiteCounts")->text()));
+        for (int i = 0; i < set.size(); ++i) {
+            const QPointF centre(double(*set.at(i).xMm), double(*set.at(i).yMm));
+            zoomOn(plan, centre, 1.0);
+            // Off the tick towards X+.
+            const QColor c = shownAt(plan, towards(centre, set.at(i).angleDeg.value_or(0) + 90, 15));
+            QVERIFY2(red.contains(i) ? isRed(c) : isMarkerGrey(c),
+                     qPrintable(QStringLiteral("marker %1: %2").arg(i).arg(c.name())));
+        }
+    }
+
+    // A click on a marker, at any zoom, shows its picture and its details;
+    // one on the bare ground changes nothing.
+    void clickShowsTheMarker_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("zoom");   // 0: as the view opens
+        QTest::newRow("the first, as it opens") << 0 << 0.0;
+        QTest::newRow("the last, zoomed in") << 5 << 3.0;
+        QTest::newRow("a middle one, zoomed far out") << 3 << 0.004;
+    }
+    void clickShowsTheMarker()
+    {
+        QFETCH(int, index);
+        QFETCH(double, zoom);
+        generateGrid(*w, 3, 1000, 2, 1500, 20.0);
+        SiteView *view = open();
+        QVERIFY(view);
+        QGraphicsView *plan = planOf(view);
+        const MarkerPlacement p = access(w).codePlacements.at(index);
+        const QPointF centre(double(*p.xMm), double(*p.yMm));
+        if (zoom > 0)
+            zoomOn(plan, centre, zoom);
+        QLabel *preview = part<QLabel>(view, "labelSitePreview");
+        QVERIFY(preview->pixmap(Qt::ReturnByValue).isNull());
+        // Beside the marker, nearer it than any other.
+        QTest::mouseClick(plan->viewport(), Qt::LeftButton, {},
+                          plan->mapFromScene(sceneOf(towards(centre, 200, 20))));
+        QCOMPARE(view->pickedIndex(), index);
+        const QImage marker = access(w).codeImages.at(index);
+        const QImage shown = preview->pixmap(Qt::ReturnByValue).toImage();
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 QPixmap::fromImage(marker.scaled(preview->contentsRect().size(), Qt::KeepAspectRatio,
+                                                  Qt::SmoothTransformation))
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32));
+        const QString details = part<QLabel>(view, "labelSiteDetails")->text();
+        for (const QString &line : {QStringLiteral("第 %1 个，共 6 个").arg(index + 1),
+                                    QStringLiteral("码值：%1").arg(p.value),
+                                    QStringLiteral("位置：X %1 mm，Y %2 mm").arg(*p.xMm).arg(*p.yMm),
+                                    QStringLiteral("角度：20°")})
+            QVERIFY2(details.contains(line), qPrintable(details));
+        // The ground far from every marker: still that one.
+        zoomOn(plan, centre, 1.0);
+        QTest::mouseClick(plan->viewport(), Qt::LeftButton, {}, plan->mapFromScene(sceneOf(centre + QPointF(400, 400))));
+        QCOMPARE(view->pickedIndex(), index);
+    }
+
+    // Several on one place: each click there shows the next of them, and
+    // the details name the others.
+    void clicksGoRoundASharedPlace()
+    {
+        plant(*w, {at("A", 0, 0), at("B", 1000, 0), at("C", 0, 0), at("D", 0, 0)});
+        SiteView *view = open();
+        QVERIFY(view);
+        QGraphicsView *plan = planOf(view);
+        const QPoint spot = plan->mapFromScene(QPointF(0, 0));
+        QVector<int> picked;
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseClick(plan->viewport(), Qt::LeftButton, {}, spot);
+            picked << view->pickedIndex();
+        }
+        QCOMPARE(picked, (QVector<int>{0, 2, 3, 0}));
+        QVERIFY2(part<QLabel>(view, "labelSiteDetails")->text().contains("位置相同，另见第 3, 4 个"),
+                 qPrintable(part<QLabel>(view, "labelSiteDetails")->text()));
+    }
+
+    // Markers without a position are listed beside the plan, in set order,
+    // red when their value repeats; picking a row shows the marker.
+    void markersWithoutPositionListed()
+    {
+        generateSingle(*w, true, "R7");
+        generateGrid(*w, 2, 1000, 1, 1000);
+        generateSingle(*w, false, "shelf 9");
+        generateSingle(*w, true, "R7");
+        SiteView *view = open();
+        QVERIFY(view);
+        auto *list = part<QListView>(view, "listViewSiteUnplaced");
+        QAbstractItemModel *rows = list->model();
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->index(0, 0).data().toString(), QStringLiteral("#1  R7"));
+        QCOMPARE(rows->index(1, 0).data().toString(), QStringLiteral("#4  shelf 9"));
+        QCOMPARE(rows->index(2, 0).data().toString(), QStringLiteral("#5  R7"));
+        for (int row : {0, 2})
+            QVERIFY(isRed(rows->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color()));
+        QVERIFY(!rows->index(1, 0).data(Qt::ForegroundRole).isValid());
+        QCOMPARE(view->markers().placedCount(), 2);
+        QVERIFY(part<QLabel>(view, "labelSiteUnplaced")->text().contains("3"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(rows->index(1, 0)).center());
+        QCOMPARE(view->pickedIndex(), 3);
+        QVERIFY(!part<QLabel>(view, "labelSitePreview")->pixmap(Qt::ReturnByValue).isNull());
+        const QString details = part<QLabel>(view, "labelSiteDetails")->text();
+        QVERIFY2(details.contains("码值：shelf 9") && details.contains("无坐标"), qPrintable(details));
+    }
+
+    // Open while the set grows and is cleared: the new markers come in, the
+    // plan keeps them all in view, a clear empties it, and it fills again.
+    void followsTheSet()
+    {
+        SiteView *view = open();
+        QVERIFY(view);
+        QGraphicsView *plan = planOf(view);
+        QCOMPARE(view->markers().size(), 0);
+        const auto allInView = [&] {
+            for (const MarkerPlacement &p : access(w).codePlacements) {
+                if (p.hasPosition()
+                    && !plan->viewport()->rect().contains(plan->mapFromScene(sceneOf(QPointF(*p.xMm, *p.yMm)))))
+                    return false;
+            }
+            return true;
+        };
+        generateGrid(*w, 10, 1000, 10, 1000);
+        QTRY_COMPARE(view->markers().placedCount(), 100);
+        QVERIFY(allInView());
+        generateCross(*w, 30000, 20000, 1000, 0.0);
+        generateSingle(*w, true, "R1");
+        QTRY_COMPARE(view->markers().size(), 106);
+        QCOMPARE(view->markers().placedCount(), 105);
+        QCOMPARE(part<QListView>(view, "listViewSiteUnplaced")->model()->rowCount(), 1);
+        QVERIFY(allInView());
+        view->pick(3);
+        ModalDialogHelper dialogs;
+        dialogs.pressMessageBoxButton(QMessageBox::Yes);
+        access(w).ui->pushButtonClearDMCodeImages->click();
+        QTRY_COMPARE(view->markers().size(), 0);
+        QCOMPARE(view->pickedIndex(), -1);
+        QCOMPARE(part<QListView>(view, "listViewSiteUnplaced")->model()->rowCount(), 0);
+        QVERIFY(part<QLabel>(view, "labelSitePreview")->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(part<QLabel>(view, "labelSiteDetails")->text().isEmpty());
+        generateCross(*w, 0, 0, 500, 0.0);
+        QTRY_COMPARE(view->markers().placedCount(), 5);
+        QVERIFY(allInView());
+    }
+
+    // The wheel zooms about the cursor; "Fit" shows everything again.
+    void wheelZoomsAboutTheCursorAndFitShowsAll()
+    {
+        generateGrid(*w, 5, 1000, 4, 1000);
+        SiteView *view = open();
+        QVERIFY(view);
+        auto *plan = qobject_cast<SiteGraphicsView *>(planOf(view));
+        QVERIFY(plan);
+        const double fitted = plan->zoom();
+        const QPoint cursor(plan->viewport()->width() / 3, plan->viewport()->height() / 4);
+        const QPointF under = plan->mapToScene(cursor);
+        for (int step = 0; step < 3; ++step) {
+            QWheelEvent wheel(cursor, plan->viewport()->mapToGlobal(cursor), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(plan->viewport(), &wheel);
+        }
+        QVERIFY(std::abs(plan->zoom() - fitted * std::pow(1.25, 3)) < 1e-9);
+        QVERIFY((plan->mapFromScene(under) - cursor).manhattanLength() <= 2);
+        QVERIFY(!plan->followsContent());
+        part<QPushButton>(view, "pushButtonSiteFit")->click();
+        QVERIFY(plan->followsContent());
+        QVERIFY(std::abs(plan->zoom() - fitted) < 1e-9);
+    }
+
+    // In English, the window's words are English.
+    void speaksTheWindowsLanguage()
+    {
+        generateSingle(*w, true, "R7");
+        SiteView *view = open();
+        QVERIFY(view);
+        view->pick(0);
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(QIRA_QM_FILE)));
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::processEvents();
+        QStringList texts{view->windowTitle()};
+        for (QLabel *label : view->findChildren<QLabel *>())
+            texts << label->text();
+        for (QPushButton *button : view->findChildren<QPushButton *>())
+            texts << button->text();
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::processEvents();
+        const QRegularExpression chinese(QStringLiteral("[\\x{3000}-\\x{303f}\\x{3400}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+        for (const QString &text : texts)
+            QVERIFY2(!text.contains(chinese), qPrintable(text));
+        QVERIFY(texts.contains(QStringLiteral("Site view")));
+        QVERIFY(texts.contains(QStringLiteral("Fit")));
+        QCOMPARE(view->windowTitle(), QStringLiteral("坐标图"));
+    }
+};
+
+QIRA_TEST_MAIN(TestSiteView)
+#include "tst_siteview.moc"
