@@ -111,6 +111,8 @@ private:
     void showRefusal(const QString &text, const QString &code, RunRefusals *refusals, int index);
     void showRunSummary(const RunRefusals &refusals);
     void updateSetCount();
+    // The top strip's buttons widened where their texts need it (widget_topstrip.cpp).
+    void fitTopStrip();
     // Markers that would not read, or whose caption would not show whole:
     // why, in the operator's words.
     static bool isLayoutRefusal(const MarkerResult &result);
@@ -207,6 +209,7 @@ private:
     PrinterChoice *printerChoice = nullptr;   // the printer the PDFs are drawn for
     LabelChoice *labelChoice = nullptr;       // the label printer the ZPL is drawn for
     QString lastSaveDirectory;                // where the last save went; the shown command's --out
+    QVector<QRect> topStripForm;              // the top strip's places as the form gives them
     // Outlives the translator, which keeps pointers into it.
     QByteArray translationData;
     QTranslator translator;

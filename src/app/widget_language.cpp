@@ -29,6 +29,7 @@ void Widget::on_pushButtonTransformLanuage_clicked()
             if (labelChoice)
                 labelChoice->retranslate();
             updateSetCount();
+            fitTopStrip();
         }
     } else {
         QCoreApplication::removeTranslator(&translator);
@@ -39,6 +40,7 @@ void Widget::on_pushButtonTransformLanuage_clicked()
         if (labelChoice)
             labelChoice->retranslate();
         updateSetCount();
+        fitTopStrip();
     }
 }
 
