@@ -117,7 +117,7 @@ QStringList operatorState(Widget &w)
     state << QStringLiteral("activeParam is rack=%1").arg(access(w).activeParam == access(w).rackParam);
     // What each tab's run would read.
     const StepGrid grid = access(w).ground.grid();
-    const RackRow row = access(w).rack.row();
+    const RackRow row = access(w).rack.stepRow();
     state << QStringLiteral("grid %1 %2 %3 %4 %5 %6 rack %7 %8 %9")
                  .arg(grid.xStart).arg(grid.xCount).arg(grid.xStep)
                  .arg(grid.yStart).arg(grid.yCount).arg(grid.yStep)

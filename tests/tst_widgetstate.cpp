@@ -43,7 +43,7 @@ double runValue(Widget &w, const QString &value)
 {
     WidgetTestAccess a = access(w);
     const StepGrid grid = a.ground.grid();
-    const RackRow row = a.rack.row();
+    const RackRow row = a.rack.stepRow();
     const ObliqueLine line = a.oblique.line();
     const QHash<QString, int> ints = {
         {"grid.xStart", grid.xStart},   {"grid.xCount", grid.xCount},

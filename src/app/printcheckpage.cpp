@@ -37,11 +37,11 @@ void PrintCheckPage::showMarker(int image, int markerIndex)
         return;
     }
     if (loading < 0)
-        load(image);
+        loadImage(image);
     showText();
 }
 
-void PrintCheckPage::load(int image)
+void PrintCheckPage::loadImage(int image)
 {
     loading = image;
     const ImageFindings findings = report.images.value(image);
@@ -72,7 +72,7 @@ void PrintCheckPage::loadDone()
     loaded = done;
     // Another row was picked meanwhile: that page next.
     if (wanted >= 0 && wanted != done) {
-        load(wanted);
+        loadImage(wanted);
         showText();
         return;
     }

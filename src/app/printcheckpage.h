@@ -48,7 +48,7 @@ private:
     };
     static constexpr int maxSide = 2400;
 
-    void load(int image);
+    void loadImage(int image);
     void loadDone();
     void present();
     void showText();

@@ -20,7 +20,7 @@ RackTab::RackTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
     connect(ui->pushButtonSetRCodeParam, &QPushButton::clicked, this, &RackTab::editStyle);
 }
 
-RackRow RackTab::row() const
+RackRow RackTab::stepRow() const
 {
     return RackRow{ui->spinBox_Up_X_Start->value(), ui->spinBox_Up_X_Count->value(),
                    ui->spinBox_Up_X_Step->value()};
@@ -28,25 +28,25 @@ RackRow RackTab::row() const
 
 qint64 RackTab::runSize() const
 {
-    return rackRowSize(row().count);
+    return rackRowSize(stepRow().count);
 }
 
 QStringList RackTab::firstCodes() const
 {
-    const RackRow r = row();
+    const RackRow r = stepRow();
     return rackRowCodes(r.start, std::min(r.count, 3), r.step);
 }
 
 CodeRun RackTab::run() const
 {
-    const RackRow r = row();
+    const RackRow r = stepRow();
     return rackRowRun(r.start, r.count, r.step);
 }
 
 QStringList RackTab::commandLineArguments() const
 {
     if (modeChoice.mode() == ModeChoice::Step) {
-        const RackRow r = row();
+        const RackRow r = stepRow();
         return CliCommand::rackArguments(r.start, r.count, r.step);
     }
     return modeChoice.commandLineArguments();

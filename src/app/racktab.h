@@ -36,7 +36,7 @@ public:
     ModeChoice &modes() { return modeChoice; }
     const ModeChoice &modes() const { return modeChoice; }
 
-    RackRow row() const;
+    RackRow stepRow() const;
 
     // The step run: its size, its first few values (to measure its style
     // while the run is not made yet) and the run.

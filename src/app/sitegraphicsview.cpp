@@ -185,7 +185,8 @@ void SiteGraphicsView::drawForeground(QPainter *painter, const QRectF &)
     painter->resetTransform();
     painter->setRenderHint(QPainter::Antialiasing, false);
     const QRect vp = viewport()->rect();
-    const QRectF seen = mapToScene(vp).boundingRect();
+    // The view only scales and flips: two corners span what it sees.
+    const QRectF seen = QRectF(mapToScene(vp.topLeft()), mapToScene(vp.bottomRight())).normalized();
     const double z = zoom();
     const double step = tickStep();
     const int left = leftRuler(), bottom = bottomRuler();

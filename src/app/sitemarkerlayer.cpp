@@ -265,7 +265,7 @@ void SiteMarkerLayer::paintValues(QPainter *painter, const QTransform &t, double
         if (!taken.isFree(QRectF(c.x() + reachPx, top, narrowest, height))
             && !taken.isFree(QRectF(c.x() - reachPx - narrowest, top, narrowest, height)))
             continue;
-        const QStaticText &text = label(k, metrics);
+        const QStaticText &text = valueLabel(k, metrics);
         // Right of the marker, or else left of it, or not at all.
         QRectF box(c.x() + reachPx, top, text.size().width(), height);
         if (!taken.isFree(box)) {
@@ -279,7 +279,7 @@ void SiteMarkerLayer::paintValues(QPainter *painter, const QTransform &t, double
     }
 }
 
-const QStaticText &SiteMarkerLayer::label(int k, const QFontMetricsF &metrics) const
+const QStaticText &SiteMarkerLayer::valueLabel(int k, const QFontMetricsF &metrics) const
 {
     auto it = labels.find(k);
     if (it != labels.end())

@@ -57,7 +57,7 @@ private:
     void paintSquares(QPainter *painter, const QTransform &t, double side) const;
     // Each value beside its marker where it covers no other marker or value.
     // A placed marker's value, laid out in labelFont.
-    const QStaticText &label(int k, const QFontMetricsF &metrics) const;
+    const QStaticText &valueLabel(int k, const QFontMetricsF &metrics) const;
     // Nothing is written into `keepOut` (device pixels).
     void paintValues(QPainter *painter, const QTransform &t, double side, const QFont &font,
                      const QVector<QRectF> &keepOut) const;

@@ -453,7 +453,7 @@ void CliRun::consume(RenderStream::Item &item)
         ++refused;
         message(QStringLiteral("%1 \"%2\" refused: %3")
                     .arg(which(item.index), item.code(), MarkerRefusal::reason(result)));
-        progress->update(done);
+        progress->advance(done);
         return;
     }
     OutputMarker marker;
@@ -468,7 +468,7 @@ void CliRun::consume(RenderStream::Item &item)
     outputs->add(SaveOutputs::Stage::Files, marker);
     awaitingFiles.push_back(std::move(marker));
     feedDocuments();
-    progress->update(done);
+    progress->advance(done);
 }
 
 void CliRun::feedDocuments()

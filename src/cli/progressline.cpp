@@ -36,7 +36,7 @@ bool ProgressLine::stderrIsTerminal()
 #endif
 }
 
-QString ProgressLine::text(qint64 done, qint64 total, qint64 elapsedMs)
+QString ProgressLine::lineText(qint64 done, qint64 total, qint64 elapsedMs)
 {
     const double seconds = elapsedMs / 1000.0;
     const double rate = seconds > 0 ? done / seconds : 0.0;
@@ -51,7 +51,7 @@ QString ProgressLine::text(qint64 done, qint64 total, qint64 elapsedMs)
     return line;
 }
 
-void ProgressLine::update(qint64 done)
+void ProgressLine::advance(qint64 done)
 {
     if (!enabled)
         return;
@@ -74,7 +74,7 @@ void ProgressLine::finish(qint64 done)
 
 void ProgressLine::draw(qint64 done)
 {
-    const QString line = text(done, total, clock.elapsed());
+    const QString line = lineText(done, total, clock.elapsed());
     // Spaces wipe what a longer earlier line left.
     const QString padded = line.leftJustified(lastWidth);
     lastWidth = line.size();

@@ -12,14 +12,14 @@ class ProgressLine
 public:
     ProgressLine(qint64 total, bool enabled);
 
-    void update(qint64 done);
+    void advance(qint64 done);
     // Wipes the line so a message can take its place; the next update draws it again.
     void interrupt();
     // Draws the final state and ends the line (when anything was drawn).
     void finish(qint64 done);
 
     // The line's text, for `done` of `total` after `elapsedMs`.
-    static QString text(qint64 done, qint64 total, qint64 elapsedMs);
+    static QString lineText(qint64 done, qint64 total, qint64 elapsedMs);
     static bool stderrIsTerminal();
 
 private:

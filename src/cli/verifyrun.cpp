@@ -250,7 +250,7 @@ QVector<ImageFindings> VerifyRun::checkPages(const PrintCheck &check)
             ++notWritten;
         }
         findings.append(std::move(r.findings));
-        progress->update(++done);
+        progress->advance(++done);
     }
     progress->finish(done);
     progress.reset();
