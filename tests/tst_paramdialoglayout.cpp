@@ -14,12 +14,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QProcess>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTranslator>
 
 #include "codeparam.h"
+#include "fontdpirun.h"
 #include "labelgrid.h"
 #include "markerfit.h"
 #include "qiracodeparamdialog.h"
@@ -228,20 +228,13 @@ private slots:
     void showsItsTextWholeAtScale()
     {
         QFETCH(int, dpi);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_FONT_DPI"), QString::number(dpi));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("showsItsTextWhole")});
-        QVERIFY(child.waitForFinished(120000));
-        const QByteArray said = child.readAll();
-        if (child.exitCode() != 0) {
+        const FontDpiRun run = runAtFontDpi(dpi, QStringLiteral("showsItsTextWhole"));
+        const QByteArray &said = run.said;
+        if (!run.passed) {
             for (const QByteArray &line : said.split('\n'))
                 qInfo("%s", line.constData());
         }
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 "the child failed; its report is above");
+        QVERIFY2(run.passed, "the child failed; its report is above");
         QVERIFY2(said.contains("PASS   : TestParamDialogLayout::showsItsTextWhole(Chinese")
                      && said.contains("PASS   : TestParamDialogLayout::showsItsTextWhole(English"),
                  said.constData());

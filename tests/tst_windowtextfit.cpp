@@ -2,51 +2,24 @@
 // text scale (the test runs itself again with QT_FONT_DPI=120): each button,
 // box and label at least as large as its text needs, the top strip's buttons
 // apart and clear of the tabs.
+#include "fontdpirun.h"
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowtestcase.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QCommandLinkButton>
-#include <QStyle>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTranslator>
 
-#include <algorithm>
 
+#include "textroom.h"
 #include "ui_widget.h"
 
 namespace {
-
-// The room a widget's text takes in it: the text's advance and line height
-// plus what the style puts beside it (a button's margins, a box's indicator).
-QSize textRoom(QWidget *w, const QString &text)
-{
-    const QFontMetrics fm = w->fontMetrics();
-    // Ink height: a box lower than the font's line still shows its glyphs.
-    QSize room;
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        room.setWidth(std::max(room.width(), fm.horizontalAdvance(line)));
-        room.rheight() += fm.tightBoundingRect(line).height();
-    }
-    QStyle *style = w->style();
-    // A button's text may run to its frame; the style's margins are what it
-    // would like, not what it needs.
-    if (qobject_cast<QPushButton *>(w) || qobject_cast<QCommandLinkButton *>(w))
-        room.rwidth() += 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w);
-    else if (qobject_cast<QCheckBox *>(w))
-        room.rwidth() += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
-            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
-    else if (qobject_cast<QRadioButton *>(w))
-        room.rwidth() += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w)
-            + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
-    return room;
-}
 
 // Every text widget of the window whose text does not fit its rectangle
 // (a line may lose a pixel or two of its leading, as the form's boxes do).
@@ -70,7 +43,7 @@ QStringList cutTexts(QWidget *window)
         // The preview shows images; its text stands in until one is there.
         if (text.isEmpty() || child->objectName() == QLatin1String("label"))
             continue;
-        const QSize room = textRoom(child, text);
+        const QSize room = TextRoom::needed(child, text);
         const int height = wraps ? static_cast<QLabel *>(child)->heightForWidth(child->width()) : room.height();
         if ((!wraps && child->width() < room.width()) || child->height() < height)
             cut << QStringLiteral("%1 \"%2\" %3x%4 needs %5x%6")
@@ -139,15 +112,9 @@ private slots:
     void showsItsTextsWholeAtScale()
     {
         QFETCH(int, dpi);
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_FONT_DPI"), QString::number(dpi));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("showsItsTextsWhole")});
-        QVERIFY(child.waitForFinished(120000));
-        const QByteArray said = child.readAll();
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, said.constData());
+        const FontDpiRun run = runAtFontDpi(dpi, QStringLiteral("showsItsTextsWhole"));
+        const QByteArray &said = run.said;
+        QVERIFY2(run.passed, said.constData());
         QVERIFY2(!said.contains("SKIP") && said.contains("PASS   : TestWindowTextFit::showsItsTextsWhole(Chinese)")
                      && said.contains("PASS   : TestWindowTextFit::showsItsTextsWhole(English)"),
                  said.constData());
