@@ -34,6 +34,7 @@
 #include <sys/resource.h>
 #endif
 
+#include "peakmemory.h"
 #include "codevalues.h"
 #include "fontsetup.h"
 #include "renderstream.h"
@@ -58,18 +59,6 @@ double cpuSeconds(bool children)
     Q_UNUSED(children);
     return -1;
 #endif
-}
-
-QString peakRss()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("n/a");
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    }
-    return QStringLiteral("n/a");
 }
 
 // Watches the window as the run goes: the longest gap between its timer's

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "peakmemory.h"
 #include "codevalues.h"
 #include "fontsetup.h"
 #include "modaldialoghelper.h"
@@ -35,18 +36,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-QString peakRss()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("n/a");
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    }
-    return QStringLiteral("n/a");
-}
 
 // The longest the event loop went without turning, from a 2 ms timer.
 struct StallWatch : QObject
