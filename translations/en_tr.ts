@@ -318,6 +318,14 @@ First file not written: %3</translation>
         <source>扫描中未找到此标记</source>
         <translation>This marker was not found in the scans</translation>
     </message>
+    <message>
+        <source>（无法读取）</source>
+        <translation>(unreadable)</translation>
+    </message>
+    <message>
+        <source>%1（无法读取）</source>
+        <translation>%1 (unreadable)</translation>
+    </message>
 </context>
 <context>
     <name>PrinterChoice</name>
@@ -1467,6 +1475,50 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
     <message>
         <source>坐标图</source>
         <translation>Site view</translation>
+    </message>
+    <message>
+        <source>无法读取</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>第 %1 张第 %2 格</source>
+        <translation>sheet %1 cell %2</translation>
+    </message>
+    <message>
+        <source>第 %1 格</source>
+        <translation>cell %1</translation>
+    </message>
+    <message>
+        <source>%1 的 %2, %3 像素处</source>
+        <translation>%1 at %2, %3 px</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>看得到标记，但读不出码图</source>
+        <translation>seen, but its symbol cannot be read</translation>
+    </message>
+    <message>
+        <source>拼版页脚的套标识码无法读取</source>
+        <translation>the footer code could not be read</translation>
+    </message>
+    <message>
+        <source>无法读取 %1 个标记：%2</source>
+        <translation>unreadable (%1): %2</translation>
+    </message>
+    <message>
+        <source>未注明可用分辨率的图像（%1）：绝对比例未知，未检查：%2</source>
+        <translation>no usable resolution stated (%1): the absolute scale is unknown and not checked: %2</translation>
+    </message>
+    <message>
+        <source>斜着拍摄的图像（%1）：绝对比例未检查：%2</source>
+        <translation>seen at an angle (%1): the absolute scale is not checked: %2</translation>
+    </message>
+    <message>
+        <source>部分检查：此套中有 %1 个标记不在这些图像上，未检查</source>
+        <translation>partial check: %1 of the set&apos;s markers are not on these images and were not checked</translation>
     </message>
 </context>
 </TS>

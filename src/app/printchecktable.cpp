@@ -135,7 +135,12 @@ void PrintCheckTable::fillFound(int row, const ImageFindings &image, const Marke
 {
     const int index = imageOf(row);
     const QString file = QFileInfo(image.file).fileName();
-    item(row, Value)->setText(m.value);
+    if (m.read)
+        item(row, Value)->setText(m.value);
+    else if (m.expectedValue.isEmpty())
+        item(row, Value)->setText(tr("（无法读取）"));
+    else
+        item(row, Value)->setText(tr("%1（无法读取）").arg(m.expectedValue));
     setCell(row, Image, image.page > 0 ? tr("%1 第 %2 页").arg(file).arg(image.page) : file, index);
     item(row, Image)->setToolTip(image.file);
     setCell(row, Cell, m.sheet > 0 ? QStringLiteral("%1 / %2").arg(m.sheet).arg(m.cell) : QStringLiteral("-"),

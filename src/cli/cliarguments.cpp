@@ -47,7 +47,7 @@ CliOptions parseOrThrow(const QStringList &args)
     Token map;
     // verify's own options
     bool expectGiven = false, dpiGiven = false, toleranceGiven = false, gradeGiven = false;
-    bool reportGiven = false, annotateGiven = false;
+    bool reportGiven = false, annotateGiven = false, partialGiven = false;
     bool nameGiven = false;
     bool endOfOptions = false;
 
@@ -204,6 +204,9 @@ CliOptions parseOrThrow(const QStringList &args)
             o.reportFile = t.value;
             if (o.reportFile.isEmpty())
                 fail(QStringLiteral("--report needs a file name"));
+        } else if (t.name == QLatin1String("--partial")) {
+            partialGiven = true;
+            o.check.partial = true;
         } else if (t.name == QLatin1String("--annotate")) {
             annotateGiven = true;
             o.annotateDir = t.value;
@@ -367,6 +370,7 @@ CliOptions parseOrThrow(const QStringList &args)
         refuse(gradeGiven, "--min-grade");
         refuse(reportGiven, "--report");
         refuse(annotateGiven, "--annotate");
+        refuse(partialGiven, "--partial");
         refuseMakingOptions();
         break;
     case CliOptions::Mode::Grid:
@@ -438,6 +442,7 @@ CliOptions parseOrThrow(const QStringList &args)
     refuse(gradeGiven, "--min-grade");
     refuse(reportGiven, "--report");
     refuse(annotateGiven, "--annotate");
+    refuse(partialGiven, "--partial");
     if (!o.png && !o.svg && o.pdfFile.isEmpty() && o.sheetsFile.isEmpty() && o.mapFile.isEmpty()
         && o.zplFile.isEmpty())
         fail(QStringLiteral("nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, "

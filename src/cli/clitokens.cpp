@@ -74,7 +74,7 @@ Token readOption(const QStringList &args, int &i)
         QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
         QStringLiteral("--print-style"), QStringLiteral("--png"), QStringLiteral("--svg"),
         QStringLiteral("--force"), QStringLiteral("--allow-duplicates"), QStringLiteral("--quiet"),
-        QStringLiteral("-q")};
+        QStringLiteral("-q"), QStringLiteral("--partial")};
 
     const QString &a = args.at(i);
     Token t{a, QString()};

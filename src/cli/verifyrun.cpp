@@ -4,6 +4,7 @@
 #include "expectedset.h"
 #include "fileclaims.h"
 #include "printcheckreport.h"
+#include "printjudgement.h"
 #include "progressline.h"
 #include "scanpages.h"
 
@@ -21,10 +22,14 @@ namespace {
 
 const char *const annotatedPattern = "%1/%2.png";
 
-QString percent(double scale)
+// Two decimals, three where two would round across the tolerance.
+QString percent(double scale, double tolerancePercent)
 {
-    return std::isfinite(scale) ? QString::number(scale * 100, 'f', 2) + QStringLiteral(" %")
-                                : QStringLiteral("-");
+    if (!std::isfinite(scale))
+        return QStringLiteral("-");
+    const double off = std::abs(scale - 1) * 100;
+    const int decimals = std::abs(off - tolerancePercent) < 0.01 ? 3 : 2;
+    return QString::number(scale * 100, 'f', decimals) + QStringLiteral(" %");
 }
 
 QString dpiText(double dpi)
@@ -37,14 +42,26 @@ QString gradeText(char grade)
     return grade ? QString(QLatin1Char(grade)) : QStringLiteral("-");
 }
 
-QString markerLine(const MarkerFinding &m)
+QString markerLine(const MarkerFinding &m, double tolerance)
 {
+    if (!m.read) {
+        QStringList parts{QStringLiteral("(unreadable)")};
+        if (!m.expectedValue.isEmpty())
+            parts << QStringLiteral("expected %1").arg(m.expectedValue);
+        const QString cell = PrintJudgement::cellName(m.sheet, m.cell);
+        if (!cell.isEmpty())
+            parts << cell;
+        parts << QStringLiteral("at %1, %2 px").arg(qRound(m.centerPx.x())).arg(qRound(m.centerPx.y()));
+        parts << QStringLiteral("FAILED");
+        return QStringLiteral("  ") + parts.join(QStringLiteral("  "));
+    }
     QStringList parts{m.value};
     if (!m.expected)
         parts << QStringLiteral("not of the set");
-    else if (m.sheet > 0)
-        parts << QStringLiteral("sheet %1 cell %2").arg(m.sheet).arg(m.cell);
-    parts << QStringLiteral("X %1  Y %2").arg(percent(m.scaleX), percent(m.scaleY));
+    const QString cell = PrintJudgement::cellName(m.sheet, m.cell);
+    if (!cell.isEmpty())
+        parts << cell;
+    parts << QStringLiteral("X %1  Y %2").arg(percent(m.scaleX, tolerance), percent(m.scaleY, tolerance));
     parts << QStringLiteral("growth %1")
                  .arg(std::isfinite(m.printGrowth) ? QString::asprintf("%+.3f", m.printGrowth)
                                                    : QStringLiteral("-"));
@@ -55,7 +72,7 @@ QString markerLine(const MarkerFinding &m)
     return QStringLiteral("  ") + parts.join(QStringLiteral("  "));
 }
 
-QString imageLine(const ImageFindings &image)
+QString imageLine(const ImageFindings &image, double tolerance)
 {
     QString line = image.file;
     if (image.page > 0)
@@ -68,9 +85,12 @@ QString imageLine(const ImageFindings &image)
     else
         parts << QStringLiteral("resolution unknown");
     if (std::isfinite(image.scaleX) || std::isfinite(image.scaleY))
-        parts << QStringLiteral("scale X %1  Y %2").arg(percent(image.scaleX), percent(image.scaleY));
+        parts << QStringLiteral("scale X %1  Y %2").arg(percent(image.scaleX, tolerance),
+                                                        percent(image.scaleY, tolerance));
     if (std::isfinite(image.rotationDeg))
         parts << QStringLiteral("rotated %1 deg").arg(image.rotationDeg, 0, 'f', 2);
+    if (image.perspective)
+        parts << QStringLiteral("seen at an angle");
     parts << (image.markers.size() == 1 ? QStringLiteral("1 marker")
                                         : QStringLiteral("%1 markers").arg(image.markers.size()));
     if (!image.setId.isEmpty())
@@ -259,25 +279,35 @@ QVector<ImageFindings> VerifyRun::checkPages(const PrintCheck &check)
 
 void VerifyRun::printSummary(const PrintCheckReport &report) const
 {
-    printLine(QStringLiteral("%1: %2 of %3 expected markers found, %4 missing, %5 unexpected, "
-                             "%6 duplicates")
+    QString partial;
+    if (options.check.partial)
+        partial = QStringLiteral(" (partial: %1 of the set not on the images)").arg(report.notSeen);
+    printLine(QStringLiteral("%1: %2 of %3 expected markers found, %4 missing, %5 unreadable, "
+                             "%6 unexpected, %7 duplicates%8")
                   .arg(report.passed ? QStringLiteral("PASS") : QStringLiteral("FAIL"))
                   .arg(report.found.size())
                   .arg(report.expected.size())
                   .arg(report.missing.size())
+                  .arg(report.unreadable.size())
                   .arg(report.unexpected.size())
-                  .arg(report.duplicates.size()));
+                  .arg(report.duplicates.size())
+                  .arg(partial));
     if (options.quiet)
         return;
+    const double tolerance = options.check.tolerancePercent;
     for (const ImageFindings &image : report.images) {
-        printLine(imageLine(image));
+        printLine(imageLine(image, tolerance));
         for (const MarkerFinding &m : image.markers)
-            printLine(markerLine(m));
+            printLine(markerLine(m, tolerance));
     }
     for (const QString &problem : report.problems)
         printLine(QStringLiteral("problem: ") + problem);
     for (const QString &note : report.notes)
         printLine(QStringLiteral("note: ") + note);
+    // One page checked against a whole site's map.
+    if (!options.check.partial && !report.found.isEmpty() && report.missing.size() > report.found.size())
+        printLine(QStringLiteral("note: most of the set is not on these scans; --partial checks only "
+                                 "the markers and sheets on them against the map"));
     printLine(QStringLiteral("The grades are indicative: a scan is not a calibrated verifier."));
 }
 

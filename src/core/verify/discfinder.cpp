@@ -1,10 +1,14 @@
 #include "discfinder.h"
 
+#include "linearsolve.h"
+#include "pagelight.h"
+
+#include <QLineF>
+
 #include <algorithm>
-#include <climits>
 #include <array>
+#include <climits>
 #include <cmath>
-#include <numeric>
 #include <vector>
 
 namespace DiscFinder {
@@ -14,6 +18,9 @@ namespace {
 // The small copy's long side: a big circle of a full A4 sheet keeps about
 // 300 px, a photo of one marker many more.
 constexpr int workingSide = 1600;
+// A circle seen at up to about 40 degrees off square: its short axis
+// against its long one.
+constexpr double leastAxisRatio = 0.75;
 
 int otsuThreshold(const QImage &grey)
 {
@@ -111,9 +118,64 @@ double median(std::vector<double> values)
     return *mid;
 }
 
-// The region's outline as a disc: centre and radius from its row and column
-// extents (robust against a line touching it), or a zero radius when its
-// outline is not a circle.
+// An ellipse about its centre: A u^2 + B u v + C v^2 = 1.
+struct Ellipse
+{
+    QPointF centre;
+    double a = 0, b = 0, c = 0;
+    bool valid = false;
+
+    // How far p lies off the outline, as a fraction of the radius there.
+    double offset(const QPointF &p) const
+    {
+        const double u = p.x() - centre.x(), v = p.y() - centre.y();
+        const double q = a * u * u + b * u * v + c * v * v;
+        return q > 0 ? std::sqrt(q) - 1 : -1;
+    }
+};
+
+// The conic A u^2 + B uv + C v^2 + D u + E v = 1 through `points` (about
+// `origin`) by least squares, the points of `used` only.
+Ellipse fitEllipse(const std::vector<QPointF> &points, const std::vector<bool> &used, const QPointF &origin)
+{
+    std::array<std::array<double, 5>, 5> m{};
+    std::array<double, 5> rhs{};
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!used[i])
+            continue;
+        const double u = points[i].x() - origin.x(), v = points[i].y() - origin.y();
+        const std::array<double, 5> row{u * u, u * v, v * v, u, v};
+        for (size_t r = 0; r < 5; ++r) {
+            for (size_t k = 0; k < 5; ++k)
+                m[r][k] += row[r] * row[k];
+            rhs[r] += row[r];
+        }
+    }
+    std::array<double, 5> x{};
+    Ellipse e;
+    if (!solveLinear(m, rhs, &x))
+        return e;
+    const double A = x[0], B = x[1], C = x[2], D = x[3], E = x[4];
+    const double det = 4 * A * C - B * B;
+    if (!(A > 0 && C > 0 && det > 0))
+        return e;
+    // The centre, where the gradient vanishes.
+    const double u0 = (B * E - 2 * C * D) / det, v0 = (B * D - 2 * A * E) / det;
+    // About the centre the linear terms vanish: A s^2 + B s t + C t^2 = scale.
+    const double scale = 1 - (A * u0 * u0 + B * u0 * v0 + C * v0 * v0 + D * u0 + E * v0);
+    if (!(scale > 0))
+        return e;
+    e.centre = origin + QPointF(u0, v0);
+    e.a = A / scale;
+    e.b = B / scale;
+    e.c = C / scale;
+    e.valid = true;
+    return e;
+}
+
+// The region's outline as an ellipse (a circle, or one seen at an angle):
+// fitted to the ends of its rows and columns, a second time without the
+// points off it (a line touching the disc), or no disc when too many lie off.
 FoundDisc asDisc(const std::vector<const Run *> &region, int top, int bottom, int left, int right)
 {
     const int h = bottom - top + 1, w = right - left + 1;
@@ -130,40 +192,110 @@ FoundDisc asDisc(const std::vector<const Run *> &region, int top, int bottom, in
         }
     }
     std::vector<double> midX, midY;
+    std::vector<QPointF> points;
     for (size_t y = 0; y < size_t(h); ++y)
-        if (rowMax[y] > rowMin[y])
+        if (rowMax[y] > rowMin[y]) {
             midX.push_back((rowMin[y] + rowMax[y]) / 2.0);
+            points.emplace_back(rowMin[y], top + double(y) + 0.5);
+            points.emplace_back(rowMax[y], top + double(y) + 0.5);
+        }
     for (size_t c = 0; c < size_t(w); ++c)
-        if (colMax[c] > colMin[c])
+        if (colMax[c] > colMin[c]) {
             midY.push_back((colMin[c] + colMax[c]) / 2.0);
-    const double cx = median(midX), cy = median(midY);
-    std::vector<double> radii;
-    for (size_t y = 0; y < size_t(h); ++y) {
-        if (rowMax[y] <= rowMin[y])
-            continue;
-        const double half = (rowMax[y] - rowMin[y]) / 2.0, dy = top + double(y) + 0.5 - cy;
-        radii.push_back(std::sqrt(half * half + dy * dy));
-    }
-    const double r = median(radii);
+            points.emplace_back(left + double(c) + 0.5, colMin[c]);
+            points.emplace_back(left + double(c) + 0.5, colMax[c]);
+        }
     FoundDisc disc;
-    if (r < 4)
+    if (points.size() < 32)
         return disc;
-    // Most rows must span what a circle of that radius spans.
-    int fitting = 0, counted = 0;
-    for (size_t y = 0; y < size_t(h); ++y) {
-        const double dy = top + double(y) + 0.5 - cy;
-        if (std::abs(dy) > r * 0.95)
-            continue;
-        ++counted;
-        const double expected = 2 * std::sqrt(r * r - dy * dy);
-        if (rowMax[y] > rowMin[y] && std::abs((rowMax[y] - rowMin[y]) - expected) <= 0.06 * r + 1.5)
-            ++fitting;
+    const QPointF origin(median(midX), median(midY));
+    std::vector<bool> used(points.size(), true);
+    Ellipse e;
+    for (int pass = 0; pass < 3; ++pass) {
+        e = fitEllipse(points, used, origin);
+        if (!e.valid)
+            return disc;
+        std::vector<double> offsets;
+        offsets.reserve(points.size());
+        for (const QPointF &p : points)
+            offsets.push_back(std::abs(e.offset(p)));
+        const double typical = median(offsets);
+        for (size_t i = 0; i < points.size(); ++i)
+            used[i] = offsets[i] <= std::max(3 * typical, 0.02);
     }
-    if (counted < 8 || fitting < 0.85 * counted || counted < 1.6 * r)
+    // Semi-axes from the eigenvalues of [[a, b/2], [b/2, c]].
+    const double mean = (e.a + e.c) / 2, diff = std::hypot((e.a - e.c) / 2, e.b / 2);
+    const double lambdaSmall = mean - diff, lambdaLarge = mean + diff;
+    if (!(lambdaSmall > 0))
         return disc;
-    disc.center = QPointF(cx, cy);
-    disc.diameter = 2 * r;
+    const double longAxis = 1 / std::sqrt(lambdaSmall), shortAxis = 1 / std::sqrt(lambdaLarge);
+    if (shortAxis < 4 || shortAxis < leastAxisRatio * longAxis)
+        return disc;
+    // Most of the outline must lie on the ellipse.
+    const double slack = 0.05 + 1.5 / shortAxis;
+    int on = 0;
+    for (const QPointF &p : points)
+        on += std::abs(e.offset(p)) <= slack;
+    if (on < 0.85 * double(points.size()))
+        return disc;
+    // The region spans its ellipse: not an arc of one.
+    const QRectF box(left, top, w, h);
+    if (box.width() < 1.6 * shortAxis || box.height() < 1.6 * shortAxis)
+        return disc;
+    disc.center = e.centre;
+    disc.diameter = 2 * std::sqrt(longAxis * shortAxis);
+    disc.axisRatio = shortAxis / longAxis;
     return disc;
+}
+
+// The discs of one black-and-white reading of `small`.
+void collect(const QImage &small, int threshold, double minSmall, QVector<FoundDisc> *found)
+{
+    std::vector<Run> runs = regions(small, threshold);
+    struct Box
+    {
+        int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
+    };
+    std::vector<int> label(runs.size());
+    std::vector<Box> boxes;
+    std::vector<int> boxOf(runs.size(), -1);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const int r = root(runs, int(i));
+        if (boxOf[size_t(r)] < 0) {
+            boxOf[size_t(r)] = int(boxes.size());
+            boxes.emplace_back();
+        }
+        label[i] = boxOf[size_t(r)];
+        Box &b = boxes[size_t(label[i])];
+        b.top = std::min(b.top, runs[i].y);
+        b.bottom = std::max(b.bottom, runs[i].y);
+        b.left = std::min(b.left, runs[i].x0);
+        b.right = std::max(b.right, runs[i].x1 - 1);
+    }
+    std::vector<std::vector<const Run *>> members(boxes.size());
+    std::vector<bool> wanted(boxes.size(), false);
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        const int w = boxes[b].right - boxes[b].left + 1, h = boxes[b].bottom - boxes[b].top + 1;
+        // A line touching the disc may stretch its box one way.
+        wanted[b] = std::min(w, h) >= minSmall * 0.9 && std::max(w, h) <= 1.8 * std::min(w, h)
+            && w < small.width() && h < small.height();
+    }
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (wanted[size_t(label[i])])
+            members[size_t(label[i])].push_back(&runs[i]);
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        if (!wanted[b])
+            continue;
+        const FoundDisc disc = asDisc(members[b], boxes[b].top, boxes[b].bottom, boxes[b].left, boxes[b].right);
+        if (disc.diameter < minSmall)
+            continue;
+        // Seen already in another reading: the first stays.
+        const bool known = std::any_of(found->cbegin(), found->cend(), [&](const FoundDisc &d) {
+            return QLineF(d.center, disc.center).length() < 0.25 * std::max(d.diameter, disc.diameter);
+        });
+        if (!known)
+            found->append(disc);
+    }
 }
 
 } // namespace
@@ -205,49 +337,17 @@ QVector<FoundDisc> find(const QImage &page, double minDiameter)
     const QImage small = reduced(page, factor);
     if (small.isNull())
         return found;
-    std::vector<Run> runs = regions(small, otsuThreshold(small));
-
-    struct Box
-    {
-        int top = INT_MAX, bottom = INT_MIN, left = INT_MAX, right = INT_MIN;
-    };
-    std::vector<int> label(runs.size());
-    std::vector<Box> boxes;
-    std::vector<int> boxOf(runs.size(), -1);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const int r = root(runs, int(i));
-        if (boxOf[size_t(r)] < 0) {
-            boxOf[size_t(r)] = int(boxes.size());
-            boxes.emplace_back();
-        }
-        label[i] = boxOf[size_t(r)];
-        Box &b = boxes[size_t(label[i])];
-        b.top = std::min(b.top, runs[i].y);
-        b.bottom = std::max(b.bottom, runs[i].y);
-        b.left = std::min(b.left, runs[i].x0);
-        b.right = std::max(b.right, runs[i].x1 - 1);
-    }
     const double minSmall = std::max(8.0, minDiameter / factor);
-    std::vector<std::vector<const Run *>> members(boxes.size());
-    std::vector<bool> wanted(boxes.size(), false);
-    for (size_t b = 0; b < boxes.size(); ++b) {
-        const int w = boxes[b].right - boxes[b].left + 1, h = boxes[b].bottom - boxes[b].top + 1;
-        // A line touching the disc may stretch its box one way.
-        wanted[b] = std::min(w, h) >= minSmall * 0.9 && std::max(w, h) <= 1.6 * std::min(w, h)
-            && w < small.width() && h < small.height();
-    }
-    for (size_t i = 0; i < runs.size(); ++i)
-        if (wanted[size_t(label[i])])
-            members[size_t(label[i])].push_back(&runs[i]);
-    for (size_t b = 0; b < boxes.size(); ++b) {
-        if (!wanted[b])
-            continue;
-        FoundDisc disc = asDisc(members[b], boxes[b].top, boxes[b].bottom, boxes[b].left, boxes[b].right);
-        if (disc.diameter < minSmall)
-            continue;
-        disc.center = QPointF((disc.center.x()) * factor, (disc.center.y()) * factor);
+    // One threshold for the whole page finds what is evenly lit; the page
+    // divided by its paper's light, at a few levels, what lies in shadow.
+    collect(small, otsuThreshold(small), minSmall, &found);
+    const QImage flat = PageLight::flattened(small);
+    if (!flat.isNull())
+        for (const int level : {otsuThreshold(flat), 128, 180})
+            collect(flat, level, minSmall, &found);
+    for (FoundDisc &disc : found) {
+        disc.center *= factor;
         disc.diameter *= factor;
-        found.append(disc);
     }
     std::sort(found.begin(), found.end(),
               [](const FoundDisc &a, const FoundDisc &b) { return a.diameter > b.diameter; });

@@ -11,13 +11,16 @@
 // discs are found first, on a small copy of the page.
 struct FoundDisc
 {
-    QPointF center;     // px of the page given
-    double diameter = 0;
+    QPointF center;          // px of the page given
+    double diameter = 0;     // of a circle of the same area
+    double axisRatio = 1;    // short axis over long: below 1 seen at an angle
 };
 
 namespace DiscFinder {
 
-// Discs of at least `minDiameter` px (of the page given), largest first.
+// Discs of at least `minDiameter` px (of the page given), largest first,
+// round or seen at an angle (ellipses), found on the page as it is and on
+// the page divided by its paper's light (shadows, light falling off).
 // `page` is Format_Grayscale8.
 QVector<FoundDisc> find(const QImage &page, double minDiameter);
 

@@ -199,7 +199,7 @@ PrintCalibration calibrate(const QVector<ImageFindings> &images)
             return refused(QCoreApplication::translate(
                     "PrintCheck", "%1 未注明分辨率：无法以毫米测量，请给出扫描分辨率").arg(pageName(image)));
         for (const MarkerFinding &m : image.markers)
-            total += std::isfinite(m.centerMm.x()) && std::isfinite(m.centerMm.y());
+            total += m.read && std::isfinite(m.centerMm.x()) && std::isfinite(m.centerMm.y());
     }
     if (total < minimumMarkers)
         return refused(QCoreApplication::translate(
@@ -211,8 +211,9 @@ PrintCalibration calibrate(const QVector<ImageFindings> &images)
     for (const ImageFindings &image : images) {
         QVector<QPointF> centres;
         QVector<MarkerFinding> used;
+        // An unread marker's centre is only where its circle seemed to be.
         for (const MarkerFinding &m : image.markers)
-            if (std::isfinite(m.centerMm.x()) && std::isfinite(m.centerMm.y())) {
+            if (m.read && std::isfinite(m.centerMm.x()) && std::isfinite(m.centerMm.y())) {
                 centres << m.centerMm;
                 used << m;
             }

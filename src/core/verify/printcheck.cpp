@@ -1,15 +1,12 @@
 #include "printcheck.h"
 
-#include "capacity.h"
 #include "discfinder.h"
-#include "markercomposer.h"
+#include "inkpresence.h"
 #include "printjudgement.h"
-#include "sheetfit.h"
 #include "sheetfooter.h"
+#include "sheetlayout.h"
 #include "sheetpdf.h"
-#include "symbolencoder.h"
-#include "symbolgrades.h"
-#include "symbolmeasure.h"
+#include "symbolfinding.h"
 #include "symbolreader.h"
 
 #include <QLineF>
@@ -19,172 +16,38 @@
 
 namespace {
 
-constexpr double mmPerInch = 25.4;
+// The big circle against the 60 mm marker square: the default style's 42 mm
+// (a cell looked at again is searched about there).
+constexpr double discShareOfCell = 0.7;
 
-// Reader attempts around one disc: the crop's side against the disc's, and
-// how many px the reader gets across.
-struct Attempt
+bool near(const QPointF &a, const QPointF &b, double diameter)
 {
-    double side;
-    int target;
-};
-constexpr Attempt attempts[] = {{0.85, 800}, {0.85, 450}, {1.05, 1200}};
-
-// The module pitch a marker of this style prints at: the canvas' module in
-// px over the canvas' 1334 px on 60 mm.
-double intendedModuleMm(int moduleSize, int encodeFormat)
-{
-    const MarkerCanvas canvas;
-    return symbolPixelsPerModule(moduleSize, encodeFormat, canvas.pixelsPerMm) * SheetPdf::markerMm
-        / canvas.width;
+    return QLineF(a, b).length() < 0.3 * diameter;
 }
 
-double median(QVector<double> values)
+// The square of `side` px around `centre`, as a polygon.
+QPolygonF squareAround(const QPointF &centre, double side)
 {
-    values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }),
-                 values.end());
-    if (values.isEmpty())
-        return unknownFigure;
-    std::sort(values.begin(), values.end());
-    return values.size() % 2 ? values[values.size() / 2]
-                             : (values[values.size() / 2 - 1] + values[values.size() / 2]) / 2;
+    const QRectF r(centre.x() - side / 2, centre.y() - side / 2, side, side);
+    return QPolygonF(r);
 }
 
-// The figures of one measured symbol, on a page of known (or unknown: 0)
-// resolution.
-void describe(MarkerFinding &f, const SymbolMeasure &m, const QSize &modules, double moduleMm, double dpiX,
-              double dpiY, int encodeFormat)
+// A marker seen where no reader decoded it.
+MarkerFinding unreadAt(const QPointF &centre, const QPolygonF &outline)
 {
-    const QTransform &g = m.grid;
-    const double cols = modules.width(), rows = modules.height();
-    f.symbolCorners.clear();
-    f.symbolCorners << g.map(QPointF(0, 0)) << g.map(QPointF(cols, 0)) << g.map(QPointF(cols, rows))
-                    << g.map(QPointF(0, rows));
-    f.centerPx = g.map(QPointF(cols / 2, rows / 2));
-    // Image y runs down: counter-clockwise as seen is a negative y step.
-    f.angleDeg = std::atan2(-g.m12(), g.m11()) * 180.0 / M_PI;
-    f.printGrowth = m.growthX + m.growthY;
-    f.bitErrors = m.bitErrors;
-    f.modules = modules.width() * modules.height();
-    f.intendedModuleMm = moduleMm;
-    if (dpiX > 0 && dpiY > 0) {
-        f.centerMm = QPointF(f.centerPx.x() / dpiX * mmPerInch, f.centerPx.y() / dpiY * mmPerInch);
-        const double pitchX = std::hypot(g.m11() / dpiX, g.m12() / dpiY) * mmPerInch;
-        const double pitchY = std::hypot(g.m21() / dpiX, g.m22() / dpiY) * mmPerInch;
-        f.symbolSideMm = pitchX * cols;
-        f.symbolHeightMm = pitchY * rows;
-        f.moduleMm = (pitchX + pitchY) / 2;
-        f.scaleX = pitchX / moduleMm;
-        f.scaleY = pitchY / moduleMm;
-    }
-    GradeInput in;
-    in.encodeFormat = encodeFormat;
-    in.width = m.width;
-    in.height = m.height;
-    in.reflectance = m.reflectance;
-    in.intendedDark = m.intendedDark;
-    in.reversed = m.reversed;
-    in.rMax = *std::max_element(m.reflectance.cbegin(), m.reflectance.cend());
-    in.rMin = *std::min_element(m.reflectance.cbegin(), m.reflectance.cend());
-    in.pitchX = std::hypot(g.m11(), g.m12());
-    in.pitchY = std::hypot(g.m21(), g.m22());
-    in.gridDeviation = m.gridDeviation;
-    f.grades = gradeSymbol(in);
+    MarkerFinding f;
+    f.read = false;
+    f.centerPx = centre;
+    f.symbolCorners = outline;
+    f.symbolCorners.removeLast();   // QPolygonF(QRectF) closes itself
+    return f;
 }
 
-struct Measured
+// A disc's inside holds print of two colours (the symbol's square on the
+// circle), not one dark blot.
+bool holdsPrint(const QImage &page, const FoundDisc &disc)
 {
-    SymbolMeasure measure;
-    int encodeFormat = -1;
-};
-
-// A value of the set is measured in its own size; any other in the sizes
-// the set uses first, then in every size, keeping the best fit.
-Measured measureSymbol(const QImage &page, const ReadSymbol &symbol, int setFormat, const QVector<int> &setFormats)
-{
-    Measured best;
-    QVector<int> formats;
-    if (setFormat >= 0)
-        formats << setFormat;
-    else {
-        formats = setFormats;
-        for (int f = 0; f < 30; ++f)
-            if (!formats.contains(f))
-                formats << f;
-    }
-    for (const int format : formats) {
-        const SymbolModules modules = encodeModules(symbol.bytes, format);
-        if (modules.isNull())
-            continue;
-        const SymbolMeasure m = SymbolMeasurer::measure(page, modules.image, symbol.corners);
-        if (!m.valid)
-            continue;
-        const bool better = best.encodeFormat < 0 || m.bitErrors < best.measure.bitErrors;
-        if (better) {
-            best.measure = m;
-            best.encodeFormat = format;
-        }
-        if (setFormat >= 0 || m.bitErrors == 0)
-            break;
-    }
-    return best;
-}
-
-// The page's scale and rotation: from the centres of the set's markers
-// against their cells when enough of one sheet are on it (true, with the
-// sheet's mm to the image's px), else the markers' own.
-bool placeOnSheet(ImageFindings &image, const ExpectedSet &set, QTransform *sheetToImage)
-{
-    QHash<int, QVector<int>> bySheet;
-    for (int i = 0; i < image.markers.size(); ++i) {
-        const int index = image.markers[i].setIndex;
-        if (index >= 0 && set.markers()[index].sheet > 0 && set.markers()[index].cell > 0)
-            bySheet[set.markers()[index].sheet].append(i);
-    }
-    int sheet = 0;
-    for (auto it = bySheet.cbegin(); it != bySheet.cend(); ++it)
-        if (it.value().size() >= 3 && (sheet == 0 || it.value().size() > bySheet[sheet].size()))
-            sheet = it.key();
-    const bool knownDpi = image.dpiX > 0 && image.dpiY > 0;
-    if (sheet > 0) {
-        QVector<QPointF> intended, found;
-        for (const int i : bySheet[sheet]) {
-            const ExpectedMarker &e = set.markers()[image.markers[i].setIndex];
-            intended << SheetPdf::cellRectMm(e.cell - 1).center();
-            const QPointF px = image.markers[i].centerPx;
-            // Without a resolution the fit runs in px: the rotation holds, the scale is unknown.
-            found << (knownDpi ? QPointF(px.x() / image.dpiX * mmPerInch, px.y() / image.dpiY * mmPerInch) : px);
-        }
-        const SheetFit fit = SheetFitter::fit(intended, found);
-        const double pitch = knownDpi ? 1.0 : (fit.scaleX + fit.scaleY) / 2;
-        // Centres a few mm off the sheet's cells are not this sheet's layout.
-        if (fit.valid && fit.rmsMm < 2.0 * pitch) {
-            image.rotationDeg = fit.rotationDeg;
-            if (knownDpi) {
-                image.scaleX = fit.scaleX;
-                image.scaleY = fit.scaleY;
-            }
-            for (const int i : bySheet[sheet]) {
-                const ExpectedMarker &e = set.markers()[image.markers[i].setIndex];
-                image.markers[i].sheet = e.sheet;
-                image.markers[i].cell = e.cell;
-            }
-            *sheetToImage = knownDpi
-                ? fit.transform * QTransform::fromScale(image.dpiX / mmPerInch, image.dpiY / mmPerInch)
-                : fit.transform;
-            return true;
-        }
-    }
-    QVector<double> angles, xs, ys;
-    for (const MarkerFinding &f : image.markers) {
-        angles << f.angleDeg;
-        xs << f.scaleX;
-        ys << f.scaleY;
-    }
-    image.rotationDeg = median(angles);
-    image.scaleX = median(xs);
-    image.scaleY = median(ys);
-    return false;
+    return InkPresence::seen(page, squareAround(disc.center, 0.55 * disc.diameter));
 }
 
 } // namespace
@@ -221,67 +84,116 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
                                    [largest](const FoundDisc &d) { return d.diameter < 0.45 * largest; }),
                     discs.end());
     }
+    QVector<FoundDisc> unread;
+    const auto readSoFar = [&](const QPointF &at, double diameter) {
+        return std::any_of(out.markers.cbegin(), out.markers.cend(),
+                           [&](const MarkerFinding &f) { return f.read && near(f.centerPx, at, diameter); });
+    };
     for (const FoundDisc &disc : discs) {
         if (cancelled && cancelled())
             break;
-        const bool seen = std::any_of(out.markers.cbegin(), out.markers.cend(), [&](const MarkerFinding &f) {
-            return QLineF(f.centerPx, disc.center).length() < 0.3 * disc.diameter;
-        });
-        if (seen)
+        if (readSoFar(disc.center, disc.diameter))
             continue;
-        ReadSymbol symbol;
-        for (const Attempt &a : attempts) {
-            const int side = int(a.side * disc.diameter);
-            const QRect area(int(disc.center.x()) - side / 2, int(disc.center.y()) - side / 2, side, side);
-            symbol = SymbolReader::readIn(page, area, a.target);
-            if (symbol.found)
-                break;
-        }
-        if (!symbol.found)
-            continue;
-        MarkerFinding f;
-        f.value = QString::fromUtf8(symbol.bytes);
-        f.setIndex = set.indexOf(f.value);
-        f.expected = f.setIndex >= 0;
-        const ExpectedMarker *e = f.expected ? &set.markers()[f.setIndex] : nullptr;
-        const Measured m = measureSymbol(page, symbol, e ? e->encodeFormat : -1, setFormats);
-        if (m.encodeFormat < 0) {
-            // Read but not measured: where the reader saw it.
-            for (const QPointF &c : symbol.corners)
-                f.symbolCorners << c;
-            f.centerPx = (symbol.corners[0] + symbol.corners[2]) / 2;
-            f.angleDeg = std::atan2(-(symbol.corners[1].y() - symbol.corners[0].y()),
-                                    symbol.corners[1].x() - symbol.corners[0].x()) * 180.0 / M_PI;
-        } else {
-            const int moduleSize = e ? e->moduleSize : (set.isEmpty() ? 21 : set.markers().first().moduleSize);
-            describe(f, m.measure, symbolModules(m.encodeFormat), intendedModuleMm(moduleSize, m.encodeFormat),
-                     out.dpiX, out.dpiY, m.encodeFormat);
-            if (!e)
-                f.intendedModuleMm = unknownFigure, f.scaleX = f.scaleY = unknownFigure;
-        }
-        out.markers.append(f);
+        const ReadSymbol symbol = SymbolReader::readAround(page, disc.center, disc.diameter, cancelled);
+        if (symbol.found)
+            out.markers.append(SymbolFinding::measured(page, symbol, set, setFormats, out.dpiX, out.dpiY));
+        else if (holdsPrint(page, disc))
+            unread << disc;
     }
-    // In set order, the strangers after them from the top of the page.
-    std::stable_sort(out.markers.begin(), out.markers.end(), [](const MarkerFinding &a, const MarkerFinding &b) {
-        if ((a.setIndex < 0) != (b.setIndex < 0))
-            return a.setIndex >= 0;
-        if (a.setIndex != b.setIndex)
-            return a.setIndex < b.setIndex;
+
+    // A sheet of the set: every cell of it whose marker was not read is
+    // looked at again where the layout says it lies.
+    SheetPlacement placed = SheetLayout::place(out, set);
+    if (placed.valid && !(cancelled && cancelled())) {
+        bool more = false;
+        for (int index = 0; index < set.size(); ++index) {
+            const ExpectedMarker &e = set.markers()[index];
+            if (e.sheet != placed.sheet || e.cell < 1 || (cancelled && cancelled()))
+                continue;
+            const bool read = std::any_of(out.markers.cbegin(), out.markers.cend(),
+                                          [&](const MarkerFinding &f) { return f.read && f.setIndex == index; });
+            if (read)
+                continue;
+            const QRectF cellMm = SheetPdf::cellRectMm(e.cell - 1);
+            const QPolygonF cell = placed.sheetToImage.map(QPolygonF(cellMm));
+            const QPointF centre = placed.sheetToImage.map(cellMm.center());
+            const double side = std::sqrt(std::abs(cell.boundingRect().width() * cell.boundingRect().height()));
+            const double disc = discShareOfCell * side;
+            if (readSoFar(centre, disc))
+                continue;   // another value printed in this cell
+            const ReadSymbol symbol = SymbolReader::readAround(page, centre, disc, cancelled);
+            if (symbol.found) {
+                out.markers.append(SymbolFinding::measured(page, symbol, set, setFormats, out.dpiX, out.dpiY));
+                more = true;
+                continue;
+            }
+            // Not read: seen, or nothing where it belongs (missing).
+            const QRectF inner(cellMm.center() - QPointF(15, 15), QSizeF(30, 30));
+            const auto disc0 = std::find_if(unread.begin(), unread.end(),
+                                            [&](const FoundDisc &d) { return near(d.center, centre, disc); });
+            if (disc0 != unread.end() || InkPresence::seen(page, placed.sheetToImage.map(QPolygonF(inner)))) {
+                MarkerFinding f = unreadAt(centre, placed.sheetToImage.map(QPolygonF(inner)));
+                f.expectedValue = e.value;
+                f.sheet = e.sheet;
+                f.cell = e.cell;
+                out.markers.append(f);
+                if (disc0 != unread.end())
+                    unread.erase(disc0);
+            }
+        }
+        // The sheet again, from all its markers.
+        if (more)
+            placed = SheetLayout::place(out, set);
+    }
+    // Discs read nowhere and in no cell looked at again.
+    for (const FoundDisc &d : unread) {
+        const bool known = std::any_of(out.markers.cbegin(), out.markers.cend(),
+                                       [&](const MarkerFinding &f) { return near(f.centerPx, d.center, d.diameter); });
+        if (!known)
+            out.markers.append(unreadAt(d.center, squareAround(d.center, 0.55 * d.diameter)));
+    }
+    // In set order (an unread one where the layout puts it), the strangers
+    // after them from the top of the page.
+    const auto orderOf = [&](const MarkerFinding &f) {
+        return f.read ? f.setIndex : set.indexOf(f.expectedValue);
+    };
+    std::stable_sort(out.markers.begin(), out.markers.end(), [&](const MarkerFinding &a, const MarkerFinding &b) {
+        const int ia = orderOf(a), ib = orderOf(b);
+        if ((ia < 0) != (ib < 0))
+            return ia >= 0;
+        if (ia != ib)
+            return ia < ib;
         return a.centerPx.y() < b.centerPx.y();
     });
     // A sheet of any set: its footer code says which set and page it is.
-    QTransform layout;
-    out.sheet = placeOnSheet(out, set, &layout)
-        || SheetFooter::fromMarkers(out.markers, out.dpiX, out.dpiY, &layout);
+    QTransform layout = placed.sheetToImage;
+    QVector<MarkerFinding> readOnes;
+    for (const MarkerFinding &f : out.markers)
+        if (f.read)
+            readOnes << f;
+    out.sheet = placed.valid || SheetFooter::fromMarkers(readOnes, out.dpiX, out.dpiY, &layout);
+    bool footerSeen = false;
     if (out.sheet && !(cancelled && cancelled())) {
         const SheetFooter::Reading footer = SheetFooter::read(page, layout);
         out.setId = footer.setId;
         out.setPage = footer.page;
+        footerSeen = footer.seen;
+    }
+    // Strangers and unread markers get the cell they lie in, named by the
+    // sheet where it is known.
+    if (out.sheet) {
+        const int sheet = placed.valid ? placed.sheet : out.setPage;
+        for (MarkerFinding &f : out.markers) {
+            if (f.cell > 0)
+                continue;
+            f.cell = SheetLayout::cellAt(layout, f.centerPx);
+            f.sheet = f.cell > 0 ? sheet : 0;
+        }
     }
     for (MarkerFinding &f : out.markers)
         PrintJudgement::judgeMarker(f, opts);
     PrintJudgement::judgeImage(out, opts, false);
-    PrintJudgement::judgeSheet(out, set);
+    PrintJudgement::judgeSheet(out, set, footerSeen);
     return out;
 }
 

@@ -12,6 +12,9 @@ struct PrintCheckOptions
     double dpi = 0;                 // > 0: the resolution of every image, over what files state
     double tolerancePercent = 0.5;  // largest |scale - 1| on either axis
     char minGrade = 'C';            // lowest overall grade that passes
+    // Only the markers on the images are checked: the set's others (not on
+    // a sheet seen) are counted, not missing.
+    bool partial = false;
 };
 
 // Reads printed markers back from scans against the set they were made

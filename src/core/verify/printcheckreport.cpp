@@ -80,7 +80,11 @@ QJsonObject measuresJson(const SymbolGrades &g)
 
 QJsonObject markerJson(const MarkerFinding &m)
 {
-    return QJsonObject{{QStringLiteral("value"), m.value},
+    return QJsonObject{{QStringLiteral("read"), m.read},
+                       {QStringLiteral("value"), m.read ? QJsonValue(m.value) : QJsonValue(QJsonValue::Null)},
+                       {QStringLiteral("expected_value"), m.read || m.expectedValue.isEmpty()
+                                                              ? QJsonValue(QJsonValue::Null)
+                                                              : QJsonValue(m.expectedValue)},
                        {QStringLiteral("expected"), m.expected},
                        {QStringLiteral("center_mm"), point(m.centerMm, 3)},
                        {QStringLiteral("center_px"), point(m.centerPx, 1)},
@@ -122,15 +126,21 @@ QJsonObject imageJson(const ImageFindings &image)
                                                                          : QJsonValue(image.setId)},
                        {QStringLiteral("set_page"), known(image.setPage, 1)},
                        {QStringLiteral("notes"), QJsonArray::fromStringList(image.notes)},
+                       {QStringLiteral("perspective"), image.perspective},
                        {QStringLiteral("markers"), markers}};
 }
 
 constexpr QRgb passedColour = qRgb(0, 170, 0);
 constexpr QRgb failedColour = qRgb(220, 0, 0);
+constexpr QRgb unreadColour = qRgb(230, 120, 0);
 
 // Value, grade and the scale of both axes where known.
 QString label(const MarkerFinding &m)
 {
+    if (!m.read) {
+        const QString unread = QCoreApplication::translate("Widget", "无法读取");
+        return m.expectedValue.isEmpty() ? unread : m.expectedValue + QStringLiteral("  ") + unread;
+    }
     QStringList parts{m.value, m.grades.overall ? QString(QLatin1Char(m.grades.overall))
                                                 : QStringLiteral("-")};
     if (std::isfinite(m.scaleX) && std::isfinite(m.scaleY))
@@ -176,6 +186,8 @@ QByteArray json(const PrintCheckReport &report)
         {QStringLiteral("expected"), QJsonArray::fromStringList(report.expected)},
         {QStringLiteral("found"), QJsonArray::fromStringList(report.found)},
         {QStringLiteral("missing"), QJsonArray::fromStringList(report.missing)},
+        {QStringLiteral("unreadable"), QJsonArray::fromStringList(report.unreadable)},
+        {QStringLiteral("not_seen"), report.notSeen},
         {QStringLiteral("unexpected"), QJsonArray::fromStringList(report.unexpected)},
         {QStringLiteral("duplicates"), QJsonArray::fromStringList(report.duplicates)},
         {QStringLiteral("set_ids"), QJsonArray::fromStringList(report.setIds)},
@@ -204,7 +216,7 @@ QImage annotated(const QImage &image, const ImageFindings &findings)
     painter.setFont(font);
     const QRectF bounds(out.rect());
     for (const MarkerFinding &m : findings.markers) {
-        const QColor colour(m.passed ? passedColour : failedColour);
+        const QColor colour(!m.read ? unreadColour : m.passed ? passedColour : failedColour);
         QPen pen(colour, lineWidth);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);

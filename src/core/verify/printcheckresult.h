@@ -38,7 +38,11 @@ struct SymbolGrades
 
 struct MarkerFinding
 {
-    QString value;             // as decoded
+    // False: a marker seen (its big circle, or ink where the sheet puts one)
+    // that no reader decoded. It has no value, and is no missing one.
+    bool read = true;
+    QString value;             // as decoded; empty when not read
+    QString expectedValue;     // not read: the value the sheet's layout puts there; empty: unknown
     bool expected = false;     // the value is one of the set's
     int setIndex = -1;         // its place in the set, 0-based; -1 when not of the set
 
@@ -87,6 +91,7 @@ struct ImageFindings
     QString setId;                    // empty: no footer code read
     int setPage = 0;                  // 1-based; 0 unknown
     QStringList notes;                // remarks that do not fail it
+    bool perspective = false;         // seen at an angle: only a homography fits its cells
 };
 
 struct PrintCheckReport
@@ -95,7 +100,9 @@ struct PrintCheckReport
     QStringList problems;      // every reason for a fail, in the operator's language
     QStringList expected;      // the set's values, in set order
     QStringList found;         // distinct values found that are of the set, in set order
-    QStringList missing;       // of the set, not found
+    QStringList missing;       // of the set, nothing seen where it belongs (or nowhere, off a sheet)
+    QStringList unreadable;    // seen, not decoded: "value (sheet s cell c)" where known
+    int notSeen = 0;           // a partial check: the set's markers on no image (not failed)
     QStringList unexpected;    // found, not of the set
     QStringList duplicates;    // found more than once
     QStringList setIds;        // the expected set's ids (a map's set_id); empty: unknown

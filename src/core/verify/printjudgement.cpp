@@ -10,10 +10,13 @@ namespace PrintJudgement {
 
 namespace {
 
-QString signedPercent(double scale)
+// Two decimals, three where two would round across the tolerance (a
+// -0.504 % fail must not read "-0.50 %" beside a -0.499 % one).
+QString signedPercent(double scale, double tolerancePercent)
 {
     const double p = (scale - 1) * 100;
-    return (p >= 0 ? QStringLiteral("+") : QString()) + QString::number(p, 'f', 2);
+    const int decimals = std::abs(std::abs(p) - tolerancePercent) < 0.01 ? 3 : 2;
+    return (p >= 0 ? QStringLiteral("+") : QString()) + QString::number(p, 'f', decimals);
 }
 
 bool offScale(double scale, double tolerancePercent)
@@ -31,18 +34,63 @@ QString listed(const QStringList &values)
     return text;
 }
 
+
+QString cellText(int sheet, int cell)
+{
+    if (sheet > 0 && cell > 0)
+        return QCoreApplication::translate("Widget", "第 %1 张第 %2 格").arg(sheet).arg(cell);
+    if (cell > 0)
+        return QCoreApplication::translate("Widget", "第 %1 格").arg(cell);
+    return QString();
+}
+
+QString pageText(const ImageFindings &image)
+{
+    return image.page > 0 ? QCoreApplication::translate("Widget", "%1 第 %2 页").arg(image.file).arg(image.page)
+                          : image.file;
+}
+
+// A marker in a problem line: its value and, where known, its cell; an
+// unread one without either by where it lies.
+QString whereText(const ImageFindings &image, const MarkerFinding &m)
+{
+    const QString value = m.read ? m.value : m.expectedValue;
+    const QString cell = cellText(m.sheet, m.cell);
+    if (value.isEmpty() && cell.isEmpty())
+        return QCoreApplication::translate("Widget", "%1 的 %2, %3 像素处")
+            .arg(pageText(image))
+            .arg(qRound(m.centerPx.x()))
+            .arg(qRound(m.centerPx.y()));
+    if (cell.isEmpty())
+        return value;
+    if (value.isEmpty())
+        return cell;
+    return QCoreApplication::translate("Widget", "%1（%2）").arg(value, cell);
+}
+
 } // namespace
+
+QString cellName(int sheet, int cell)
+{
+    return cellText(sheet, cell);
+}
 
 void judgeMarker(MarkerFinding &marker, const PrintCheckOptions &options)
 {
     marker.problems.clear();
+    if (!marker.read) {
+        marker.problems << QCoreApplication::translate("Widget", "看得到标记，但读不出码图");
+        marker.passed = false;
+        return;
+    }
     if (!marker.expected)
         marker.problems << QCoreApplication::translate("Widget", "不属于此套标记");
     if (marker.bitErrors < 0)
         marker.problems << QCoreApplication::translate("Widget", "读出了内容，但无法测量码图");
     if (offScale(marker.scaleX, options.tolerancePercent) || offScale(marker.scaleY, options.tolerancePercent))
         marker.problems << QCoreApplication::translate("Widget", "打印比例 X %1 %，Y %2 %，超出 ±%3 %")
-                               .arg(signedPercent(marker.scaleX), signedPercent(marker.scaleY))
+                               .arg(signedPercent(marker.scaleX, options.tolerancePercent),
+                                    signedPercent(marker.scaleY, options.tolerancePercent))
                                .arg(options.tolerancePercent);
     if (marker.grades.overall > options.minGrade)
         marker.problems << QCoreApplication::translate("Widget", "等级 %1，低于 %2")
@@ -60,16 +108,18 @@ void judgeImage(ImageFindings &image, const PrintCheckOptions &options, bool unr
         image.problems << QCoreApplication::translate("Widget", "图像中未找到标记");
     if (offScale(image.scaleX, options.tolerancePercent) || offScale(image.scaleY, options.tolerancePercent))
         image.problems << QCoreApplication::translate("Widget", "页面打印比例 X %1 %，Y %2 %，超出 ±%3 %")
-                              .arg(signedPercent(image.scaleX), signedPercent(image.scaleY))
+                              .arg(signedPercent(image.scaleX, options.tolerancePercent),
+                                   signedPercent(image.scaleY, options.tolerancePercent))
                               .arg(options.tolerancePercent);
 }
 
-void judgeSheet(ImageFindings &image, const ExpectedSet &set)
+void judgeSheet(ImageFindings &image, const ExpectedSet &set, bool footerSeen)
 {
     if (!image.sheet)
         return;
     if (image.setId.isEmpty()) {
-        image.notes << QCoreApplication::translate("Widget", "未读出此拼版页脚的套标识码（旧拼版没有）");
+        image.notes << (footerSeen ? QCoreApplication::translate("Widget", "拼版页脚的套标识码无法读取")
+                                   : QCoreApplication::translate("Widget", "未读出此拼版页脚的套标识码（旧拼版没有）"));
         return;
     }
     const QStringList &ids = set.setIds();
@@ -80,46 +130,86 @@ void judgeSheet(ImageFindings &image, const ExpectedSet &set)
                               .arg(ids.join(QStringLiteral(", ")));
 }
 
-PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &, const QVector<ImageFindings> &images)
+PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &options, const QVector<ImageFindings> &images)
 {
     PrintCheckReport r;
     r.images = images;
     r.setIds = set.setIds();
     QHash<QString, int> seen;
+    QHash<QString, QString> firstPlace;   // a stranger's first place, for its problem line
+    QSet<QString> seenUnread;             // values the layout puts where a marker was seen unread
+    QSet<int> sheetsSeen;
     QStringList order;
     int failedMarkers = 0;
     for (const ImageFindings &image : images) {
         for (const MarkerFinding &m : image.markers) {
-            if (seen[m.value]++ == 0)
+            if (image.sheet && m.sheet > 0)
+                sheetsSeen.insert(m.sheet);
+            if (!m.read) {
+                r.unreadable << whereText(image, m);
+                if (!m.expectedValue.isEmpty())
+                    seenUnread.insert(m.expectedValue);
+                continue;   // failed as unreadable, not counted twice
+            }
+            if (seen[m.value]++ == 0) {
                 order << m.value;
+                firstPlace.insert(m.value, whereText(image, m));
+            }
             failedMarkers += m.passed ? 0 : 1;
         }
     }
     for (const ExpectedMarker &e : set.markers()) {
         r.expected << e.value;
-        (seen.contains(e.value) ? r.found : r.missing) << e.value;
+        if (seen.contains(e.value))
+            r.found << e.value;
+        else if (seenUnread.contains(e.value))
+            continue;
+        // A partial check holds only the sheets it saw to the set.
+        else if (options.partial && !(e.sheet > 0 && sheetsSeen.contains(e.sheet)))
+            ++r.notSeen;
+        else
+            r.missing << e.value;
     }
+    QStringList strangers;
     for (const QString &value : order) {
-        if (set.indexOf(value) < 0)
+        if (set.indexOf(value) < 0) {
             r.unexpected << value;
+            strangers << firstPlace.value(value);
+        }
         if (seen.value(value) > 1)
             r.duplicates << value;
     }
     if (!r.missing.isEmpty())
         r.problems << QCoreApplication::translate("Widget", "缺少 %1 个标记：%2").arg(r.missing.size()).arg(listed(r.missing));
+    if (!r.unreadable.isEmpty())
+        r.problems << QCoreApplication::translate("Widget", "无法读取 %1 个标记：%2").arg(r.unreadable.size()).arg(listed(r.unreadable));
     if (!r.unexpected.isEmpty())
-        r.problems << QCoreApplication::translate("Widget", "%1 个标记不属于此套：%2").arg(r.unexpected.size()).arg(listed(r.unexpected));
+        r.problems << QCoreApplication::translate("Widget", "%1 个标记不属于此套：%2").arg(r.unexpected.size()).arg(listed(strangers));
     if (!r.duplicates.isEmpty())
         r.problems << QCoreApplication::translate("Widget", "%1 个值出现了不止一次：%2").arg(r.duplicates.size()).arg(listed(r.duplicates));
+    QStringList withoutResolution, atAnAngle;
     for (const ImageFindings &image : images) {
-        const QString where = image.page > 0
-            ? QCoreApplication::translate("Widget", "%1 第 %2 页").arg(image.file).arg(image.page)
-            : image.file;
+        const QString where = pageText(image);
         for (const QString &p : image.problems)
             r.problems << QCoreApplication::translate("Widget", "%1：%2").arg(where, p);
         for (const QString &n : image.notes)
             r.notes << QCoreApplication::translate("Widget", "%1：%2").arg(where, n);
+        if (image.width > 0 && !(image.dpiX > 0 && image.dpiY > 0))
+            withoutResolution << where;
+        else if (image.perspective)
+            atAnAngle << where;
     }
+    // Said once for all images, not once a page.
+    if (!withoutResolution.isEmpty())
+        r.notes << QCoreApplication::translate("Widget", "未注明可用分辨率的图像（%1）：绝对比例未知，未检查：%2")
+                       .arg(withoutResolution.size())
+                       .arg(listed(withoutResolution));
+    if (!atAnAngle.isEmpty())
+        r.notes << QCoreApplication::translate("Widget", "斜着拍摄的图像（%1）：绝对比例未检查：%2")
+                       .arg(atAnAngle.size())
+                       .arg(listed(atAnAngle));
+    if (r.notSeen > 0)
+        r.notes << QCoreApplication::translate("Widget", "部分检查：此套中有 %1 个标记不在这些图像上，未检查").arg(r.notSeen);
     if (failedMarkers > 0)
         r.problems << QCoreApplication::translate("Widget", "%1 个标记未通过").arg(failedMarkers);
     r.passed = r.problems.isEmpty();

@@ -21,12 +21,20 @@ void judgeMarker(MarkerFinding &marker, const PrintCheckOptions &options);
 void judgeImage(ImageFindings &image, const PrintCheckOptions &options, bool unreadable);
 
 // A sheet fails when its footer code names a set other than the expected
-// set's (when that has ids); a sheet whose code was not read gets a note
-// (sheets made before there were set ids have none).
-void judgeSheet(ImageFindings &image, const ExpectedSet &set);
+// set's (when that has ids); a sheet whose code was not read gets a note:
+// that it could not be read where ink is seen in its place
+// (`footerSeen`), else that older sheets have none.
+void judgeSheet(ImageFindings &image, const ExpectedSet &set, bool footerSeen);
 
-// The set's counts and verdict: fail when a value is missing, unexpected or
-// found twice, or an image or a marker failed.
+// "sheet 2 cell 5", "cell 5", or empty when the cell is unknown.
+QString cellName(int sheet, int cell);
+
+// The set's counts and verdict: fail when a value is missing, a marker is
+// seen but unreadable, a value is unexpected or found twice, or an image or
+// a marker failed. A value is missing only when nothing was seen where its
+// cell lies (off a sheet: when it was read nowhere); a partial check
+// counts the set's markers of sheets it did not see apart, and passes
+// without them.
 PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &options,
                         const QVector<ImageFindings> &images);
 

@@ -23,6 +23,11 @@ namespace SheetFitter {
 // (y down); at least three centres not on one line.
 SheetFit fit(const QVector<QPointF> &intendedMm, const QVector<QPointF> &foundMm);
 
+// The same as seen at an angle (a phone held over the page): a homography
+// from at least five centres, no four on one line. Only `valid`, `rmsMm`
+// (in the units of `found`) and `transform` are set.
+SheetFit fitPerspective(const QVector<QPointF> &intendedMm, const QVector<QPointF> &found);
+
 } // namespace SheetFitter
 
 #endif // SHEETFIT_H

@@ -1,5 +1,6 @@
 #include "sheetfooter.h"
 
+#include "inkpresence.h"
 #include "printerprofile.h"
 #include "sheetcode.h"
 #include "sheetdrawing.h"
@@ -84,13 +85,16 @@ Reading read(const QImage &page, const QTransform &sheetToImage)
 {
     Reading out;
     const QRectF code = SheetDrawing::setCodeRectMm(PrinterProfile());
+    // Ink in the code's own square: a code there that no reader decodes (ink
+    // spread, a smudge) is not a sheet from before the code.
+    out.seen = InkPresence::seen(page, sheetToImage.map(QPolygonF(code)));
     for (const double margin : margins) {
         const QRect area = sheetToImage.map(QPolygonF(code.adjusted(-margin, -margin, margin, margin)))
                                .boundingRect()
                                .toAlignedRect();
         const ReadSymbol symbol = SymbolReader::readIn(page, area, readerSide);
         if (symbol.found && SheetCode::parse(symbol.bytes, &out.setId, &out.page)) {
-            out.found = true;
+            out.found = out.seen = true;
             return out;
         }
     }

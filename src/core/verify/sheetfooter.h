@@ -15,6 +15,7 @@ namespace SheetFooter {
 struct Reading
 {
     bool found = false;
+    bool seen = false;    // print where the code belongs, whether read or not
     QString setId;
     int page = 0;
 };

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QVector>
 
+#include <functional>
+
 // A symbol ZXing read on a page: its bytes and where its corners lie.
 struct ReadSymbol
 {
@@ -23,6 +25,14 @@ namespace SymbolReader {
 // Reads the one symbol inside `area` of `page` (Format_Grayscale8), reduced
 // so that the reader gets about `targetSide` px across, in both polarities.
 ReadSymbol readIn(const QImage &page, const QRect &area, int targetSide = 800);
+
+// Reads the symbol inside a marker's big circle (`centre`, `diameter` in px
+// of `page`) as a plain reader would on a poor photo: a crop around it as
+// it is, reduced 2 and 3 times, with its light evened and its contrast
+// stretched, then a wider crop; the first that reads. Clean prints read at
+// the first try. `cancelled` is asked between tries.
+ReadSymbol readAround(const QImage &page, const QPointF &centre, double diameter,
+                      const std::function<bool()> &cancelled = {});
 
 } // namespace SymbolReader
 
