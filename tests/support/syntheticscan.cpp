@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "markerfit.h"
 #include "markerrenderer.h"
 #include "printerprofile.h"
 #include "sheetcode.h"
@@ -18,11 +19,45 @@ namespace {
 
 constexpr double mmPerInch = 25.4;
 
-QImage marker(const QString &value, const CodeParam &style)
+// Two strokes across the symbol, 2.5 modules wide, in the colour of its
+// surround (paper under a white-ground marker's light modules, ink on the
+// black ground): no error correction gets over them, while the disc
+// around the symbol stays whole.
+void scratchSymbol(QImage &marker, const MarkerResult &r, const CodeParam &style)
+{
+    const int m = r.pixelsPerModule;
+    const QRect symbol = symbolQuietZone(MarkerCanvas(), r.symbolWidth, r.symbolHeight, m)
+                             .adjusted(m, m, -m, -m)
+                             .intersected(marker.rect());
+    const uchar colour = style.backgroundColor == 0 ? 255 : 0;
+    const double half = 1.25 * m;
+    const QPointF a = symbol.topLeft(), b = QPointF(symbol.right() + 1, symbol.bottom() + 1);
+    const QPointF c(symbol.right() + 1, symbol.top()), d(symbol.left(), symbol.bottom() + 1);
+    const auto near = [half](const QPointF &p, const QPointF &from, const QPointF &to) {
+        const QPointF u = to - from;
+        const double length = std::hypot(u.x(), u.y());
+        return std::abs((p.x() - from.x()) * u.y() - (p.y() - from.y()) * u.x()) / length <= half;
+    };
+    for (int y = symbol.top(); y <= symbol.bottom(); ++y) {
+        uchar *row = marker.scanLine(y);
+        for (int x = symbol.left(); x <= symbol.right(); ++x) {
+            const QPointF p(x + 0.5, y + 0.5);
+            if (near(p, a, b) || near(p, c, d))
+                row[x] = colour;
+        }
+    }
+}
+
+QImage marker(const QString &value, const CodeParam &style, bool scratched = false)
 {
     MarkerRenderer renderer(style);
     const MarkerResult r = renderer.render(value);
-    return r.ok() ? r.image.copy() : QImage();
+    if (!r.ok())
+        return QImage();
+    QImage image = r.image.copy();
+    if (scratched)
+        scratchSymbol(image, r, style);
+    return image;
 }
 
 // Every pixel the minimum of its (2r+1)^2 neighbourhood: dark grows by r.
@@ -187,7 +222,8 @@ QImage syntheticSheet(const QStringList &values, const CodeParam &style, const S
         const int cell = i + 1;
         if (cell == truth.blankCell)
             continue;
-        const QImage m = marker(cell == truth.foreignCell ? truth.foreignValue : values[i], style);
+        const QImage m = marker(cell == truth.foreignCell ? truth.foreignValue : values[i], style,
+                                cell == truth.scratchedCell);
         paintMarker(page, m, markerToPage(SheetPdf::cellRectMm(i), m.size(), toPage));
     }
     if (!truth.footerCode.isEmpty()) {
@@ -197,6 +233,14 @@ QImage syntheticSheet(const QStringList &values, const CodeParam &style, const S
                         markerToPage(SheetDrawing::setCodeRectMm(PrinterProfile()), code.image.size(), toPage));
     }
     return finish(page, truth);
+}
+
+QPolygonF syntheticCellPx(int cell, const ScanTruth &truth)
+{
+    const QSize size = imageSize(SheetPdf::pageWidthMm, SheetPdf::pageHeightMm, truth);
+    const QTransform toPage = pageTransform(SheetPdf::pageWidthMm, SheetPdf::pageHeightMm, truth, size);
+    const QRectF mm = SheetPdf::cellRectMm(cell - 1);
+    return toPage.map(QPolygonF({mm.topLeft(), mm.topRight(), mm.bottomRight(), mm.bottomLeft()}));
 }
 
 QImage syntheticLabel(const QString &value, const CodeParam &style, const ScanTruth &truth, double marginMm)

@@ -2,6 +2,7 @@
 #define SYNTHETICSCAN_H
 
 #include <QImage>
+#include <QPolygonF>
 #include <QStringList>
 
 #include "codeparam.h"
@@ -21,11 +22,16 @@ struct ScanTruth
     int blankCell = 0;          // 1-based cell left white
     int foreignCell = 0;        // 1-based cell holding foreignValue instead
     QString foreignValue;
+    int scratchedCell = 0;      // 1-based cell whose symbol is scratched across: unreadable, its disc plain
     QByteArray footerCode;      // the footer code's text where the sheets put it; empty: none
 };
 
 // The sheet of `values` (at most 12, cells in order) as grey at truth.dpi.
 QImage syntheticSheet(const QStringList &values, const CodeParam &style, const ScanTruth &truth);
+
+// Cell `cell`'s (1-based) 60 mm marker square on syntheticSheet's image, px:
+// its top left, top right, bottom right, bottom left as printed.
+QPolygonF syntheticCellPx(int cell, const ScanTruth &truth);
 
 // One marker alone on white, `marginMm` around it, as syntheticSheet makes it.
 QImage syntheticLabel(const QString &value, const CodeParam &style, const ScanTruth &truth, double marginMm);
