@@ -71,6 +71,10 @@ private slots:
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write(rows.replace(',' + setId.toLatin1(), QByteArray(",00000000")));
         other.close();
+        // A map of two sheets, the first of which is the page.
+        const Outcome twoSheets = cli({"grid", "--x", "0:8:1000", "--y", "0:3:1000", "--letters", "AB", "--map",
+                                       "two-sheets.csv", "--out", tmp.path(), "--quiet"});
+        QCOMPARE(twoSheets.status, 0);
         // Some values of the set, in a file of their own.
         QFile values(tmp.filePath(QStringLiteral("eleven.txt")));
         QVERIFY(values.open(QIODevice::WriteOnly));
@@ -168,6 +172,30 @@ private slots:
         const QJsonObject first = readJson(report).value("images").toArray().first().toObject();
         QCOMPARE(first.value("page").toInt(), 1);
         QCOMPARE(first.value("markers").toArray().size(), 12);
+    }
+
+    // One page of a larger set: --partial holds only that page's sheet to
+    // the map and counts the rest; without it they are missing.
+    void partialCheck_data()
+    {
+        QTest::addColumn<bool>("partial");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("partial") << true << 0 << "PASS: 12 of 24 expected markers found, 0 missing, 0 unreadable, "
+                                                 "0 unexpected, 0 duplicates (partial: 12 of the set not on the images)";
+        QTest::newRow("whole set") << false << 1 << "--partial checks only the markers";
+    }
+    void partialCheck()
+    {
+        QFETCH(bool, partial);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QStringList args{"verify", page, "--map", tmp.filePath("two-sheets.csv")};
+        if (partial)
+            args << "--partial";
+        const Outcome o = cli(args);
+        QVERIFY2(o.status == status, o.out + o.err);
+        QVERIFY2(o.out.contains(said.toUtf8()), o.out);
     }
 
     void usageAndUnreadableInput_data()

@@ -10,6 +10,7 @@
 
 #include "printcheck.h"
 #include "printcheckreport.h"
+#include "printjudgement.h"
 #include "sheetpdf.h"
 #include "syntheticscan.h"
 
@@ -179,6 +180,10 @@ private slots:
         if (foreign) {
             QCOMPARE(report.unexpected, QStringList{truth.foreignValue});
             QCOMPARE(report.missing, QStringList{values[foreign - 1]});
+            // The stranger is named by the cell it is printed in.
+            for (const MarkerFinding &m : image.markers)
+                if (!m.expected)
+                    QVERIFY(m.sheet == 1 && m.cell == foreign);
         }
         if (blank)
             QCOMPARE(report.missing, QStringList{values[blank - 1]});
@@ -305,6 +310,96 @@ private slots:
         QCOMPARE(m.sheet, 0);
         QVERIFY(!image.sheet && image.notes.isEmpty());
         QVERIFY(check.report({image}).passed);
+    }
+
+    // The verdict compares the figures as measured; a figure within 0.01 %
+    // of the tolerance is printed with three decimals, so what is printed
+    // never contradicts it.
+    void toleranceEdge_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QString>("printed");   // in the page's problem; empty when it passes
+
+        QTest::newRow("-0.504 % fails") << 0.99496 << false << "-0.504";
+        QTest::newRow("-0.499 % passes") << 0.99501 << true << QString();
+        QTest::newRow("+0.5005 % fails") << 1.005005 << false << "+0.501";
+        QTest::newRow("-0.7 % with two decimals") << 0.993 << false << "-0.70";
+    }
+    void toleranceEdge()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, passes);
+        QFETCH(QString, printed);
+        ImageFindings image;
+        image.file = QStringLiteral("scan.png");
+        image.width = image.height = 100;
+        image.dpiX = image.dpiY = 300;
+        image.scaleX = scale;
+        image.scaleY = 1;
+        MarkerFinding m;
+        m.value = QStringLiteral("0AB0");
+        m.expected = true;
+        m.setIndex = 0;
+        m.bitErrors = 0;
+        m.scaleX = scale;
+        m.scaleY = 1;
+        image.markers << m;
+        PrintJudgement::judgeMarker(image.markers.first(), PrintCheckOptions());
+        PrintJudgement::judgeImage(image, PrintCheckOptions(), false);
+        QCOMPARE(image.markers.first().passed, passes);
+        QCOMPARE(image.problems.isEmpty(), passes);
+        if (!printed.isEmpty()) {
+            QVERIFY2(image.problems.first().contains(printed + QStringLiteral(" %")), qPrintable(image.problems.first()));
+            QVERIFY(image.markers.first().problems.first().contains(printed + QStringLiteral(" %")));
+        }
+    }
+
+    // --partial: the markers on the images against the map, the set's
+    // others counted apart; a blank cell of a sheet that is seen is still
+    // missing.
+    void partialCheck_data()
+    {
+        QTest::addColumn<bool>("label");   // one marker off a sheet, else sheet 1 of two
+        QTest::addColumn<int>("blank");
+        QTest::addColumn<int>("notSeen");
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<bool>("passes");
+
+        QTest::newRow("sheet 1 of 2") << false << 0 << 12 << 0 << true;
+        QTest::newRow("sheet 1 of 2, a cell blank") << false << 5 << 12 << 1 << false;
+        QTest::newRow("one label of 24") << true << 0 << 23 << 0 << true;
+    }
+    void partialCheck()
+    {
+        QFETCH(bool, label);
+        QFETCH(int, blank);
+        QFETCH(int, notSeen);
+        QFETCH(int, missing);
+        QFETCH(bool, passes);
+
+        const CodeParam style = CodeParam::groundDefaults();
+        QStringList values = sheetValues();
+        for (int i = 0; i < 12; ++i)
+            values << QStringLiteral("%1CD%2").arg(i).arg(i);
+        ScanTruth truth;
+        truth.blankCell = blank;
+        PrintCheckOptions options;
+        options.partial = true;
+        const PrintCheck check(expectedSet(values, style), options);
+        const QImage scan = label ? syntheticLabel(values.first(), style, truth, 8)
+                                  : syntheticSheet(values.mid(0, 12), style, truth);
+        const PrintCheckReport report = check.report({check.checkImage(scanOf(scan, truth.dpi))});
+        QCOMPARE(report.notSeen, notSeen);
+        QCOMPARE(report.missing.size(), missing);
+        QVERIFY2(report.passed == passes, qPrintable(report.problems.join('\n')));
+        QCOMPARE(report.notes.size(), 1);
+        // The same without --partial: every other marker is missing.
+        const PrintCheck whole(expectedSet(values, style), PrintCheckOptions());
+        const PrintCheckReport all = whole.report({whole.checkImage(scanOf(scan, truth.dpi))});
+        QCOMPARE(all.notSeen, 0);
+        QCOMPARE(all.missing.size(), notSeen + missing);
+        QVERIFY(!all.passed);
     }
 
     void imageWithoutMarkersFails()

@@ -14,6 +14,8 @@ namespace {
 constexpr double mmPerInch = 25.4;
 // Centres this far off the sheet's cells (mm) are not this sheet's layout.
 constexpr double offLayoutMm = 2.0;
+// Centres of a flat scan lie closer than this (mm) to the sheet's fit.
+constexpr double flatRmsMm = 0.3;
 
 double median(QVector<double> values)
 {
@@ -57,7 +59,13 @@ SheetPlacement place(ImageFindings &image, const ExpectedSet &set)
         const double pitch = knownDpi ? 1.0 : (fit.scaleX + fit.scaleY) / 2;
         const QTransform toPx = knownDpi ? QTransform::fromScale(image.dpiX / mmPerInch, image.dpiY / mmPerInch)
                                          : QTransform();
-        if (fit.valid && fit.rmsMm < offLayoutMm * pitch) {
+        // A flat scan's centres lie within a few hundredths of a mm of the
+        // fit; a page seen at an angle leaves tenths, which a homography
+        // takes away: then its foreshortening is no printer's scale.
+        const SheetFit seen = fit.valid && fit.rmsMm > flatRmsMm * pitch ? SheetFitter::fitPerspective(intended, found)
+                                                                       : SheetFit();
+        const bool slanted = seen.valid && seen.rmsMm < 0.5 * fit.rmsMm;
+        if (fit.valid && fit.rmsMm < offLayoutMm * pitch && !slanted) {
             image.rotationDeg = fit.rotationDeg;
             if (knownDpi) {
                 image.scaleX = fit.scaleX;
@@ -65,16 +73,12 @@ SheetPlacement place(ImageFindings &image, const ExpectedSet &set)
             }
             out.valid = true;
             out.sheetToImage = fit.transform * toPx;
-        } else if (fit.valid) {
-            // A photo of the sheet taken at an angle.
-            const SheetFit seen = SheetFitter::fitPerspective(intended, found);
-            if (seen.valid && seen.rmsMm < offLayoutMm * pitch) {
-                image.rotationDeg = fit.rotationDeg;
-                out.valid = out.perspective = true;
-                out.sheetToImage = seen.transform * toPx;
-                for (MarkerFinding &m : image.markers)
-                    m.scaleX = m.scaleY = unknownFigure;
-            }
+        } else if (slanted && seen.rmsMm < offLayoutMm * pitch) {
+            image.rotationDeg = fit.rotationDeg;
+            out.valid = out.perspective = true;
+            out.sheetToImage = seen.transform * toPx;
+            for (MarkerFinding &m : image.markers)
+                m.scaleX = m.scaleY = unknownFigure;
         }
         if (out.valid) {
             out.sheet = sheet;
