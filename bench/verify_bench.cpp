@@ -1,5 +1,8 @@
 // The print check on full A4 sheets: how long a 600 dpi page takes against
-// rendering it, and how close its figures come to a known truth.
+// rendering it, how close its figures come to a known truth, and what it
+// makes of sheets as they come back from a site (photographed at a slant,
+// in uneven light, blurred, noised, scratched) against what a plain reader
+// reads in the same cells.
 //
 // Not part of the test suite. Usage: qira_verify_bench
 #include <QCoreApplication>
@@ -8,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -15,9 +19,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "expectedset.h"
+#include "fieldfaults.h"
 #include "fontsetup.h"
+#include "plainreader.h"
 #include "printcheck.h"
 #include "scanimage.h"
 #include "sheetpdf.h"
@@ -101,6 +108,116 @@ void printFindings(const QString &what, const ImageFindings &image, const PrintC
                .arg(report.passed ? QStringLiteral("pass")
                                   : QStringLiteral("fail (%1)").arg(report.problems.join(QStringLiteral("; "))))
         << "\n";
+    out.flush();
+}
+
+// One page to check as a site gives it back, with its truth: which value
+// each cell holds (empty: none) and where the cell lies on the image.
+struct FieldInput
+{
+    ScanImage scan;
+    QStringList truth;             // per cell, index = cell - 1
+    QVector<QPolygonF> cells;      // px
+};
+
+// A case is one row: what it is and how its page is made.
+struct FieldCase
+{
+    QString what;
+    std::function<FieldInput()> make;
+};
+
+// A synthetic sheet of twelve at `dpi`, then the faults `set` asks for.
+std::function<FieldInput()> fieldSheetOf(double dpi, const std::function<void(ScanTruth &, FieldFaults &)> &set)
+{
+    return [dpi, set] {
+        ScanTruth truth;
+        truth.dpi = dpi;
+        FieldFaults faults;
+        set(truth, faults);
+        const FieldScan field = fieldSheet(sheetValues(), CodeParam::groundDefaults(), truth, faults);
+        FieldInput in;
+        in.scan.image = field.image;
+        in.scan.dpiX = in.scan.dpiY = faults.statesResolution ? field.dpi : 0;
+        in.cells = field.cells;
+        in.truth = sheetValues();
+        if (truth.blankCell > 0)
+            in.truth[truth.blankCell - 1].clear();
+        if (truth.foreignCell > 0)
+            in.truth[truth.foreignCell - 1] = truth.foreignValue;
+        return in;
+    };
+}
+
+// Whether the check saw the marker of `value` in `cell` but could not decode
+// it. Today's findings hold decoded markers only, so none; once
+// MarkerFinding has `read`: a finding with !read whose expectedValue is
+// `value` or whose cell is `cell`.
+bool seenUnreadable(const ImageFindings &image, const QString &value, int cell)
+{
+    Q_UNUSED(image)
+    Q_UNUSED(value)
+    Q_UNUSED(cell)
+    return false;
+}
+
+void runFieldCase(const FieldCase &c, const PrintCheck &check)
+{
+    QElapsedTimer t;
+    t.start();
+    FieldInput in = c.make();
+    in.scan.file = c.what;
+    const double made = t.restart() / 1000.0;
+    const ImageFindings found = check.checkImage(in.scan);
+    const double checked = t.elapsed() / 1000.0;
+    const PrintCheckReport report = check.report({found});
+
+    QSet<QString> decoded;
+    for (const MarkerFinding &m : found.markers)
+        decoded.insert(m.value);
+    int present = 0, read = 0, unreadable = 0, plain = 0, falseMissing = 0;
+    for (int i = 0; i < in.truth.size(); ++i) {
+        const QString &value = in.truth[i];
+        if (value.isEmpty())
+            continue;
+        ++present;
+        const bool byCheck = decoded.contains(value);
+        if (byCheck)
+            ++read;
+        else if (seenUnreadable(found, value, i + 1))
+            ++unreadable;
+        // The yardstick: what a plain reader reads in the cell, the check must read.
+        if (i < in.cells.size() && plainRead(in.scan.image, in.cells[i]) == value) {
+            ++plain;
+            if (!byCheck)
+                ++falseMissing;
+        }
+    }
+    int others = 0;
+    for (const MarkerFinding &m : found.markers)
+        others += in.truth.contains(m.value) ? 0 : 1;
+    const QString scale = found.dpiX <= 0 ? QStringLiteral("page scale unknown (no resolution)")
+        : std::isnan(found.scaleX) || std::isnan(found.scaleY)
+        ? QStringLiteral("page scale unknown")
+        : QStringLiteral("page scale X %1 Y %2").arg(found.scaleX, 0, 'f', 5).arg(found.scaleY, 0, 'f', 5);
+    out << QStringLiteral("  %1 (%2 x %3 px%4): read %5, unreadable %6, missing %7 of %8%9; plain reader %10, "
+                          "false missing: %11; %12; %13; made %14 s, checked %15 s\n")
+               .arg(c.what)
+               .arg(in.scan.image.width())
+               .arg(in.scan.image.height())
+               .arg(in.scan.dpiX > 0 ? QStringLiteral(", %1 dpi").arg(in.scan.dpiX) : QStringLiteral(", no dpi"))
+               .arg(read)
+               .arg(unreadable)
+               .arg(present - read - unreadable)
+               .arg(present)
+               .arg(others > 0 ? QStringLiteral(", %1 other").arg(others) : QString())
+               .arg(plain)
+               .arg(falseMissing)
+               .arg(scale)
+               .arg(report.passed ? QStringLiteral("pass")
+                                  : QStringLiteral("fail (%1)").arg(report.problems.join(QStringLiteral("; "))))
+               .arg(made, 0, 'f', 2)
+               .arg(checked, 0, 'f', 2);
     out.flush();
 }
 
@@ -201,5 +318,45 @@ int main(int argc, char *argv[])
         const ImageFindings found = check.checkImage(scan);
         printFindings(QStringLiteral("  %1").arg(QString::fromLatin1(c.what)), found, check.report({found}));
     }
+
+    // Sheets as they come back from a site, 600 dpi unless stated.
+    using Light = FieldFaults::Light;
+    const QVector<FieldCase> field = {
+        {"noise sigma 25", fieldSheetOf(600, [](ScanTruth &, FieldFaults &f) { f.noiseSigma = 25; })},
+        {"light falling to 40 % across", fieldSheetOf(600, [](ScanTruth &, FieldFaults &f) {
+             f.light = Light::Gradient;
+             f.lightFloor = 0.4;
+         })},
+        {"light falling to 40 % at the corners", fieldSheetOf(600, [](ScanTruth &, FieldFaults &f) {
+             f.light = Light::Vignette;
+             f.lightFloor = 0.4;
+         })},
+        {"a shadow band at 40 %", fieldSheetOf(600, [](ScanTruth &, FieldFaults &f) {
+             f.light = Light::ShadowBand;
+             f.lightFloor = 0.4;
+         })},
+        {"light falling to 40 % across, defocus 2 px, noise sigma 12", fieldSheetOf(600, [](ScanTruth &, FieldFaults &f) {
+             f.light = Light::Gradient;
+             f.lightFloor = 0.4;
+             f.gaussianBlurPx = 2;
+             f.noiseSigma = 12;
+         })},
+        {"phone photo tilted 20 deg about a diagonal", fieldSheetOf(600, [](ScanTruth &, FieldFaults &f) {
+             f.tiltDeg = 20;
+             f.tiltAxisDeg = 45;
+             f.statesResolution = false;
+         })},
+        {"tilted 10 deg about the vertical", fieldSheetOf(600, [](ScanTruth &, FieldFaults &f) { f.tiltDeg = 10; })},
+        {"motion blur 12 px at 20 deg", fieldSheetOf(600, [](ScanTruth &, FieldFaults &f) {
+             f.motionBlurPx = 12;
+             f.motionBlurDeg = 20;
+         })},
+        {"200 dpi scan", fieldSheetOf(200, [](ScanTruth &, FieldFaults &) {})},
+        {"cell 5 scratched", fieldSheetOf(600, [](ScanTruth &t, FieldFaults &) { t.scratchedCell = 5; })},
+    };
+    out << "field sheets (read, unreadable and missing against the truth; the plain reader is ZXing alone "
+           "around each cell):\n";
+    for (const FieldCase &c : field)
+        runFieldCase(c, check);
     return 0;
 }
