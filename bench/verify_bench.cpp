@@ -150,15 +150,12 @@ std::function<FieldInput()> fieldSheetOf(double dpi, const std::function<void(Sc
 }
 
 // Whether the check saw the marker of `value` in `cell` but could not decode
-// it. Today's findings hold decoded markers only, so none; once
-// MarkerFinding has `read`: a finding with !read whose expectedValue is
-// `value` or whose cell is `cell`.
+// it: an unread finding that the layout names, or that lies in that cell.
 bool seenUnreadable(const ImageFindings &image, const QString &value, int cell)
 {
-    Q_UNUSED(image)
-    Q_UNUSED(value)
-    Q_UNUSED(cell)
-    return false;
+    return std::any_of(image.markers.cbegin(), image.markers.cend(), [&](const MarkerFinding &m) {
+        return !m.read && (m.expectedValue == value || (m.expectedValue.isEmpty() && m.cell == cell));
+    });
 }
 
 void runFieldCase(const FieldCase &c, const PrintCheck &check)
@@ -174,7 +171,8 @@ void runFieldCase(const FieldCase &c, const PrintCheck &check)
 
     QSet<QString> decoded;
     for (const MarkerFinding &m : found.markers)
-        decoded.insert(m.value);
+        if (m.read)
+            decoded.insert(m.value);
     int present = 0, read = 0, unreadable = 0, plain = 0, falseMissing = 0;
     for (int i = 0; i < in.truth.size(); ++i) {
         const QString &value = in.truth[i];
@@ -195,7 +193,7 @@ void runFieldCase(const FieldCase &c, const PrintCheck &check)
     }
     int others = 0;
     for (const MarkerFinding &m : found.markers)
-        others += in.truth.contains(m.value) ? 0 : 1;
+        others += !m.read || in.truth.contains(m.value) ? 0 : 1;
     const QString scale = found.dpiX <= 0 ? QStringLiteral("page scale unknown (no resolution)")
         : std::isnan(found.scaleX) || std::isnan(found.scaleY)
         ? QStringLiteral("page scale unknown")

@@ -73,8 +73,13 @@ private slots:
         other.close();
         // A map of two sheets, the first of which is the page.
         const Outcome twoSheets = cli({"grid", "--x", "0:8:1000", "--y", "0:3:1000", "--letters", "AB", "--map",
-                                       "two-sheets.csv", "--out", tmp.path(), "--quiet"});
+                                       "two-sheets.csv", "--sheets", "two-sheets.pdf", "--out", tmp.path(),
+                                       "--quiet"});
         QCOMPARE(twoSheets.status, 0);
+        const Outcome first = run(QStringLiteral("pdftoppm"), {"-r", "300", "-gray", "-png", "-singlefile", "-f",
+                                                               "1", "-l", "1", "two-sheets.pdf", "sheet-1-of-2"},
+                                  tmp.path());
+        QCOMPARE(first.status, 0);
         // Some values of the set, in a file of their own.
         QFile values(tmp.filePath(QStringLiteral("eleven.txt")));
         QVERIFY(values.open(QIODevice::WriteOnly));
@@ -190,7 +195,7 @@ private slots:
         QFETCH(bool, partial);
         QFETCH(int, status);
         QFETCH(QString, said);
-        QStringList args{"verify", page, "--map", tmp.filePath("two-sheets.csv")};
+        QStringList args{"verify", tmp.filePath("sheet-1-of-2.png"), "--map", tmp.filePath("two-sheets.csv")};
         if (partial)
             args << "--partial";
         const Outcome o = cli(args);

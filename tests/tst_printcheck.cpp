@@ -323,7 +323,7 @@ private slots:
 
         QTest::newRow("-0.504 % fails") << 0.99496 << false << "-0.504";
         QTest::newRow("-0.499 % passes") << 0.99501 << true << QString();
-        QTest::newRow("+0.5005 % fails") << 1.005005 << false << "+0.501";
+        QTest::newRow("+0.5005 % fails, not printed as +0.500") << 1.005005 << false << "+0.5005";
         QTest::newRow("-0.7 % with two decimals") << 0.993 << false << "-0.70";
     }
     void toleranceEdge()
@@ -393,7 +393,8 @@ private slots:
         QCOMPARE(report.notSeen, notSeen);
         QCOMPARE(report.missing.size(), missing);
         QVERIFY2(report.passed == passes, qPrintable(report.problems.join('\n')));
-        QCOMPARE(report.notes.size(), 1);
+        // Said once, with the count.
+        QCOMPARE(report.notes.filter(QString::number(notSeen)).size(), 1);
         // The same without --partial: every other marker is missing.
         const PrintCheck whole(expectedSet(values, style), PrintCheckOptions());
         const PrintCheckReport all = whole.report({whole.checkImage(scanOf(scan, truth.dpi))});

@@ -22,14 +22,12 @@ namespace {
 
 const char *const annotatedPattern = "%1/%2.png";
 
-// Two decimals, three where two would round across the tolerance.
 QString percent(double scale, double tolerancePercent)
 {
     if (!std::isfinite(scale))
         return QStringLiteral("-");
-    const double off = std::abs(scale - 1) * 100;
-    const int decimals = std::abs(off - tolerancePercent) < 0.01 ? 3 : 2;
-    return QString::number(scale * 100, 'f', decimals) + QStringLiteral(" %");
+    return QString::number(scale * 100, 'f', PrintJudgement::figureDecimals(scale, tolerancePercent))
+        + QStringLiteral(" %");
 }
 
 QString dpiText(double dpi)
@@ -305,7 +303,7 @@ void VerifyRun::printSummary(const PrintCheckReport &report) const
     for (const QString &note : report.notes)
         printLine(QStringLiteral("note: ") + note);
     // One page checked against a whole site's map.
-    if (!options.check.partial && !report.found.isEmpty() && report.missing.size() > report.found.size())
+    if (!options.check.partial && !report.found.isEmpty() && report.missing.size() >= report.found.size())
         printLine(QStringLiteral("note: most of the set is not on these scans; --partial checks only "
                                  "the markers and sheets on them against the map"));
     printLine(QStringLiteral("The grades are indicative: a scan is not a calibrated verifier."));

@@ -10,13 +10,11 @@ namespace PrintJudgement {
 
 namespace {
 
-// Two decimals, three where two would round across the tolerance (a
-// -0.504 % fail must not read "-0.50 %" beside a -0.499 % one).
 QString signedPercent(double scale, double tolerancePercent)
 {
     const double p = (scale - 1) * 100;
-    const int decimals = std::abs(std::abs(p) - tolerancePercent) < 0.01 ? 3 : 2;
-    return (p >= 0 ? QStringLiteral("+") : QString()) + QString::number(p, 'f', decimals);
+    return (p >= 0 ? QStringLiteral("+") : QString())
+        + QString::number(p, 'f', figureDecimals(scale, tolerancePercent));
 }
 
 bool offScale(double scale, double tolerancePercent)
@@ -69,6 +67,24 @@ QString whereText(const ImageFindings &image, const MarkerFinding &m)
 }
 
 } // namespace
+
+int figureDecimals(double scale, double tolerancePercent)
+{
+    const double off = std::abs(scale - 1) * 100;
+    if (!std::isfinite(off))
+        return 2;
+    int decimals = std::abs(off - tolerancePercent) < 0.01 ? 3 : 2;
+    // As many more as it takes for the printed figure to lie on the side of
+    // the tolerance that the verdict took.
+    const bool beyond = off > tolerancePercent + 1e-9;
+    while (decimals < 6) {
+        const double shown = QString::number(off, 'f', decimals).toDouble();
+        if ((shown > tolerancePercent + 1e-9) == beyond)
+            break;
+        ++decimals;
+    }
+    return decimals;
+}
 
 QString cellName(int sheet, int cell)
 {

@@ -26,6 +26,11 @@ void judgeImage(ImageFindings &image, const PrintCheckOptions &options, bool unr
 // (`footerSeen`), else that older sheets have none.
 void judgeSheet(ImageFindings &image, const ExpectedSet &set, bool footerSeen);
 
+// Decimals for a scale's percentage: two, three within 0.01 % of the
+// tolerance, and more where fewer would print a figure on the other side of
+// the tolerance than the verdict (which compares the figure as measured).
+int figureDecimals(double scale, double tolerancePercent);
+
 // "sheet 2 cell 5", "cell 5", or empty when the cell is unknown.
 QString cellName(int sheet, int cell);
 
