@@ -11,6 +11,8 @@
 #include "printcheck.h"
 #include "printcheckreport.h"
 #include "printjudgement.h"
+#include "printerprofile.h"
+#include "sheetdrawing.h"
 #include "sheetpdf.h"
 #include "syntheticscan.h"
 
@@ -309,6 +311,33 @@ private slots:
         // Not on a sheet: no cell is made up, no footer code looked for.
         QCOMPARE(m.sheet, 0);
         QVERIFY(!image.sheet && image.notes.isEmpty());
+        QVERIFY(check.report({image}).passed);
+    }
+
+    // A footer code that is printed but cannot be read (ink spread, a
+    // smudge) is said to be unreadable, not taken for an older sheet's.
+    void smudgedFooterCode()
+    {
+        const CodeParam style = CodeParam::groundDefaults();
+        const QStringList values = sheetValues();
+        ScanTruth truth;
+        truth.footerCode = "QS1a2b3c4d/1";
+        QImage sheet = syntheticSheet(values, style, truth);
+        const double px = truth.dpi / 25.4;
+        const QRectF code = SheetDrawing::setCodeRectMm(PrinterProfile());
+        const QRect area(int(code.left() * px), int(code.top() * px), int(code.width() * px), int(code.height() * px));
+        // Ink run together over most of the code.
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if ((x - area.left()) < area.width() * 3 / 4)
+                    sheet.scanLine(y)[x] = ((x / 3 + y / 3) % 2) ? 0 : 90;
+        ExpectedSet set = expectedSet(values, style);
+        set.setSetIds({"1a2b3c4d"});
+        const PrintCheck check(set, PrintCheckOptions());
+        const ImageFindings image = check.checkImage(scanOf(sheet, truth.dpi));
+        QVERIFY(image.sheet);
+        QVERIFY(image.setId.isEmpty());
+        QCOMPARE(image.notes, QStringList{QCoreApplication::translate("Widget", "拼版页脚的套标识码无法读取")});
         QVERIFY(check.report({image}).passed);
     }
 
