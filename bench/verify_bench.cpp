@@ -277,7 +277,7 @@ int main(int argc, char *argv[])
         checks << t.elapsed() / 1000.0;
     }
     out << QStringLiteral("600 dpi A4 sheet (%1 x %2 px, %3 dpi stated): pdftoppm -r 600 %4 s, the check (reading "
-                          "the PNG included) %5 s: %6 x (target at most 3)\n")
+                          "the PNG included) %5 s: %6 x (target at most 0.5)\n")
                .arg(image.width)
                .arg(image.height)
                .arg(image.dpiX)

@@ -156,20 +156,25 @@ private slots:
         QTest::addColumn<QList<int>>("missing");   // 0-based places in the set
         QTest::addColumn<QStringList>("unexpected");
         QTest::addColumn<int>("duplicated");
+        QTest::addColumn<int>("unreadable");   // 0-based place in the set of a scratched marker, -1 none
 
         QTest::newRow("the whole sheet") << ScanTruth() << false << "通过" << 12 << QList<int>{}
-                                         << QStringList{} << 0;
+                                         << QStringList{} << 0 << -1;
         ScanTruth blank;
         blank.blankCell = 5;
         QTest::newRow("a cell left blank") << blank << false << "未通过" << 12 << QList<int>{4}
-                                           << QStringList{} << 0;
+                                           << QStringList{} << 0 << -1;
+        ScanTruth scratched;
+        scratched.scratchedCell = 6;
+        QTest::newRow("a scratched marker") << scratched << false << "未通过" << 12 << QList<int>{}
+                                            << QStringList{} << 0 << 5;
         ScanTruth foreign;
         foreign.foreignCell = 2;
         foreign.foreignValue = QStringLiteral("R9 shelf");
         QTest::newRow("a marker of another set") << foreign << false << "未通过" << 13
-                                                 << QList<int>{1} << QStringList{"R9 shelf"} << 0;
+                                                 << QList<int>{1} << QStringList{"R9 shelf"} << 0 << -1;
         QTest::newRow("the sheet scanned twice") << ScanTruth() << true << "未通过" << 24
-                                                 << QList<int>{} << QStringList{} << 12;
+                                                 << QList<int>{} << QStringList{} << 12 << -1;
     }
     void checkAgainstTheSet()
     {
@@ -180,6 +185,7 @@ private slots:
         QFETCH(QList<int>, missing);
         QFETCH(QStringList, unexpected);
         QFETCH(int, duplicated);
+        QFETCH(int, unreadable);
 
         const QStringList values = generateSheet();
         QCOMPARE(values.size(), 12);
@@ -200,9 +206,10 @@ private slots:
 
         QCOMPARE(verdictOf(dialog), verdict);
         const QString counts = dialog->findChild<QLabel *>(QStringLiteral("labelCheckCounts"))->text();
-        QCOMPARE(counts, QStringLiteral("应有 12 个，找到 %1 个，缺少 %2 个，多余 %3 个，重复 %4 个")
-                             .arg(12 - missing.size())
+        QCOMPARE(counts, QStringLiteral("应有 12 个，找到 %1 个，缺少 %2 个，无法读取 %3 个，多余 %4 个，重复 %5 个")
+                             .arg(12 - missing.size() - (unreadable >= 0 ? 1 : 0))
                              .arg(missing.size())
+                             .arg(unreadable >= 0 ? 1 : 0)
                              .arg(unexpected.size())
                              .arg(duplicated));
 
@@ -211,6 +218,9 @@ private slots:
         QCOMPARE(table->rowCount(), rows);
         QStringList shown = columnTexts(table, PrintCheckTable::Value);
         QStringList listed = values;
+        // Seen but not read: its row names what the sheet puts there.
+        if (unreadable >= 0)
+            listed[unreadable] = QStringLiteral("%1（无法读取）").arg(values.at(unreadable));
         if (twice)
             listed += values;
         listed += unexpected;
@@ -226,8 +236,11 @@ private slots:
                                           [&](int m) { return values.at(m) == value; });
             QCOMPARE(table->item(i, PrintCheckTable::Image)->text() == QStringLiteral("未找到"), lost);
             // Found twice, each is a good print; not of the set, it fails.
+            const bool unread = value.endsWith(QStringLiteral("（无法读取）"));
             QCOMPARE(table->item(i, PrintCheckTable::Passed)->text(),
-                     lost || unexpected.contains(value) ? QStringLiteral("否") : QStringLiteral("是"));
+                     lost || unread || unexpected.contains(value) ? QStringLiteral("否") : QStringLiteral("是"));
+            if (unread)
+                QVERIFY2(problems.contains(values.at(unreadable)), qPrintable(problems));
             if (lost)
                 QVERIFY2(problems.contains(value), qPrintable(problems));
         }

@@ -175,10 +175,6 @@
         <translation>Fail</translation>
     </message>
     <message>
-        <source>应有 %1 个，找到 %2 个，缺少 %3 个，多余 %4 个，重复 %5 个</source>
-        <translation>Expected %1, found %2, missing %3, unexpected %4, duplicated %5</translation>
-    </message>
-    <message>
         <source>保存报告</source>
         <translation>Save report</translation>
     </message>
@@ -227,6 +223,10 @@ First file not written: %3</translation>
     <message>
         <source>另有 %1 条说明，见保存的报告</source>
         <translation>%1 more notes in the saved report</translation>
+    </message>
+    <message>
+        <source>应有 %1 个，找到 %2 个，缺少 %3 个，无法读取 %4 个，多余 %5 个，重复 %6 个</source>
+        <translation>Expected %1, found %2, missing %3, unreadable %4, unexpected %5, duplicated %6</translation>
     </message>
 </context>
 <context>

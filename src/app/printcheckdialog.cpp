@@ -118,10 +118,11 @@ void PrintCheckDialog::retranslate()
     setWindowTitle(tr("打印校验结果"));
     verdict->setText(report.passed ? tr("通过") : tr("未通过"));
     const QLocale locale;
-    counts->setText(tr("应有 %1 个，找到 %2 个，缺少 %3 个，多余 %4 个，重复 %5 个")
+    counts->setText(tr("应有 %1 个，找到 %2 个，缺少 %3 个，无法读取 %4 个，多余 %5 个，重复 %6 个")
                         .arg(locale.toString(report.expected.size()),
                              locale.toString(report.found.size()),
                              locale.toString(report.missing.size()),
+                             locale.toString(report.unreadable.size()),
                              locale.toString(report.unexpected.size()),
                              locale.toString(report.duplicates.size())));
     // A few notes; many pages of older sheets would fill the window.
