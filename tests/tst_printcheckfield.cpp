@@ -91,6 +91,10 @@ private slots:
         phone.tiltAxisDeg = 45;
         phone.statesResolution = false;
         QTest::newRow("phone, 20 degrees about a diagonal, no resolution") << 300.0 << phone << 0 << 0 << true;
+        FieldFaults steep = phone;
+        steep.tiltDeg = 25;
+        steep.tiltAxisDeg = 0;
+        QTest::newRow("phone, 25 degrees about the horizontal, no resolution") << 300.0 << steep << 0 << 0 << true;
         FieldFaults tilted;
         tilted.tiltDeg = 10;
         tilted.tiltAxisDeg = 90;

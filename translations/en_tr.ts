@@ -1520,5 +1520,9 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
         <source>部分检查：此套中有 %1 个标记不在这些图像上，未检查</source>
         <translation>partial check: %1 of the set&apos;s markers are not on these images and were not checked</translation>
     </message>
+    <message>
+        <source>%1 个标记是斜着拍到的：轴向和网格不均匀度未评级</source>
+        <translation>%1 markers seen at an angle: axial and grid non-uniformity not graded</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "symbolfinding.h"
 #include "symbolreader.h"
 
+#include <QCoreApplication>
 #include <QLineF>
 
 #include <algorithm>
@@ -50,6 +51,24 @@ bool holdsPrint(const QImage &page, const FoundDisc &disc)
     return InkPresence::seen(page, squareAround(disc.center, 0.55 * disc.diameter));
 }
 
+// A disc this much narrower one way than the other is seen at an angle.
+constexpr double slantedDisc = 0.97;
+
+// Seen at an angle, a symbol's axes shrink unequally and its grid bends
+// with the view: the camera's doing, not the print's, so those two are not
+// graded and the overall grade is the worst of the others.
+bool ungradeShape(MarkerFinding &f)
+{
+    SymbolGrades &g = f.grades;
+    if (!g.overall)
+        return false;
+    g.axialNonUniformity = g.gridNonUniformity = 0;
+    g.overall = 0;
+    for (const char c : {g.symbolContrast, g.modulation, g.unusedErrorCorrection, g.fixedPatternDamage})
+        g.overall = std::max(g.overall, c);
+    return true;
+}
+
 } // namespace
 
 PrintCheck::PrintCheck(ExpectedSet expected, PrintCheckOptions options)
@@ -85,6 +104,7 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
                     discs.end());
     }
     QVector<FoundDisc> unread;
+    int slanted = 0;   // markers whose shape grades were taken back
     const auto readSoFar = [&](const QPointF &at, double diameter) {
         return std::any_of(out.markers.cbegin(), out.markers.cend(),
                            [&](const MarkerFinding &f) { return f.read && near(f.centerPx, at, diameter); });
@@ -95,9 +115,11 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
         if (readSoFar(disc.center, disc.diameter))
             continue;
         const ReadSymbol symbol = SymbolReader::readAround(page, disc.center, disc.diameter, cancelled);
-        if (symbol.found)
+        if (symbol.found) {
             out.markers.append(SymbolFinding::measured(page, symbol, set, setFormats, out.dpiX, out.dpiY));
-        else if (holdsPrint(page, disc))
+            if (disc.axisRatio < slantedDisc)
+                slanted += ungradeShape(out.markers.last());
+        } else if (holdsPrint(page, disc))
             unread << disc;
     }
 
@@ -145,6 +167,12 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
         if (more)
             placed = SheetLayout::place(out, set);
     }
+    if (placed.perspective)
+        for (MarkerFinding &f : out.markers)
+            if (f.read && f.grades.axialNonUniformity)
+                slanted += ungradeShape(f);
+    if (slanted > 0)
+        out.notes << QCoreApplication::translate("Widget", "%1 个标记是斜着拍到的：轴向和网格不均匀度未评级").arg(slanted);
     // Discs read nowhere and in no cell looked at again.
     for (const FoundDisc &d : unread) {
         const bool known = std::any_of(out.markers.cbegin(), out.markers.cend(),
