@@ -28,6 +28,7 @@
 #include "printcheck.h"
 #include "scanimage.h"
 #include "sheetpdf.h"
+#include "sheetset.h"
 #include "syntheticscan.h"
 
 namespace {
@@ -47,15 +48,6 @@ bool run(const QString &program, const QStringList &args, const QString &dir)
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(program, args);
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-QStringList sheetValues()
-{
-    QStringList values;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 3; ++y)
-            values << QStringLiteral("%1AB%2").arg(x * 1000).arg(y * 1000);
-    return values;
 }
 
 // The spread of the markers' own figures on one page.

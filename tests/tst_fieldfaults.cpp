@@ -13,19 +13,11 @@
 #include "fieldfaults.h"
 #include "plainreader.h"
 #include "sheetpdf.h"
+#include "sheetset.h"
 
 Q_DECLARE_METATYPE(FieldFaults)
 
 namespace {
-
-QStringList sheetValues()
-{
-    QStringList values;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 3; ++y)
-            values << QStringLiteral("%1AB%2").arg(x * 1000).arg(y * 1000);
-    return values;
-}
 
 // The mean of the 5 x 5 px about `p`: noise does not hide where things are.
 int greyAt(const QImage &image, const QPointF &p)

@@ -11,37 +11,13 @@
 #include "printcheck.h"
 #include "printcheckreport.h"
 #include "printjudgement.h"
+#include "sheetset.h"
 #include "printerprofile.h"
 #include "sheetdrawing.h"
 #include "sheetpdf.h"
 #include "syntheticscan.h"
 
 namespace {
-
-QStringList sheetValues()
-{
-    QStringList values;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 3; ++y)
-            values << QStringLiteral("%1AB%2").arg(x * 1000).arg(y * 1000);
-    return values;
-}
-
-ExpectedSet expectedSet(const QStringList &values, const CodeParam &style)
-{
-    QVector<ExpectedMarker> markers;
-    for (int i = 0; i < values.size(); ++i) {
-        ExpectedMarker m;
-        m.value = values[i];
-        m.encodeFormat = style.encodeFormat;
-        m.moduleSize = style.moduleSize;
-        const SheetPdf::Cell cell = SheetPdf::cellOf(i);
-        m.sheet = cell.sheet;
-        m.cell = cell.cell;
-        markers << m;
-    }
-    return ExpectedSet(markers);
-}
 
 ScanImage scanOf(const QImage &image, double dpi)
 {
@@ -114,7 +90,7 @@ private slots:
         truth.inkSpreadPx = spread;
         truth.blurPx = blur;
         truth.noise = noise;
-        const PrintCheck check(expectedSet(values, style), PrintCheckOptions());
+        const PrintCheck check(sheetSet(values, style), PrintCheckOptions());
         const ImageFindings image = check.checkImage(scanOf(syntheticSheet(values, style, truth), dpi));
         const PrintCheckReport report = check.report({image});
 
@@ -169,7 +145,7 @@ private slots:
         truth.blankCell = blank;
         truth.foreignCell = foreign;
         truth.foreignValue = QStringLiteral("9000AB9000");
-        const PrintCheck check(expectedSet(values, style), PrintCheckOptions());
+        const PrintCheck check(sheetSet(values, style), PrintCheckOptions());
         const ImageFindings image = check.checkImage(scanOf(syntheticSheet(values, style, truth), truth.dpi));
         QVector<ImageFindings> images{image};
         if (repeat)
@@ -244,7 +220,7 @@ private slots:
         truth.dpi = dpi;
         truth.rotationDeg = rotation;
         truth.footerCode = footer;
-        ExpectedSet set = expectedSet(values, style);
+        ExpectedSet set = sheetSet(values, style);
         set.setSetIds(mapIds);
         const PrintCheck check(set, PrintCheckOptions());
         const ImageFindings image = check.checkImage(scanOf(syntheticSheet(printed, style, truth), dpi));
@@ -296,7 +272,7 @@ private slots:
         ScanTruth truth;
         truth.dpi = dpi;
         truth.rotationDeg = rotation;
-        const PrintCheck check(expectedSet({value}, style), PrintCheckOptions());
+        const PrintCheck check(sheetSet({value}, style), PrintCheckOptions());
         const ImageFindings image =
             check.checkImage(scanOf(syntheticLabel(value, style, truth, 8), statesDpi ? dpi : 0));
         QCOMPARE(image.markers.size(), 1);
@@ -331,7 +307,7 @@ private slots:
             for (int x = area.left(); x <= area.right(); ++x)
                 if ((x - area.left()) < area.width() * 3 / 4)
                     sheet.scanLine(y)[x] = ((x / 3 + y / 3) % 2) ? 0 : 90;
-        ExpectedSet set = expectedSet(values, style);
+        ExpectedSet set = sheetSet(values, style);
         set.setSetIds({"1a2b3c4d"});
         const PrintCheck check(set, PrintCheckOptions());
         const ImageFindings image = check.checkImage(scanOf(sheet, truth.dpi));
@@ -415,7 +391,7 @@ private slots:
         truth.blankCell = blank;
         PrintCheckOptions options;
         options.partial = true;
-        const PrintCheck check(expectedSet(values, style), options);
+        const PrintCheck check(sheetSet(values, style), options);
         const QImage scan = label ? syntheticLabel(values.first(), style, truth, 8)
                                   : syntheticSheet(values.mid(0, 12), style, truth);
         const PrintCheckReport report = check.report({check.checkImage(scanOf(scan, truth.dpi))});
@@ -425,7 +401,7 @@ private slots:
         // Said once, with the count.
         QCOMPARE(report.notes.filter(QString::number(notSeen)).size(), 1);
         // The same without --partial: every other marker is missing.
-        const PrintCheck whole(expectedSet(values, style), PrintCheckOptions());
+        const PrintCheck whole(sheetSet(values, style), PrintCheckOptions());
         const PrintCheckReport all = whole.report({whole.checkImage(scanOf(scan, truth.dpi))});
         QCOMPARE(all.notSeen, 0);
         QCOMPARE(all.missing.size(), notSeen + missing);
@@ -436,7 +412,7 @@ private slots:
     {
         QImage blank(800, 1000, QImage::Format_Grayscale8);
         blank.fill(255);
-        const PrintCheck check(expectedSet(sheetValues(), CodeParam::groundDefaults()), PrintCheckOptions());
+        const PrintCheck check(sheetSet(sheetValues(), CodeParam::groundDefaults()), PrintCheckOptions());
         const ImageFindings image = check.checkImage(scanOf(blank, 300));
         QVERIFY(image.markers.isEmpty());
         QCOMPARE(image.problems.size(), 1);

@@ -17,36 +17,12 @@
 #include "plainreader.h"
 #include "printcheck.h"
 #include "printcheckreport.h"
+#include "sheetset.h"
 #include "sheetpdf.h"
 
 Q_DECLARE_METATYPE(FieldFaults)
 
 namespace {
-
-QStringList sheetValues()
-{
-    QStringList values;
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 3; ++y)
-            values << QStringLiteral("%1AB%2").arg(x * 1000).arg(y * 1000);
-    return values;
-}
-
-ExpectedSet expectedSet(const QStringList &values, const CodeParam &style)
-{
-    QVector<ExpectedMarker> markers;
-    for (int i = 0; i < values.size(); ++i) {
-        ExpectedMarker m;
-        m.value = values[i];
-        m.encodeFormat = style.encodeFormat;
-        m.moduleSize = style.moduleSize;
-        const SheetPdf::Cell cell = SheetPdf::cellOf(i);
-        m.sheet = cell.sheet;
-        m.cell = cell.cell;
-        markers << m;
-    }
-    return ExpectedSet(markers);
-}
 
 FieldFaults faults(double noise = 0, FieldFaults::Light light = FieldFaults::Light::Even, double floor = 1)
 {
@@ -127,7 +103,7 @@ private slots:
         image.file = QStringLiteral("photo.png");
         image.image = scan.image;
         image.dpiX = image.dpiY = field.statesResolution ? dpi : 0;
-        const PrintCheck check(expectedSet(values, style), PrintCheckOptions());
+        const PrintCheck check(sheetSet(values, style), PrintCheckOptions());
         const ImageFindings findings = check.checkImage(image);
         const PrintCheckReport report = check.report({findings});
         const QString said = report.problems.join('\n') + '\n' + report.notes.join('\n');
@@ -182,7 +158,7 @@ private slots:
         image.file = QStringLiteral("scan.png");
         image.image = scan.image;
         image.dpiX = image.dpiY = truth.dpi;
-        const PrintCheck check(expectedSet(values, style), PrintCheckOptions());
+        const PrintCheck check(sheetSet(values, style), PrintCheckOptions());
         const PrintCheckReport report = check.report({check.checkImage(image)});
         QVERIFY2(report.problems.contains(QStringLiteral("unreadable (1): 1000AB2000 (sheet 1 cell 6)")),
                  qPrintable(report.problems.join('\n')));
