@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "pdfrender.h"
+
+#include "scanstructure.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <poppler-qt5.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// Poppler's messages go to the page being drawn on this thread, never to
+// stderr: worker threads draw pages at the same time.
+thread_local QStringList *popplerMessages = nullptr;
+
+void collect(const QString &message, const QVariant &)
+{
+    if (popplerMessages && popplerMessages->size() < 8)
+        popplerMessages->append(message.trimmed());
+}
+
+void quietPoppler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { Poppler::setDebugErrorFunction(collect, QVariant()); });
+}
+
+} // namespace
+
+QString overPixelLimit(qint64 width, qint64 height, qint64 maxMegapixels)
+{
+    return QCoreApplication::translate("PrintCheck", "%1 x %2 像素，超过 %3 百万像素的上限")
+        .arg(width)
+        .arg(height)
+        .arg(maxMegapixels);
+}
+
+PdfRender::PdfRender(const QString &path) : path(path)
+{
+    quietPoppler();
+}
+
+PdfRender::~PdfRender() = default;
+
+PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, qint64 maxMegapixels)
+{
+    Page out;
+    QStringList messages;
+    popplerMessages = &messages;
+    struct Unset
+    {
+        ~Unset() { popplerMessages = nullptr; }
+    } unset;
+    if (!opened) {
+        opened = true;
+        document.reset(Poppler::Document::load(path));
+        if (document && !document->isLocked()) {
+            document->setRenderHint(Poppler::Document::Antialiasing, true);
+            document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+            document->setPaperColor(Qt::white);
+        } else {
+            document.reset();
+        }
+    }
+    if (!document) {
+        out.error = QCoreApplication::translate("PrintCheck", "PDF 文件已损坏、已加密或不是 PDF 文件");
+        return out;
+    }
+    std::unique_ptr<Poppler::Page> page(document->page(index));
+    if (!page) {
+        out.error = QCoreApplication::translate("PrintCheck", "没有这一页");
+        return out;
+    }
+    // The page as drawn, turned as it says: the resolutions go with it.
+    const QSizeF points = page->pageSizeF();
+    const qint64 width = qint64(std::ceil(points.width() * dpiX / 72.0));
+    const qint64 height = qint64(std::ceil(points.height() * dpiY / 72.0));
+    if (width < 1 || height < 1) {
+        out.error = QCoreApplication::translate("PrintCheck", "该页没有图像");
+        return out;
+    }
+    if (width * height > maxMegapixels * 1000000) {
+        out.error = overPixelLimit(width, height, maxMegapixels);
+        return out;
+    }
+    const QImage drawn = page->renderToImage(dpiX, dpiY);
+    if (drawn.isNull()) {
+        out.error = messages.isEmpty()
+                        ? QCoreApplication::translate("PrintCheck", "图像太大，无法读入内存")
+                        : ScanStructure::damaged(messages.join(QStringLiteral("; ")));
+        return out;
+    }
+    out.image = drawn.convertToFormat(QImage::Format_Grayscale8);
+    if (!messages.isEmpty())
+        out.damage = ScanStructure::damaged(messages.join(QStringLiteral("; ")));
+    return out;
+}
