@@ -46,7 +46,8 @@ PdfRender::PdfRender(const QString &path) : path(path)
 
 PdfRender::~PdfRender() = default;
 
-PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, qint64 maxMegapixels)
+PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, bool bilevel,
+                                  qint64 maxMegapixels)
 {
     Page out;
     QStringList messages;
@@ -74,6 +75,17 @@ PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, qint64 ma
     if (!page) {
         out.error = QCoreApplication::translate("PrintCheck", "没有这一页");
         return out;
+    }
+    // Splash interpolates an 8-bit image it draws at about its own size,
+    // stretching it by a pixel (0.04 % over an A4 page at 300 dpi); the
+    // QPainter backend draws it pixel for pixel. A 1-bit image it leaves a
+    // hair over its pixels at exactly its resolution, smeared; Splash drawn a
+    // millionth under gives each pixel as scanned. Both measured.
+    document->setRenderBackend(bilevel ? Poppler::Document::SplashBackend
+                                       : Poppler::Document::QPainterBackend);
+    if (bilevel) {
+        dpiX *= 1 - 1e-6;
+        dpiY *= 1 - 1e-6;
     }
     // The page as drawn, turned as it says: the resolutions go with it.
     const QSizeF points = page->pageSizeF();

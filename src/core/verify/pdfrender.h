@@ -28,9 +28,10 @@ public:
     explicit PdfRender(const QString &path);
     ~PdfRender();
 
-    // Page `index` (0-based) at dpiX x dpiY, refused before drawing when it
-    // would be over `maxMegapixels`.
-    Page render(int index, double dpiX, double dpiY, qint64 maxMegapixels);
+    // Page `index` (0-based) at dpiX x dpiY, its scan `bilevel` (1 bit a
+    // pixel) or not; refused before drawing when it would be over
+    // `maxMegapixels`.
+    Page render(int index, double dpiX, double dpiY, bool bilevel, qint64 maxMegapixels);
 
 private:
     QString path;

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cmath>
@@ -252,12 +253,20 @@ QImage decode(QPDFObjectHandle image, Decoded *status, QString *error)
         if (comps == 0 || !(bits == 8 || (bits == 1 && comps == 1)))
             return QImage();
         std::shared_ptr<Buffer> data;
+        // qpdf warns (quietly) of data it decodes only in part.
+        QPDF *owner = image.getOwningQPDF();
+        const size_t warned = owner ? owner->numWarnings() : 0;
         try {
             data = image.getStreamData(qpdf_dl_specialized);
         } catch (const std::exception &e) {
             // Every filter is one qpdf decodes: what fails is the data.
             *status = Decoded::Damaged;
             *error = QString::fromLocal8Bit(e.what());
+            return QImage();
+        }
+        if (owner && owner->numWarnings() > warned) {
+            *status = Decoded::Damaged;
+            *error = QString::fromLocal8Bit(owner->getWarnings().back().what());
             return QImage();
         }
         grey = samplesToGrey(*data, width, height, comps, bits, status, error);
@@ -323,6 +332,12 @@ Scan read(QPDFPageObjectHelper page, qint64 maxMegapixels)
                 dpi = {w * pointsPerInch / boxW, h * pointsPerInch / boxH};
         }
     }
+    const QStringList filters = filterNames(image.getDict());
+    scan.bilevel = intKey(image.getDict(), "/BitsPerComponent") == 1
+                   || image.getDict().getKey("/ImageMask").isBool()
+                   || filters.contains(QStringLiteral("CCITTFaxDecode"))
+                   || filters.contains(QStringLiteral("CCF"))
+                   || filters.contains(QStringLiteral("JBIG2Decode"));
     scan.placedDpiX = dpi.x;
     scan.placedDpiY = dpi.y;
     dpi = ScanResolution::plausible(dpi);

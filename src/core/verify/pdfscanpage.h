@@ -21,6 +21,7 @@ struct Scan
     double placedDpiX = 0;   // as placed, however low; 0 when it cannot be told
     double placedDpiY = 0;
     bool drawn = false;  // an image of a coding or colours not read here: poppler draws the page
+    bool bilevel = false;   // the image is 1 bit a pixel
     QString error;       // translated, when the image is null and not to be drawn
 };
 

@@ -386,7 +386,7 @@ ScanImage ScanSource::Private::readPdfPage(int index, QString *error) const
         }
         if (!render)
             render = std::make_unique<PdfRender>(path);
-        PdfRender::Page drawn = render->render(index, x, y, limits.maxMegapixels);
+        PdfRender::Page drawn = render->render(index, x, y, read.bilevel, limits.maxMegapixels);
         read.image = drawn.image;
         read.error = drawn.error;
         if (!drawn.damage.isEmpty())

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: Apache-2.0
+#ifndef BILEVELPDF_H
+#define BILEVELPDF_H
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// An office scanner's black-and-white PDF of `grey`: thresholded at 50 %,
+// coded CCITT group 4, on a page sized so that the image is at `dpi`. Made
+// with tiffcp and tiff2pdf (Debian's libtiff-tools); empty with the reason
+// when they cannot be run.
+QByteArray bilevelPdf(const QImage &grey, double dpi, QString *error);
+
+// `grey` thresholded as bilevelPdf does it, as Format_Grayscale8 (0 or 255).
+QImage bilevel(const QImage &grey);
+
+// Whether tiffcp and tiff2pdf are on the path.
+bool bilevelPdfTools();
+
+#endif // BILEVELPDF_H
