@@ -4,6 +4,7 @@
 #include "scanstructure.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <poppler-qt5.h>
@@ -17,9 +18,15 @@ namespace {
 // stderr: worker threads draw pages at the same time.
 thread_local QStringList *popplerMessages = nullptr;
 
+// Poppler's messages carry no category: those that name a stream, a filter
+// or an image decoder tell of the scan's data; a missing font for a text
+// layer or a repaired cross-reference table does not.
 void collect(const QString &message, const QVariant &)
 {
-    if (popplerMessages && popplerMessages->size() < 8)
+    static const QRegularExpression data(
+        QStringLiteral("stream|filter|CCITT|JBIG2|JPX|JPEG|DCT|flate|LZW|image"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (popplerMessages && popplerMessages->size() < 8 && data.match(message).hasMatch())
         popplerMessages->append(message.trimmed());
 }
 
@@ -50,12 +57,6 @@ PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, bool bile
                                   qint64 maxMegapixels)
 {
     Page out;
-    QStringList messages;
-    popplerMessages = &messages;
-    struct Unset
-    {
-        ~Unset() { popplerMessages = nullptr; }
-    } unset;
     if (!opened) {
         opened = true;
         document.reset(Poppler::Document::load(path));
@@ -99,7 +100,11 @@ PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, bool bile
         out.error = overPixelLimit(width, height, maxMegapixels);
         return out;
     }
+    // Only what poppler says while it draws is the page's.
+    QStringList messages;
+    popplerMessages = &messages;
     const QImage drawn = page->renderToImage(dpiX, dpiY);
+    popplerMessages = nullptr;
     if (drawn.isNull()) {
         out.error = messages.isEmpty()
                         ? QCoreApplication::translate("PrintCheck", "图像太大，无法读入内存")

@@ -2,11 +2,13 @@
 #include "scanstructure.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 #include <QSet>
 
 #include <zlib.h>
 
+#include <climits>
 #include <cstring>
 
 namespace ScanStructure {
@@ -111,6 +113,15 @@ QString jpegDamage(const QByteArray &jpeg)
 
 QString jpegDamage(QIODevice *file)
 {
+    // A file is walked where it lies, not copied.
+    if (auto *f = qobject_cast<QFile *>(file)) {
+        if (uchar *mapped = f->map(0, f->size())) {
+            const QString damage = jpegDamage(QByteArray::fromRawData(
+                reinterpret_cast<const char *>(mapped), int(qMin<qint64>(f->size(), INT_MAX))));
+            f->unmap(mapped);
+            return damage;
+        }
+    }
     return jpegDamage(bytesAt(file, 0, file->size()));
 }
 
