@@ -607,26 +607,30 @@ private slots:
         QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst)));
     }
 
-    // An office scanner's black-and-white PDF: CCITT group 4, the page the
-    // size of the scan, read at the scan's own resolution.
-    void pdfFaxPage_data()
+    // An office scanner's black-and-white PDF: CCITT group 4 or JBIG2, the
+    // page the size of the scan, read at the scan's own resolution.
+    void pdfBilevelPage_data()
     {
+        QTest::addColumn<bool>("jbig2");
         QTest::addColumn<double>("dpi");
-        QTest::newRow("200 dpi") << 200.0;
-        QTest::newRow("300 dpi") << 300.0;
-        QTest::newRow("600 dpi") << 600.0;
+        QTest::newRow("CCITT G4, 200 dpi") << false << 200.0;
+        QTest::newRow("CCITT G4, 300 dpi") << false << 300.0;
+        QTest::newRow("CCITT G4, 600 dpi") << false << 600.0;
+        QTest::newRow("JBIG2, 300 dpi") << true << 300.0;
+        QTest::newRow("JBIG2, 400 dpi") << true << 400.0;
     }
 
-    void pdfFaxPage()
+    void pdfBilevelPage()
     {
+        QFETCH(bool, jbig2);
         QFETCH(double, dpi);
         if (!bilevelPdfTools())
             QSKIP("tiffcp and tiff2pdf (libtiff-tools) are not installed");
         const QImage g = greyPattern(203, 97);
         QString error;
-        const QByteArray pdf = bilevelPdf(g, dpi, &error);
+        const QByteArray pdf = jbig2 ? bilevelJbig2Pdf(g, dpi, &error) : bilevelPdf(g, dpi, &error);
         QVERIFY2(!pdf.isEmpty(), qPrintable(error));
-        QVERIFY(pdf.contains("/CCITTFaxDecode"));
+        QVERIFY(pdf.contains(jbig2 ? "/JBIG2Decode" : "/CCITTFaxDecode"));
         ScanSource source(write(pdf, "pdf"));
         QVERIFY2(source.open(&error), qPrintable(error));
         const ScanImage scan = source.page(0, &error);

@@ -12,6 +12,10 @@
 // when they cannot be run.
 QByteArray bilevelPdf(const QImage &grey, double dpi, QString *error);
 
+// The same as one JBIG2 generic region, MMR coded (the fax code that
+// tiffcp writes, as JBIG2 allows: no JBIG2 encoder is packaged in Debian 12).
+QByteArray bilevelJbig2Pdf(const QImage &grey, double dpi, QString *error);
+
 // `grey` thresholded as bilevelPdf does it, as Format_Grayscale8 (0 or 255).
 QImage bilevel(const QImage &grey);
 
