@@ -3,6 +3,7 @@
 #include "testmain.h"
 #include "childprocess.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -201,6 +202,96 @@ private slots:
         const Outcome o = cli(args);
         QVERIFY2(o.status == status, o.out + o.err);
         QVERIFY2(o.out.contains(said.toUtf8()), o.out);
+    }
+
+    // Inputs that cannot be read at all exit 2, a damaged page fails (1),
+    // and neither ever passes.
+    void unreadableAndDamagedInputs_data()
+    {
+        QTest::addColumn<QString>("made");       // the input: what initTestCase's page becomes
+        QTest::addColumn<QStringList>("more");   // further arguments
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");       // on stdout or stderr
+        QTest::newRow("a JPEG declaring 60000 x 60000")
+            << "liar" << QStringList() << 2 << "60000 x 60000 px, over the limit of 600 megapixels";
+        QTest::newRow("the page over --max-megapixels 8")
+            << "page" << QStringList{"--max-megapixels", "8"} << 2 << "over the limit of 8 megapixels";
+        QTest::newRow("the page within --max-megapixels 9")
+            << "page" << QStringList{"--max-megapixels", "9"} << 0 << "PASS";
+        QTest::newRow("a text file") << "text" << QStringList() << 2 << "not an image or PDF";
+        QTest::newRow("a PDF page without an image")
+            << "empty pdf" << QStringList() << 2 << "the page holds no image";
+        QTest::newRow("the page as JPEG, 8 % missing")
+            << "cut jpeg" << QStringList() << 1 << "the file is damaged";
+        QTest::newRow("the page as PNG, 8 % missing")
+            << "cut png" << QStringList() << 2 << "the file is damaged";
+    }
+
+    void unreadableAndDamagedInputs()
+    {
+        QFETCH(QString, made);
+        QFETCH(QStringList, more);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        const QImage image(page);
+        QByteArray jpeg;
+        {
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(image.save(&buffer, "JPEG", 90));
+        }
+        QFile png(page);
+        QVERIFY(png.open(QIODevice::ReadOnly));
+        const QByteArray pngBytes = png.readAll();
+        QByteArray bytes;
+        if (made == QLatin1String("liar")) {
+            // The frame header (SOF0, as Qt writes it) declaring 60000 x 60000.
+            const int sof = jpeg.indexOf("\xFF\xC0");
+            QVERIFY(sof > 0);
+            bytes = jpeg;
+            bytes.replace(sof + 5, 4, QByteArray("\xEA\x60\xEA\x60", 4));
+        } else if (made == QLatin1String("page")) {
+            bytes = pngBytes;
+        } else if (made == QLatin1String("text")) {
+            bytes = "value\n1000AB2000\n";
+        } else if (made == QLatin1String("empty pdf")) {
+            bytes = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+                    "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+                    "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >> endobj\n"
+                    "trailer << /Root 1 0 R >>\n%%EOF\n";
+        } else if (made == QLatin1String("cut jpeg")) {
+            bytes = jpeg.left(jpeg.size() * 92 / 100);
+        } else {
+            bytes = pngBytes.left(pngBytes.size() * 92 / 100);
+        }
+        const QString input = tmp.filePath(QStringLiteral("input-%1").arg(QTest::currentDataTag()).replace(' ', '_'));
+        QFile f(input);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const Outcome o = cli(QStringList{"verify", input, "--map", tmp.filePath("map.csv")} + more);
+        QVERIFY2(o.status == status, (QByteArray::number(o.status) + o.out + o.err).constData());
+        QVERIFY2((o.out + o.err).contains(said.toUtf8()), (o.out + o.err).constData());
+        QVERIFY(!o.out.contains("PASS") || status == 0);
+    }
+
+    void maxMegapixelsValidated_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("zero") << QStringList{"verify", "page.png", "--map", "map.csv", "--max-megapixels", "0"};
+        QTest::newRow("negative") << QStringList{"verify", "page.png", "--map", "map.csv", "--max-megapixels=-5"};
+        QTest::newRow("a fraction") << QStringList{"verify", "page.png", "--map", "map.csv", "--max-megapixels", "1.5"};
+        QTest::newRow("a word") << QStringList{"calibrate", "page.png", "--profile", "p.json", "--max-megapixels", "many"};
+        QTest::newRow("too many") << QStringList{"verify", "page.png", "--map", "map.csv", "--max-megapixels", "100001"};
+    }
+
+    void maxMegapixelsValidated()
+    {
+        QFETCH(QStringList, args);
+        const Outcome o = cli(args, tmp.path());
+        QCOMPARE(o.status, 2);
+        QVERIFY2(o.err.contains("--max-megapixels takes a whole number of megapixels from 1 to 100000"),
+                 qPrintable(o.err));
     }
 
     void usageAndUnreadableInput_data()

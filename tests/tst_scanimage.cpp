@@ -4,12 +4,17 @@
 // the check cannot read is refused with a reason naming it.
 #include "testmain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bilevelpdf.h"
 #include "scanfixtures.h"
 #include "scanimage.h"
+#include "scanstructure.h"
+
+#include <zlib.h>
 
 namespace {
 
@@ -82,6 +87,79 @@ QByteArray onePage(const QList<QByteArray> &objects, const QByteArray &content,
 
 // 30 x 12 pixels drawn at 300 dpi.
 const QByteArray draw300 = "q 7.2 0 0 2.88 10 10 cm /Im0 Do Q";
+
+// A JPEG whose frame header (SOF) declares another size than its data holds.
+QByteArray withSofSize(QByteArray jpeg, int width, int height)
+{
+    int at = 2;
+    while (at + 9 < jpeg.size() && uchar(jpeg[at]) == 0xFF) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            jpeg[at + 5] = char(height >> 8);
+            jpeg[at + 6] = char(height);
+            jpeg[at + 7] = char(width >> 8);
+            jpeg[at + 8] = char(width);
+            return jpeg;
+        }
+        at += 2 + (uchar(jpeg[at + 2]) << 8 | uchar(jpeg[at + 3]));
+    }
+    return QByteArray();
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray c;
+    const quint32 n = quint32(data.size());
+    c.append(char(n >> 24)).append(char(n >> 16)).append(char(n >> 8)).append(char(n));
+    c += type + data;
+    const quint32 crc = quint32(crc32(crc32(0, nullptr, 0),
+                                      reinterpret_cast<const Bytef *>(c.constData() + 4),
+                                      uInt(c.size() - 4)));
+    c.append(char(crc >> 24)).append(char(crc >> 16)).append(char(crc >> 8)).append(char(crc));
+    return c;
+}
+
+// A grey PNG whose header (IHDR) declares width x height over ten rows of data.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray ihdr;
+    for (quint32 v : {width, height})
+        ihdr.append(char(v >> 24)).append(char(v >> 16)).append(char(v >> 8)).append(char(v));
+    ihdr.append("\x08\x00\x00\x00\x00", 5);
+    QByteArray rows;
+    for (int y = 0; y < 10; ++y)
+        rows += '\0' + QByteArray(int(qMin<quint32>(width, 100000)), '\xff');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr)
+        + pngChunk("IDAT", flate(rows)) + pngChunk("IEND", QByteArray());
+}
+
+// Grey frames told apart by their first pixel.
+QVector<TiffFrame> countedFrames(int count)
+{
+    QVector<TiffFrame> frames;
+    for (int i = 0; i < count; ++i) {
+        QImage grey(2, 1, QImage::Format_Grayscale8);
+        grey.fill(i % 256);
+        frames.append({grey, 300, 300, 2});
+    }
+    return frames;
+}
+
+// 30 x 12 pixels of a gentle slope: a pixel out of place shows as a step.
+QImage smoothGrey()
+{
+    QImage g(30, 12, QImage::Format_Grayscale8);
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            g.scanLine(y)[x] = uchar(40 + 6 * x + 2 * y);
+    return g;
+}
+
+// The translated "the file is damaged: " that leads every such reason.
+QString damagedLead()
+{
+    return ScanStructure::damaged(QString());
+}
 
 } // namespace
 
@@ -380,24 +458,18 @@ private slots:
                          const QByteArray &samples) {
             return onePage({image(g, space, bits, more, samples)}, draw300);
         };
-        QTest::newRow("CCITT") << drawn("/DeviceGray", 1, "/Filter /CCITTFaxDecode", "x")
-                               << "CCITTFaxDecode";
-        QTest::newRow("JBIG2") << drawn("/DeviceGray", 1, "/Filter /JBIG2Decode", "x")
-                               << "JBIG2Decode";
-        QTest::newRow("JPEG 2000") << drawn("/DeviceRGB", 8, "/Filter [/JPXDecode]", "x")
-                                   << "JPXDecode";
-        QTest::newRow("unknown filter") << drawn("/DeviceGray", 8, "/Filter /NoSuchDecode", data)
-                                        << "NoSuchDecode";
-        QTest::newRow("CMYK") << drawn("/DeviceCMYK", 8, QByteArray(), data + data + data + data)
-                              << QString();
-        QTest::newRow("indexed")
-            << drawn("[/Indexed /DeviceRGB 1 <000000FFFFFF>]", 8, QByteArray(), data) << QString();
-        QTest::newRow("16 bits") << drawn("/DeviceGray", 16, QByteArray(), data + data) << "16";
         QTest::newRow("data cut short")
-            << drawn("/DeviceGray", 8, QByteArray(), data.left(data.size() - 1)) << QString();
+            << drawn("/DeviceGray", 8, QByteArray(), data.left(data.size() - 1)) << damagedLead();
         QTest::newRow("bad JPEG") << drawn("/DeviceGray", 8, "/Filter /DCTDecode", "no jpeg")
-                                  << QString();
+                                  << damagedLead();
         QTest::newRow("no image") << pdfFile({}, {PdfPageSpec()}) << QString();
+        // Over the limit by its /Width and /Height, however few its samples.
+        QTest::newRow("image over the limit")
+            << onePage({pdfStream("/Type /XObject /Subtype /Image /Width 60000 /Height 60000"
+                                  " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                  "x")},
+                       draw300)
+            << "60000 x 60000";
     }
 
     void pdfRefusals()
@@ -419,13 +491,14 @@ private slots:
     void pdfPageByPage()
     {
         const QImage g = greyPattern(30, 12);
-        PdfPageSpec empty, drawn, fax;
-        drawn.content = fax.content = draw300;
+        PdfPageSpec empty, drawn, cutShort;
+        drawn.content = cutShort.content = draw300;
         drawn.resources = "/XObject << /Im0 3 0 R >>";
-        fax.resources = "/XObject << /Im0 4 0 R >>";
+        cutShort.resources = "/XObject << /Im0 4 0 R >>";
+        const QByteArray cut = imageSamples(g);
         const QString path = write(
-            pdfFile({greyImage(g), image(g, "/DeviceGray", 1, "/Filter /CCITTFaxDecode", "x")},
-                    {empty, drawn, fax}),
+            pdfFile({greyImage(g), image(g, "/DeviceGray", 8, QByteArray(), cut.left(cut.size() / 2))},
+                    {empty, drawn, cutShort}),
             "pdf");
         ScanSource source(path);
         QString error;
@@ -478,6 +551,291 @@ private slots:
             QVERIFY(source.page(0, &error).image.isNull());
         }
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    }
+    // Images coded in a way our own reading leaves are drawn by poppler at
+    // the resolution they are placed at: the scan's own pixels.
+    void pdfDrawnByPoppler_data()
+    {
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::addColumn<int>("tolerance");   // grey levels
+        const QImage g = smoothGrey();
+        QByteArray cmyk, wide, indexed, palette;
+        for (int y = 0; y < g.height(); ++y) {
+            for (int x = 0; x < g.width(); ++x) {
+                const char v = char(qGray(g.pixel(x, y)));
+                cmyk += QByteArray(3, '\0') + char(255 - uchar(v));
+                wide += v;
+                wide += v;   // 16 bits: v * 257
+                indexed += v;
+            }
+        }
+        for (int i = 0; i < 256; ++i)
+            palette += QByteArray(3, char(i));
+        // At 300 dpi, 30 pixels in from the left and the bottom.
+        auto drawn = [&](const QByteArray &space, int bits, const QByteArray &samples) {
+            return onePage({image(g, space, bits, QByteArray(), samples)},
+                           "q 7.2 0 0 2.88 7.2 7.2 cm /Im0 Do Q");
+        };
+        // Poppler's own CMYK to RGB is no plain 1 - K.
+        QTest::newRow("CMYK") << drawn("/DeviceCMYK", 8, cmyk) << 32;
+        QTest::newRow("16 bits") << drawn("/DeviceGray", 16, wide) << 1;
+        QTest::newRow("indexed")
+            << drawn("[/Indexed /DeviceRGB 255 <" + palette.toHex() + ">]", 8, indexed) << 1;
+    }
+
+    void pdfDrawnByPoppler()
+    {
+        QFETCH(QByteArray, pdf);
+        QFETCH(int, tolerance);
+        const QImage g = smoothGrey();
+        ScanSource source(write(pdf, "pdf"));
+        QString error;
+        QVERIFY2(source.open(&error), qPrintable(error));
+        const ScanImage scan = source.page(0, &error);
+        QVERIFY2(!scan.image.isNull(), qPrintable(error));
+        QVERIFY2(scan.damage.isEmpty(), qPrintable(scan.damage));
+        QCOMPARE(scan.image.format(), QImage::Format_Grayscale8);
+        QCOMPARE(qRound(scan.dpiX), 300);
+        QCOMPARE(qRound(scan.dpiY), 300);
+        // The page (144 x 72 pt) at 300 dpi.
+        QCOMPARE(scan.image.size(), QSize(600, 300));
+        const QImage drawn = scan.image.copy(30, 300 - 30 - 12, 30, 12);
+        int worst = 0;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 30; ++x)
+                worst = qMax(worst, qAbs(qGray(drawn.pixel(x, y)) - qGray(g.pixel(x, y))));
+        QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst)));
+    }
+
+    // An office scanner's black-and-white PDF: CCITT group 4 or JBIG2, the
+    // page the size of the scan, read at the scan's own resolution.
+    void pdfBilevelPage_data()
+    {
+        QTest::addColumn<bool>("jbig2");
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("CCITT G4, 200 dpi") << false << 200.0;
+        QTest::newRow("CCITT G4, 300 dpi") << false << 300.0;
+        QTest::newRow("CCITT G4, 600 dpi") << false << 600.0;
+        QTest::newRow("JBIG2, 300 dpi") << true << 300.0;
+        QTest::newRow("JBIG2, 400 dpi") << true << 400.0;
+    }
+
+    void pdfBilevelPage()
+    {
+        QFETCH(bool, jbig2);
+        QFETCH(double, dpi);
+        if (!bilevelPdfTools())
+            QSKIP("tiffcp and tiff2pdf (libtiff-tools) are not installed");
+        const QImage g = greyPattern(203, 97);
+        QString error;
+        const QByteArray pdf = jbig2 ? bilevelJbig2Pdf(g, dpi, &error) : bilevelPdf(g, dpi, &error);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(error));
+        QVERIFY(pdf.contains(jbig2 ? "/JBIG2Decode" : "/CCITTFaxDecode"));
+        ScanSource source(write(pdf, "pdf"));
+        QVERIFY2(source.open(&error), qPrintable(error));
+        const ScanImage scan = source.page(0, &error);
+        QVERIFY2(!scan.image.isNull(), qPrintable(error));
+        QVERIFY2(scan.damage.isEmpty(), qPrintable(scan.damage));
+        QVERIFY2(qAbs(scan.dpiX - dpi) < 0.01 && qAbs(scan.dpiY - dpi) < 0.01,
+                 qPrintable(QStringLiteral("%1 x %2").arg(scan.dpiX).arg(scan.dpiY)));
+        QCOMPARE(scan.image.size(), g.size());
+        QCOMPARE(scan.image, bilevel(g));
+    }
+
+    // Data a decoder cannot make sense of fails the page as damaged.
+    void pdfDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("pdf");
+        const QImage g = greyPattern(30, 12);
+        auto drawn = [&](const QByteArray &space, int bits, const QByteArray &more,
+                         const QByteArray &samples) {
+            return onePage({image(g, space, bits, more, samples)}, draw300);
+        };
+        QByteArray jpeg = jpegWithDensity(g, 1, 300, 300);
+        // The first block's type turned to the one Deflate reserves.
+        QByteArray flated = flate(imageSamples(g));
+        flated[2] = char(0xFF);
+        QTest::newRow("CCITT") << drawn("/DeviceGray", 1, "/Filter /CCITTFaxDecode", "x");
+        QTest::newRow("JPEG 2000") << drawn("/DeviceRGB", 8, "/Filter [/JPXDecode]", "x");
+        QTest::newRow("unknown filter")
+            << drawn("/DeviceGray", 8, "/Filter /NoSuchDecode", imageSamples(g));
+        QTest::newRow("JPEG cut short")
+            << drawn("/DeviceGray", 8, "/Filter /DCTDecode", jpeg.left(jpeg.size() * 92 / 100));
+        QTest::newRow("Flate data corrupt") << drawn("/DeviceGray", 8, "/Filter /FlateDecode", flated);
+    }
+
+    void pdfDamaged()
+    {
+        QFETCH(QByteArray, pdf);
+        ScanSource source(write(pdf, "pdf"));
+        QString error;
+        QVERIFY2(source.open(&error), qPrintable(error));
+        const ScanImage scan = source.page(0, &error);
+        const QString said = scan.image.isNull() ? error : scan.damage;
+        QVERIFY2(said.contains(damagedLead()), qPrintable(said));
+    }
+
+    // Sizes are checked from the header, before any pixel is decoded.
+    void overThePixelLimit_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("maxMegapixels");
+        QTest::addColumn<QString>("size");
+        const QByteArray jpeg = jpegWithDensity(greyPattern(64, 48), 1, 300, 300);
+        QVector<TiffFrame> frames{frame(greyPattern(4, 3), 300, 300, 2)};
+        QByteArray tiff = tiffFile(frames);
+        QTest::newRow("JPEG declaring 60000 x 60000")
+            << withSofSize(jpeg, 60000, 60000) << qint64(600) << "60000 x 60000";
+        QTest::newRow("PNG declaring 50000 x 50000")
+            << pngDeclaring(50000, 50000) << qint64(600) << "50000 x 50000";
+        QTest::newRow("a real JPEG over a low limit")
+            << jpegWithDensity(greyPattern(1000, 1001), 1, 300, 300) << qint64(1) << "1000 x 1001";
+        // ImageWidth and ImageLength, as tiffFile writes them, turned huge.
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::ReadOnly);
+        const ScanStructure::TiffFrames walked = ScanStructure::tiffFrames(&buffer, 10);
+        QCOMPARE(walked.frames.size(), 1);
+        QByteArray huge = tiff;
+        const int entries = uchar(huge[int(walked.frames[0].ifdOffset)]);
+        for (int i = 0; i < entries; ++i) {
+            const int at = int(walked.frames[0].ifdOffset) + 2 + i * 12;
+            const int tag = uchar(huge[at]) | uchar(huge[at + 1]) << 8;
+            if (tag == 256 || tag == 257) {
+                huge[at + 2] = 4;   // LONG
+                huge[at + 3] = 0;
+                const quint32 v = 70000;
+                for (int b = 0; b < 4; ++b)
+                    huge[at + 8 + b] = char(v >> (8 * b));
+            }
+        }
+        QTest::newRow("TIFF declaring 70000 x 70000") << huge << qint64(600) << "70000 x 70000";
+    }
+
+    void overThePixelLimit()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, maxMegapixels);
+        QFETCH(QString, size);
+        QVERIFY(!bytes.isEmpty());
+        ScanLimits limits;
+        limits.maxMegapixels = maxMegapixels;
+        const QString path = write(bytes, "scan");
+        ScanSource source(path, limits);
+        QString error;
+        QVERIFY(!source.open(&error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QVERIFY2(error.contains(size), qPrintable(error));
+        QVERIFY2(error.contains(QString::number(maxMegapixels)), qPrintable(error));
+    }
+
+    // Frames are counted by walking the IFD chain; past the limit the file
+    // is refused with the count, and frame k reads as frame k.
+    void frameLimit_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("1000 frames") << 1000 << true;
+        QTest::newRow("1001 frames") << 1001 << false;
+    }
+
+    void frameLimit()
+    {
+        QFETCH(int, frames);
+        QFETCH(bool, opens);
+        const QString path = write(tiffFile(countedFrames(frames)), "tif");
+        ScanSource source(path);
+        QString error;
+        QCOMPARE(source.open(&error), opens);
+        if (!opens) {
+            QVERIFY2(error.contains(QString::number(frames)), qPrintable(error));
+            QVERIFY2(error.contains(QStringLiteral("1000")), qPrintable(error));
+            return;
+        }
+        QCOMPARE(source.pageCount(), frames);
+        for (int k : {frames - 1, 0, 517}) {
+            const ScanImage scan = source.page(k, &error);
+            QVERIFY2(!scan.image.isNull(), qPrintable(error));
+            QCOMPARE(scan.page, k + 1);
+            QCOMPARE(qGray(scan.image.pixel(0, 0)), k % 256);
+            QCOMPARE(qRound(scan.dpiX), 300);
+        }
+    }
+
+    void pdfPageLimit()
+    {
+        const QList<PdfPageSpec> pages = QVector<PdfPageSpec>(1001).toList();
+        const QString path = write(pdfFile({}, pages), "pdf");
+        ScanSource source(path);
+        QString error;
+        QVERIFY(!source.open(&error));
+        QVERIFY2(error.contains(QStringLiteral("1001")), qPrintable(error));
+    }
+
+    // A chain that comes back on itself ends where it does.
+    void tiffChainLoop()
+    {
+        QByteArray tiff = tiffFile(countedFrames(3));
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::ReadOnly);
+        const ScanStructure::TiffFrames walked = ScanStructure::tiffFrames(&buffer, 10);
+        QCOMPARE(walked.count, qint64(3));
+        buffer.close();
+        const int last = int(walked.frames[2].ifdOffset);
+        const int next = last + 2 + uchar(tiff[last]) * 12;
+        const quint32 first = quint32(walked.frames[0].ifdOffset);
+        for (int b = 0; b < 4; ++b)
+            tiff[next + b] = char(first >> (8 * b));
+        ScanSource source(write(tiff, "tif"));
+        QString error;
+        QVERIFY2(source.open(&error), qPrintable(error));
+        QCOMPARE(source.pageCount(), 3);
+    }
+
+    // A cut or corrupt file never reads as whole: its page is null with the
+    // damage as the reason, or holds what could be read and says so.
+    void damagedImages_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("damaged");
+        const QImage g = greyPattern(120, 80);
+        const QByteArray jpeg = jpegWithDensity(g, 1, 300, 300);
+        const QByteArray png = pngWithPhys(g, ppm300, ppm300, 1);
+        const QByteArray tiff = tiffFile({frame(g, 300, 300, 2)});
+        QTest::newRow("JPEG whole") << jpeg << false;
+        for (int missing : {1, 3, 8, 30})
+            QTest::newRow(qPrintable(QStringLiteral("JPEG %1 % missing").arg(missing)))
+                << jpeg.left(jpeg.size() * (100 - missing) / 100) << true;
+        QTest::newRow("JPEG without its EOI") << jpeg.left(jpeg.size() - 2) << true;
+        QTest::newRow("PNG whole") << png << false;
+        QTest::newRow("PNG without IEND") << png.left(png.size() - 12) << true;
+        QTest::newRow("PNG 8 % missing") << png.left(png.size() * 92 / 100) << true;
+        QByteArray flipped = png;
+        flipped[png.indexOf("IDAT") + 10] = char(~uchar(flipped[png.indexOf("IDAT") + 10]));
+        QTest::newRow("PNG with a flipped byte") << flipped << true;
+        QTest::newRow("TIFF whole") << tiff << false;
+        // The pixels follow the directory: a cut takes some of them.
+        QTest::newRow("TIFF 8 % missing") << tiff.left(tiff.size() * 92 / 100) << true;
+    }
+
+    void damagedImages()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, damaged);
+        const QString path = write(bytes, "scan");
+        ScanSource source(path);
+        QString error;
+        if (!source.open(&error)) {
+            QVERIFY2(damaged, qPrintable(error));
+            return;
+        }
+        const ScanImage scan = source.page(0, &error);
+        const QString said = scan.image.isNull() ? error : scan.damage;
+        if (!damaged) {
+            QVERIFY2(!scan.image.isNull(), qPrintable(error));
+            QVERIFY2(scan.damage.isEmpty(), qPrintable(scan.damage));
+            return;
+        }
+        QVERIFY2(said.contains(damagedLead()), qPrintable(said.isEmpty() ? QStringLiteral("whole") : said));
     }
 };
 

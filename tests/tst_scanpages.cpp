@@ -16,6 +16,7 @@
 #include "printchecksave.h"
 #include "scanfixtures.h"
 #include "scanpages.h"
+#include "scanstructure.h"
 #include "workprogress.h"
 
 namespace {
@@ -162,6 +163,59 @@ private slots:
         QCOMPARE(empty.problems.size(), 1);
         QVERIFY(!empty.problems.first().isEmpty());
         QVERIFY(empty.markers.isEmpty());
+    }
+
+    // After the check: a file none of whose pages gave an image counts as
+    // unreadable, as one that did not open; a damaged page that still shows
+    // something is checked and fails with the damage.
+    void filesThatGaveNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<bool>("damaged");      // a page's problems name the damage
+        QTest::addColumn<bool>("unreadable");   // listed by unreadable()
+        const QByteArray jpeg = jpegWithDensity(greyPattern(400, 300), 1, 300, 300);
+        QTest::newRow("a whole JPEG") << jpeg << "jpg" << false << false;
+        QTest::newRow("a JPEG 8 % short") << jpeg.left(jpeg.size() * 92 / 100) << "jpg" << true
+                                          << false;
+        QTest::newRow("a PDF of one page without image") << pdfFile({}, {PdfPageSpec()}) << "pdf"
+                                                         << false << true;
+        QTest::newRow("a PDF with one page without image") << pdfWithAnEmptyPage() << "pdf"
+                                                           << false << false;
+        const QByteArray samples = imageSamples(flat(90));
+        PdfPageSpec cut;
+        cut.content = "q 9.6 0 0 7.2 10 10 cm /Im0 Do Q";
+        cut.resources = "/XObject << /Im0 3 0 R >>";
+        QTest::newRow("a PDF whose only image is cut short")
+            << pdfFile({pdfStream("/Type /XObject /Subtype /Image /Width 40 /Height 30"
+                                  " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                  samples.left(samples.size() / 2))},
+                       {cut})
+            << "pdf" << true << true;
+    }
+
+    void filesThatGaveNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, suffix);
+        QFETCH(bool, damaged);
+        QFETCH(bool, unreadable);
+        const QString path = write(QStringLiteral("scan.") + suffix, bytes);
+        ScanPages pages;
+        QVector<ScanPages::Refusal> refusals;
+        QVERIFY(pages.open({path}, &refusals));
+        const PrintCheck check{ExpectedSet(), PrintCheckOptions()};
+        QStringList problems;
+        for (int i = 0; i < pages.size(); ++i)
+            problems += pages.check(check, i).problems;
+        const QString lead = ScanStructure::damaged(QString());
+        QCOMPARE(problems.filter(lead).isEmpty(), !damaged);
+        const QVector<ScanPages::Refusal> unread = pages.unreadable();
+        QCOMPARE(unread.size(), unreadable ? 1 : 0);
+        if (unreadable) {
+            QCOMPARE(unread.first().file, path);
+            QVERIFY(!unread.first().reason.isEmpty());
+        }
     }
 
     // The report, then a file per page read: never over an earlier one,

@@ -12,20 +12,8 @@
         <translation>the image is too large to load into memory</translation>
     </message>
     <message>
-        <source>图像以 %1 压缩，检查无法读取；请以 PNG、JPEG 或 TIFF 图像提供扫描</source>
-        <translation>the image is compressed as %1, which the check cannot read; provide the scan as a PNG, JPEG or TIFF image</translation>
-    </message>
-    <message>
         <source>图像的 JPEG 数据无法读取</source>
         <translation>the image&apos;s JPEG data cannot be read</translation>
-    </message>
-    <message>
-        <source>图像的颜色空间不是灰度或 RGB</source>
-        <translation>the image&apos;s color space is neither gray nor RGB</translation>
-    </message>
-    <message>
-        <source>图像每个分量 %1 位，检查只读 8 位灰度或 RGB 及 1 位灰度</source>
-        <translation>the image has %1 bits per component; the check reads 8-bit gray or RGB and 1-bit gray only</translation>
     </message>
     <message>
         <source>该页没有图像</source>
@@ -58,10 +46,6 @@
     <message>
         <source>没有这一页</source>
         <translation>there is no such page</translation>
-    </message>
-    <message>
-        <source>该页已损坏</source>
-        <translation>the page is damaged</translation>
     </message>
     <message>
         <source>文件无法打开</source>
@@ -158,6 +142,34 @@
     <message>
         <source>%1：set_id “%2”不是套标识（8 位十六进制数）</source>
         <translation>%1: set_id &quot;%2&quot; is not a set id (8 hex digits)</translation>
+    </message>
+    <message>
+        <source>%1 x %2 像素，超过 %3 百万像素的上限</source>
+        <translation>%1 x %2 px, over the limit of %3 megapixels</translation>
+    </message>
+    <message>
+        <source>文件有 %1 页，超过 %2 页的上限</source>
+        <translation>the file has %1 pages, over the limit of %2 pages</translation>
+    </message>
+    <message>
+        <source>文件在图像数据结束之前就结束了</source>
+        <translation>the file ends before its image data does</translation>
+    </message>
+    <message>
+        <source>图像数据缺少必需的部分（%1）</source>
+        <translation>the image data lacks a required part (%1)</translation>
+    </message>
+    <message>
+        <source>第 %1 字节处应有标记，却是别的数据</source>
+        <translation>at byte %1 there is other data where a marker should be</translation>
+    </message>
+    <message>
+        <source>文件已损坏：%1</source>
+        <translation>the file is damaged: %1</translation>
+    </message>
+    <message>
+        <source>%1 块（第 %2 字节处）的校验和不符</source>
+        <translation>the checksum of the %1 chunk (at byte %2) does not match</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,9 @@ PrintCheckRun::Outcome PrintCheckRun::work()
         outcome.pages.append(pages.page(i));
     }
     outcome.cancelled = progress.isCancelled();
+    // A file that opened but gave no page is refused as one that did not open.
+    if (!outcome.cancelled)
+        outcome.refused = pages.unreadable();
     if (!outcome.cancelled)
         outcome.report = check.report(findings);
     return outcome;

@@ -31,7 +31,7 @@ class PrintCheckRun : public QObject
 public:
     struct Outcome
     {
-        QVector<ScanPages::Refusal> refused;   // files that cannot be read: nothing was checked
+        QVector<ScanPages::Refusal> refused;   // files that cannot be read (or gave no page): no verdict
         PrintCheckReport report;
         QVector<ScanPages::Page> pages;        // the report's images' pages, in its order
         bool cancelled = false;

@@ -54,7 +54,7 @@ bool CalibrateRun::measure(QVector<ImageFindings> *pages)
     // lattice needs.
     const PrintCheck check(ExpectedSet(), options.check);
     for (const QString &path : options.images) {
-        ScanSource source(path);
+        ScanSource source(path, options.scanLimits);
         QString error;
         if (!source.open(&error)) {
             message(QStringLiteral("\"%1\": %2").arg(path, error));
@@ -68,6 +68,14 @@ bool CalibrateRun::measure(QVector<ImageFindings> *pages)
             const ScanImage scan = source.page(i, &error);
             if (scan.image.isNull()) {
                 message(QStringLiteral("\"%1\": %2").arg(path, error));
+                return false;
+            }
+            // A damaged scan measures nothing one could trust.
+            if (!scan.damage.isEmpty()) {
+                message(QStringLiteral("\"%1\"%2: %3")
+                            .arg(path,
+                                 scan.page > 0 ? QStringLiteral(" page %1").arg(scan.page) : QString(),
+                                 scan.damage));
                 return false;
             }
             const ImageFindings page = check.checkImage(scan);

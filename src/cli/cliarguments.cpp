@@ -46,6 +46,7 @@ CliOptions parseOrThrow(const QStringList &args)
     bool mapGiven = false;
     Token map;
     // verify's own options
+    bool megapixelsGiven = false;
     bool expectGiven = false, dpiGiven = false, toleranceGiven = false, gradeGiven = false;
     bool reportGiven = false, annotateGiven = false, partialGiven = false;
     bool nameGiven = false;
@@ -184,6 +185,14 @@ CliOptions parseOrThrow(const QStringList &args)
             o.check.dpi = toNumber(t, t.value, 0, false, 100000,
                                    QStringLiteral("%1 takes dots per inch above 0 and up to 100000, "
                                                   "not \"%2\""));
+        } else if (t.name == QLatin1String("--max-megapixels")) {
+            megapixelsGiven = true;
+            bool ok = false;
+            const qint64 n = t.value.toLongLong(&ok);
+            if (!ok || n < 1 || n > 100000)
+                fail(QStringLiteral("--max-megapixels takes a whole number of megapixels from 1 "
+                                    "to 100000, not \"%1\"").arg(t.value));
+            o.scanLimits.maxMegapixels = n;
         } else if (t.name == QLatin1String("--tolerance")) {
             toleranceGiven = true;
             QString pct = t.value.trimmed();
@@ -438,6 +447,7 @@ CliOptions parseOrThrow(const QStringList &args)
     }
     refuse(expectGiven, "--expect");
     refuse(dpiGiven, "--dpi");
+    refuse(megapixelsGiven, "--max-megapixels");
     refuse(toleranceGiven, "--tolerance");
     refuse(gradeGiven, "--min-grade");
     refuse(reportGiven, "--report");

@@ -10,6 +10,7 @@
 #include "placement.h"
 #include "printerprofile.h"
 #include "printcheck.h"
+#include "scanimage.h"
 
 // Everything one command line asks for.
 struct CliOptions
@@ -53,6 +54,7 @@ struct CliOptions
     PrintCheckOptions check;
     QString reportFile;      // as given, relative to the working directory
     QString annotateDir;
+    ScanLimits scanLimits;   // --max-megapixels; verify and calibrate
     // calibrate: the scans are `images`, --dpi is check.dpi.
     QString profileFile;     // --profile: the profile written
     QString profileName;     // --name; empty: the profile file's base name

@@ -66,7 +66,7 @@ Token readOption(const QStringList &args, int &i)
         QStringLiteral("--style"), QStringLiteral("--set"), QStringLiteral("--out"),
         QStringLiteral("--pdf"), QStringLiteral("--sheets"), QStringLiteral("--map"),
         QStringLiteral("--stamp"), QStringLiteral("--jobs"), QStringLiteral("--range"),
-        QStringLiteral("--expect"), QStringLiteral("--dpi"), QStringLiteral("--tolerance"),
+        QStringLiteral("--expect"), QStringLiteral("--dpi"), QStringLiteral("--max-megapixels"), QStringLiteral("--tolerance"),
         QStringLiteral("--min-grade"), QStringLiteral("--report"), QStringLiteral("--annotate"),
         QStringLiteral("--profile"), QStringLiteral("--name"), QStringLiteral("--printer"),
         QStringLiteral("--zpl"), QStringLiteral("--printer-dpi"), QStringLiteral("--label-size")};

@@ -155,7 +155,7 @@ bool VerifyRun::loadExpected(ExpectedSet *set)
 bool VerifyRun::countPages()
 {
     QVector<ScanPages::Refusal> refusals;
-    const bool ok = pages.open(options.images, &refusals);
+    const bool ok = pages.open(options.images, &refusals, options.scanLimits);
     for (const ScanPages::Refusal &r : refusals)
         message(QStringLiteral("\"%1\": %2").arg(r.file, r.reason));
     return ok;
@@ -338,9 +338,16 @@ VerifyRun::Status VerifyRun::exec()
         return BadUsage;
     const PrintCheck check(expected, options.check);
     const PrintCheckReport report = check.report(checkPages(check));
+    // A file of which no page could be read is an unreadable input, as one
+    // refused when it was opened; the pages checked are reported all the same.
+    const QVector<ScanPages::Refusal> unread = pages.unreadable();
+    for (const ScanPages::Refusal &r : unread)
+        message(QStringLiteral("\"%1\": %2").arg(r.file, r.reason));
     printSummary(report);
     std::fflush(stdout);
     if (!options.reportFile.isEmpty() && !writeReport(report))
         ++notWritten;
+    if (!unread.isEmpty())
+        return BadUsage;
     return report.passed && notWritten == 0 ? Passed : Failed;
 }

@@ -1,11 +1,14 @@
 #include "pdfscanpage.h"
 
+#include "pdfrender.h"
 #include "scanresolution.h"
+#include "scanstructure.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cmath>
@@ -177,10 +180,15 @@ int components(QPDFObjectHandle space)
     return 0;
 }
 
-QImage samplesToGrey(const Buffer &data, int width, int height, int comps, int bits, QString *error)
+// What our own reading made of an image.
+enum class Decoded { Ok, Refused, Damaged };
+
+QImage samplesToGrey(const Buffer &data, int width, int height, int comps, int bits,
+                     Decoded *status, QString *error)
 {
     const qint64 rowBytes = (qint64(width) * comps * bits + 7) / 8;
     if (qint64(data.getSize()) < rowBytes * height) {
+        *status = Decoded::Damaged;
         *error = QCoreApplication::translate("PrintCheck", "图像数据不完整");
         return QImage();
     }
@@ -193,63 +201,75 @@ QImage samplesToGrey(const Buffer &data, int width, int height, int comps, int b
     QImage grey = format == QImage::Format_Grayscale8
                       ? samples.copy()
                       : samples.convertToFormat(QImage::Format_Grayscale8);
-    if (grey.isNull())
+    if (grey.isNull()) {
+        *status = Decoded::Refused;
         *error = QCoreApplication::translate("PrintCheck", "图像太大，无法读入内存");
+    }
     return grey;
 }
 
-QString unreadableCoding(const QString &filters)
+// Grey when our reading knows the image's coding and colours; Refused
+// (poppler draws the page then) for any other, Damaged when its data is.
+QImage decode(QPDFObjectHandle image, Decoded *status, QString *error)
 {
-    return QCoreApplication::translate(
-               "PrintCheck", "图像以 %1 压缩，检查无法读取；请以 PNG、JPEG 或 TIFF 图像提供扫描")
-        .arg(filters);
-}
-
-QImage decode(QPDFObjectHandle image, QString *error)
-{
+    *status = Decoded::Refused;
     QPDFObjectHandle dict = image.getDict();
     const int width = intKey(dict, "/Width"), height = intKey(dict, "/Height");
     const QStringList filters = filterNames(dict);
-    static const QStringList unreadable = {QStringLiteral("CCITTFaxDecode"), QStringLiteral("CCF"),
-                                           QStringLiteral("JBIG2Decode"),
-                                           QStringLiteral("JPXDecode")};
-    for (const QString &f : filters) {
-        if (unreadable.contains(f)) {
-            *error = unreadableCoding(f);
-            return QImage();
-        }
-    }
+    static const QStringList known = {
+        QStringLiteral("FlateDecode"), QStringLiteral("Fl"), QStringLiteral("LZWDecode"),
+        QStringLiteral("LZW"), QStringLiteral("ASCIIHexDecode"), QStringLiteral("AHx"),
+        QStringLiteral("ASCII85Decode"), QStringLiteral("A85"), QStringLiteral("RunLengthDecode"),
+        QStringLiteral("RL")};
+    const int comps = components(dict.getKey("/ColorSpace"));
     QImage grey;
     if (filters == QStringList{QStringLiteral("DCTDecode")}
         || filters == QStringList{QStringLiteral("DCT")}) {
+        // A CMYK or other JPEG is poppler's to draw.
+        if (comps == 0)
+            return QImage();
         const std::shared_ptr<Buffer> jpeg = image.getRawStreamData();
-        grey.loadFromData(jpeg->getBuffer(), int(jpeg->getSize()), "JPEG");
+        const QByteArray bytes(reinterpret_cast<const char *>(jpeg->getBuffer()),
+                               int(jpeg->getSize()));
+        const QString damage = ScanStructure::jpegDamage(bytes);
+        if (!damage.isEmpty()) {
+            *status = Decoded::Damaged;
+            *error = damage;
+            return QImage();
+        }
+        grey.loadFromData(bytes, "JPEG");
         if (grey.isNull()) {
+            *status = Decoded::Damaged;
             *error = QCoreApplication::translate("PrintCheck", "图像的 JPEG 数据无法读取");
             return QImage();
         }
         grey = grey.convertToFormat(QImage::Format_Grayscale8);
     } else {
-        const int comps = components(dict.getKey("/ColorSpace"));
+        for (const QString &f : filters) {
+            if (!known.contains(f))
+                return QImage();
+        }
         const int bits = intKey(dict, "/BitsPerComponent");
-        if (comps == 0) {
-            *error = QCoreApplication::translate("PrintCheck", "图像的颜色空间不是灰度或 RGB");
+        if (comps == 0 || !(bits == 8 || (bits == 1 && comps == 1)))
             return QImage();
-        }
-        if (!(bits == 8 || (bits == 1 && comps == 1))) {
-            *error = QCoreApplication::translate(
-                         "PrintCheck", "图像每个分量 %1 位，检查只读 8 位灰度或 RGB 及 1 位灰度")
-                         .arg(bits);
-            return QImage();
-        }
         std::shared_ptr<Buffer> data;
+        // qpdf warns (quietly) of data it decodes only in part.
+        QPDF *owner = image.getOwningQPDF();
+        const size_t warned = owner ? owner->numWarnings() : 0;
         try {
             data = image.getStreamData(qpdf_dl_specialized);
-        } catch (const std::exception &) {
-            *error = unreadableCoding(filters.join(QLatin1Char(' ')));
+        } catch (const std::exception &e) {
+            // Every filter is one qpdf decodes: what fails is the data.
+            *status = Decoded::Damaged;
+            *error = QString::fromLocal8Bit(e.what());
             return QImage();
         }
-        grey = samplesToGrey(*data, width, height, comps, bits, error);
+        if (owner && owner->numWarnings() > warned) {
+            *status = Decoded::Damaged;
+            *error = QString::fromLocal8Bit(owner->getWarnings().back().what());
+            return QImage();
+        }
+        grey = samplesToGrey(*data, width, height, comps, bits, status, error);
         if (grey.isNull())
             return QImage();
     }
@@ -259,6 +279,7 @@ QImage decode(QPDFObjectHandle image, QString *error)
         && range.getArrayItem(1).isNumber()
         && range.getArrayItem(0).getNumericValue() > range.getArrayItem(1).getNumericValue())
         grey.invertPixels();
+    *status = Decoded::Ok;
     return grey;
 }
 
@@ -270,7 +291,7 @@ double userUnit(QPDFPageObjectHelper &page)
 
 } // namespace
 
-Scan read(QPDFPageObjectHelper page)
+Scan read(QPDFPageObjectHelper page, qint64 maxMegapixels)
 {
     Scan scan;
     QPDFObjectHandle image = largestImage(page);
@@ -278,11 +299,13 @@ Scan read(QPDFPageObjectHelper page)
         scan.error = QCoreApplication::translate("PrintCheck", "该页没有图像");
         return scan;
     }
-    scan.image = decode(image, &scan.error);
-    if (scan.image.isNull())
+    const qint64 w = intKey(image.getDict(), "/Width"), h = intKey(image.getDict(), "/Height");
+    if (w * h > maxMegapixels * 1000000) {
+        scan.error = overPixelLimit(w, h, maxMegapixels);
         return scan;
+    }
 
-    const double w = scan.image.width(), h = scan.image.height();
+    // Where the image is drawn says its resolution, before a pixel is decoded.
     const double pointsPerInch = 72.0 / userUnit(page);
     DrawnAt drawn(image.getObjGen(), page.getAttribute("/Resources", false), Matrix(), 0);
     try {
@@ -293,11 +316,10 @@ Scan read(QPDFPageObjectHelper page)
     const Matrix &m = drawn.at;
     const double drawnW = std::hypot(m.a, m.b), drawnH = std::hypot(m.c, m.d);
     ScanResolution::Dpi dpi;
+    bool mirrored = false;
     if (drawn.found && drawnW > 0 && drawnH > 0) {
         dpi = {w * pointsPerInch / drawnW, h * pointsPerInch / drawnH};
-        // Drawn mirrored: mirror it back, so that the symbols read as printed.
-        if (m.a * m.d - m.b * m.c < 0)
-            scan.image = scan.image.mirrored(true, false);
+        mirrored = m.a * m.d - m.b * m.c < 0;
     } else {
         QPDFObjectHandle box = page.getCropBox();
         if (box.isRectangle()) {
@@ -310,9 +332,34 @@ Scan read(QPDFPageObjectHelper page)
                 dpi = {w * pointsPerInch / boxW, h * pointsPerInch / boxH};
         }
     }
+    const QStringList filters = filterNames(image.getDict());
+    scan.bilevel = intKey(image.getDict(), "/BitsPerComponent") == 1
+                   || image.getDict().getKey("/ImageMask").isBool()
+                   || filters.contains(QStringLiteral("CCITTFaxDecode"))
+                   || filters.contains(QStringLiteral("CCF"))
+                   || filters.contains(QStringLiteral("JBIG2Decode"));
+    scan.placedDpiX = dpi.x;
+    scan.placedDpiY = dpi.y;
     dpi = ScanResolution::plausible(dpi);
     scan.dpiX = dpi.x;
     scan.dpiY = dpi.y;
+
+    Decoded status = Decoded::Refused;
+    scan.image = decode(image, &status, &scan.error);
+    if (status == Decoded::Refused) {
+        scan.image = QImage();
+        scan.error.clear();
+        scan.drawn = true;
+        return scan;
+    }
+    if (status == Decoded::Damaged) {
+        scan.image = QImage();
+        scan.error = ScanStructure::damaged(scan.error);
+        return scan;
+    }
+    // Drawn mirrored: mirror it back, so that the symbols read as printed.
+    if (mirrored)
+        scan.image = scan.image.mirrored(true, false);
     return scan;
 }
 

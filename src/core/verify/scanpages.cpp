@@ -12,16 +12,19 @@
 struct ScanPages::Input
 {
     QString path;
-    QMutex mutex;
+    ScanLimits limits;
+    mutable QMutex mutex;
     std::unique_ptr<ScanSource> source;
     int left = 0;
+    int images = 0;         // pages that gave an image
     QString openError;
+    QString firstError;     // of the first page that gave none
 
     ScanImage read(int index, QString *error)
     {
         QMutexLocker lock(&mutex);
         if (!source && openError.isEmpty()) {
-            source = std::make_unique<ScanSource>(path);
+            source = std::make_unique<ScanSource>(path, limits);
             if (!source->open(&openError))
                 source.reset();
         }
@@ -30,6 +33,10 @@ struct ScanPages::Input
             scan = source->page(index, error);
         else
             *error = openError;
+        if (!scan.image.isNull())
+            ++images;
+        else if (firstError.isEmpty())
+            firstError = *error;
         if (--left == 0)
             source.reset();
         return scan;
@@ -39,8 +46,10 @@ struct ScanPages::Input
 ScanPages::ScanPages() = default;
 ScanPages::~ScanPages() = default;
 
-bool ScanPages::open(const QStringList &files, QVector<Refusal> *refusals)
+bool ScanPages::open(const QStringList &files, QVector<Refusal> *refusals,
+                     const ScanLimits &limits)
 {
+    this->limits = limits;
     inputs.clear();
     pages.clear();
     pageInputs.clear();
@@ -48,9 +57,10 @@ bool ScanPages::open(const QStringList &files, QVector<Refusal> *refusals)
     for (const QString &path : files) {
         auto input = std::make_unique<Input>();
         input->path = path;
+        input->limits = limits;
         int count = 0;
         {
-            ScanSource source(path);
+            ScanSource source(path, limits);
             QString error;
             if (!source.open(&error)) {
                 refusals->append({path, error});
@@ -77,6 +87,19 @@ bool ScanPages::open(const QStringList &files, QVector<Refusal> *refusals)
     return ok;
 }
 
+QVector<ScanPages::Refusal> ScanPages::unreadable() const
+{
+    QVector<Refusal> out;
+    for (const auto &input : inputs) {
+        QMutexLocker lock(&input->mutex);
+        if (input->left == 0 && input->images == 0)
+            out.append({input->path, input->firstError.isEmpty()
+                                         ? QCoreApplication::translate("Widget", "文件中没有可检查的页面")
+                                         : input->firstError});
+    }
+    return out;
+}
+
 ScanImage ScanPages::read(int i, QString *error)
 {
     return pageInputs.at(size_t(i))->read(page(i).index, error);
@@ -97,14 +120,17 @@ ImageFindings ScanPages::check(const PrintCheck &check, int i, QImage *grey,
         return findings;
     }
     findings = check.checkImage(scan, cancelled);
+    // What a damaged page shows is checked, and the page fails all the same.
+    if (!scan.damage.isEmpty())
+        findings.problems.prepend(scan.damage);
     if (grey)
         *grey = std::move(scan.image);
     return findings;
 }
 
-ScanImage ScanPages::readAgain(const Page &page, QString *error)
+ScanImage ScanPages::readAgain(const Page &page, QString *error, const ScanLimits &limits)
 {
-    ScanSource source(page.file);
+    ScanSource source(page.file, limits);
     if (!source.open(error))
         return ScanImage();
     if (page.index >= source.pageCount()) {

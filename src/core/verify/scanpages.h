@@ -41,9 +41,16 @@ public:
     ScanPages(const ScanPages &) = delete;
     ScanPages &operator=(const ScanPages &) = delete;
 
-    // Opens every file once. False when one cannot be read or holds no page;
-    // then `refusals` lists each such file, and nothing should be checked.
-    bool open(const QStringList &files, QVector<Refusal> *refusals);
+    // Opens every file once. False when one cannot be read, holds no page,
+    // more pages than the limit or a lone image over it; then `refusals`
+    // lists each such file, and nothing should be checked.
+    bool open(const QStringList &files, QVector<Refusal> *refusals,
+              const ScanLimits &limits = ScanLimits());
+
+    // After every page was read: the files none of whose pages gave an
+    // image, each with its first page's reason. Such a file could not be
+    // read at all, though it opened.
+    QVector<Refusal> unreadable() const;
 
     int size() const { return int(pages.size()); }
     const Page &page(int i) const { return pages.at(size_t(i)); }
@@ -53,15 +60,18 @@ public:
     ScanImage read(int i, QString *error);
 
     // Page i read and checked. A page that cannot be read gives findings
-    // that say so; `grey`, when given, gets the page for annotating.
+    // that say so, as does a damaged one besides what it shows; `grey`,
+    // when given, gets the page for annotating.
     ImageFindings check(const PrintCheck &check, int i, QImage *grey = nullptr,
                         const std::function<bool()> &cancelled = {});
 
     // One page read on its own, to look at it again after the check.
-    static ScanImage readAgain(const Page &page, QString *error);
+    static ScanImage readAgain(const Page &page, QString *error,
+                               const ScanLimits &limits = ScanLimits());
 
 private:
     struct Input;
+    ScanLimits limits;
     std::vector<std::unique_ptr<Input>> inputs;
     std::vector<Page> pages;
     std::vector<Input *> pageInputs;
