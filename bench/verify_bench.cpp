@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -21,11 +22,13 @@
 #include <cmath>
 #include <functional>
 
+#include "bilevelpdf.h"
 #include "expectedset.h"
 #include "fieldfaults.h"
 #include "fontsetup.h"
 #include "plainreader.h"
 #include "printcheck.h"
+#include "scanfixtures.h"
 #include "scanimage.h"
 #include "sheetpdf.h"
 #include "sheetset.h"
@@ -148,6 +151,77 @@ bool seenUnreadable(const ImageFindings &image, const QString &value, int cell)
     return std::any_of(image.markers.cbegin(), image.markers.cend(), [&](const MarkerFinding &m) {
         return !m.read && (m.expectedValue == value || (m.expectedValue.isEmpty() && m.cell == cell));
     });
+}
+
+// The sheet at `dpi` as an office scanner's black-and-white PDF (CCITT G4),
+// read back as the check reads any PDF.
+std::function<FieldInput()> bilevelSheetOf(double dpi, const QString &dir)
+{
+    return [dpi, dir] {
+        ScanTruth truth;
+        truth.dpi = dpi;
+        FieldInput in;
+        in.truth = sheetValues();
+        QString error;
+        const QByteArray pdf = bilevelPdf(syntheticSheet(in.truth, CodeParam::groundDefaults(), truth), dpi, &error);
+        const QString path = dir + QStringLiteral("/bilevel.pdf");
+        QFile file(path);
+        if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+            out << "  (no B/W PDF: " << error << ")\n";
+            return in;
+        }
+        file.close();
+        ScanSource source(path);
+        if (source.open(&error))
+            in.scan = source.page(0, &error);
+        for (int cell = 1; cell <= SheetPdf::perSheet; ++cell)
+            in.cells << syntheticCellPx(cell, truth);
+        return in;
+    };
+}
+
+// A file that lies about itself or is cut short, given to the command line
+// as a user would: exit status, time and peak memory (GNU time's).
+void runInputCase(const QString &what, const QString &cli, const QString &file, const QString &map)
+{
+    QProcess p;
+    const bool timed = QFileInfo::exists(QStringLiteral("/usr/bin/time"));
+    const QStringList args{"verify", file, "--map", map};
+    QElapsedTimer t;
+    t.start();
+    if (timed)
+        p.start(QStringLiteral("/usr/bin/time"), QStringList{"-f", "peak %M kB"} + QStringList{cli} + args);
+    else
+        p.start(cli, args);
+    p.waitForFinished(-1);
+    const double seconds = t.elapsed() / 1000.0;
+    const QStringList said = QString::fromLocal8Bit(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    QString peak = QStringLiteral("peak n/a");
+    QString first;
+    for (const QString &line : said) {
+        if (line.startsWith(QLatin1String("peak ")))
+            peak = QStringLiteral("peak %1 MiB").arg(line.mid(5).split(' ').first().toDouble() / 1024, 0, 'f', 0);
+        // GNU time's own words and Qt's about a runtime directory are not the tool's.
+        else if (first.isEmpty() && !line.startsWith(QLatin1String("Command exited"))
+                 && !line.contains(QLatin1String("XDG_RUNTIME_DIR")))
+            first = line;
+    }
+    // The verdict and why.
+    const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n');
+    QString verdict = lines.value(0);
+    for (const QString &line : lines)
+        if (line.startsWith(QLatin1String("problem:")) && line.contains(QLatin1String("damaged"))) {
+            verdict += QStringLiteral("; ") + line;
+            break;
+        }
+    out << QStringLiteral("  %1 (%2 KB): exit %3 in %4 s, %5: %6\n")
+               .arg(what)
+               .arg(QFileInfo(file).size() / 1024)
+               .arg(p.exitCode())
+               .arg(seconds, 0, 'f', 2)
+               .arg(peak)
+               .arg(p.exitCode() == 2 && !first.isEmpty() ? first : verdict);
+    out.flush();
 }
 
 void runFieldCase(const FieldCase &c, const PrintCheck &check)
@@ -343,10 +417,48 @@ int main(int argc, char *argv[])
          })},
         {"200 dpi scan", fieldSheetOf(200, [](ScanTruth &, FieldFaults &) {})},
         {"cell 5 scratched", fieldSheetOf(600, [](ScanTruth &t, FieldFaults &) { t.scratchedCell = 5; })},
+        {"B/W CCITT G4 PDF at 300 dpi", bilevelSheetOf(300, dir)},
     };
     out << "field sheets (read, unreadable and missing against the truth; the plain reader is ZXing alone "
            "around each cell):\n";
     for (const FieldCase &c : field)
         runFieldCase(c, check);
+
+    // Files that lie about their size or are cut short.
+    out << "lying and damaged files (the command line, each on its own):\n";
+    const QString map = dir + QStringLiteral("/map.csv");
+    const auto save = [&dir](const QString &name, const QByteArray &bytes) {
+        QFile f(dir + QLatin1Char('/') + name);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() ? f.fileName() : QString();
+    };
+    QByteArray jpeg;
+    {
+        QImage small(64, 64, QImage::Format_Grayscale8);
+        small.fill(200);
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        small.save(&buffer, "JPEG", 90);
+    }
+    // The frame header (SOF0, as Qt writes it) declaring 60000 x 60000.
+    QByteArray liar = jpeg;
+    const int sof = liar.indexOf("\xFF\xC0");
+    if (sof > 0)
+        liar.replace(sof + 5, 4, QByteArray("\xEA\x60\xEA\x60", 4));
+    runInputCase(QStringLiteral("a JPEG declaring 60000 x 60000"), cli, save(QStringLiteral("liar.jpg"), liar), map);
+    QVector<TiffFrame> frames(3000);
+    for (TiffFrame &frame : frames)
+        frame.grey = greyPattern(8, 8);
+    runInputCase(QStringLiteral("a TIFF of 3000 frames"), cli, save(QStringLiteral("frames.tif"), tiffFile(frames)),
+                 map);
+    QByteArray pageJpeg;
+    {
+        QBuffer buffer(&pageJpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(dir + QStringLiteral("/page.png")).save(&buffer, "JPEG", 90);
+    }
+    for (const int cut : {1, 8})
+        runInputCase(QStringLiteral("the 600 dpi page as JPEG, %1 % cut off").arg(cut), cli,
+                     save(QStringLiteral("cut-%1.jpg").arg(cut), pageJpeg.left(pageJpeg.size() * (100 - cut) / 100)),
+                     map);
     return 0;
 }

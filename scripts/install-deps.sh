@@ -16,7 +16,7 @@ if [[ "${1:-}" == "--tests" ]]; then
 elif [[ "${1:-}" == "--deb" ]]; then
     packages+=(dpkg-dev file lintian)
 elif [[ "${1:-}" == "--bench" ]]; then
-    packages+=(zint img2pdf)
+    packages+=(zint img2pdf time libtiff-tools)
 fi
 
 missing=()
