@@ -143,16 +143,19 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
             const double disc = discShareOfCell * side;
             if (readSoFar(centre, disc))
                 continue;   // another value printed in this cell
-            const ReadSymbol symbol = SymbolReader::readAround(page, centre, disc, cancelled);
-            if (symbol.found) {
-                out.markers.append(SymbolFinding::measured(page, symbol, set, setFormats, out.dpiX, out.dpiY));
-                more = true;
-                continue;
+            // A circle found there has had every try already.
+            const auto disc0 = std::find_if(unread.begin(), unread.end(),
+                                            [&](const FoundDisc &d) { return near(d.center, centre, disc); });
+            if (disc0 == unread.end()) {
+                const ReadSymbol symbol = SymbolReader::readAround(page, centre, disc, cancelled);
+                if (symbol.found) {
+                    out.markers.append(SymbolFinding::measured(page, symbol, set, setFormats, out.dpiX, out.dpiY));
+                    more = true;
+                    continue;
+                }
             }
             // Not read: seen, or nothing where it belongs (missing).
             const QRectF inner(cellMm.center() - QPointF(15, 15), QSizeF(30, 30));
-            const auto disc0 = std::find_if(unread.begin(), unread.end(),
-                                            [&](const FoundDisc &d) { return near(d.center, centre, disc); });
             if (disc0 != unread.end() || InkPresence::seen(page, placed.sheetToImage.map(QPolygonF(inner)))) {
                 MarkerFinding f = unreadAt(centre, placed.sheetToImage.map(QPolygonF(inner)));
                 f.expectedValue = e.value;
