@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -79,11 +80,14 @@ bool CalibrateRun::measure(QVector<ImageFindings> *pages)
                 return false;
             }
             const ImageFindings page = check.checkImage(scan);
+            // Only markers that were read measure the lattice.
+            const int read = int(std::count_if(page.markers.cbegin(), page.markers.cend(),
+                                               [](const MarkerFinding &m) { return m.read; }));
             if (!options.quiet)
                 printLine(QStringLiteral("%1%2: %3")
                               .arg(path,
                                    scan.page > 0 ? QStringLiteral(" page %1").arg(scan.page) : QString(),
-                                   counted(page.markers.size(), "marker", "markers")));
+                                   counted(read, "marker", "markers")));
             pages->append(page);
         }
     }
