@@ -104,7 +104,7 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
                     discs.end());
     }
     QVector<FoundDisc> unread;
-    int slanted = 0;   // markers whose shape grades were taken back
+    QVector<int> ovalDiscs;   // markers whose circle is seen as an ellipse
     const auto readSoFar = [&](const QPointF &at, double diameter) {
         return std::any_of(out.markers.cbegin(), out.markers.cend(),
                            [&](const MarkerFinding &f) { return f.read && near(f.centerPx, at, diameter); });
@@ -118,7 +118,7 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
         if (symbol.found) {
             out.markers.append(SymbolFinding::measured(page, symbol, set, setFormats, out.dpiX, out.dpiY));
             if (disc.axisRatio < slantedDisc)
-                slanted += ungradeShape(out.markers.last());
+                ovalDiscs << out.markers.size() - 1;
         } else if (holdsPrint(page, disc))
             unread << disc;
     }
@@ -170,10 +170,18 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
         if (more)
             placed = SheetLayout::place(out, set);
     }
-    if (placed.perspective)
+    // A flat sheet's layout says the page is square to the view, and an
+    // oval circle there is the printer's; off a sheet the circle is all
+    // there is to tell.
+    int slanted = 0;
+    if (placed.perspective) {
         for (MarkerFinding &f : out.markers)
-            if (f.read && f.grades.axialNonUniformity)
+            if (f.read)
                 slanted += ungradeShape(f);
+    } else if (!placed.valid) {
+        for (const int i : ovalDiscs)
+            slanted += ungradeShape(out.markers[i]);
+    }
     if (slanted > 0)
         out.notes << QCoreApplication::translate("Widget", "%1 个标记是斜着拍到的：轴向和网格不均匀度未评级").arg(slanted);
     // Discs read nowhere and in no cell looked at again.
