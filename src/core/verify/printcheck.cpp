@@ -20,6 +20,9 @@ namespace {
 // The big circle against the 60 mm marker square: the default style's 42 mm
 // (a cell looked at again is searched about there).
 constexpr double discShareOfCell = 0.7;
+// The middle of a cell, mm: inside any marker's big circle, so print is
+// seen there wherever a marker is.
+constexpr double cellCoreMm = 30;
 
 bool near(const QPointF &a, const QPointF &b, double diameter)
 {
@@ -155,7 +158,7 @@ ImageFindings PrintCheck::checkImage(const ScanImage &image, const std::function
                 }
             }
             // Not read: seen, or nothing where it belongs (missing).
-            const QRectF inner(cellMm.center() - QPointF(15, 15), QSizeF(30, 30));
+            const QRectF inner(cellMm.center() - QPointF(cellCoreMm, cellCoreMm) / 2, QSizeF(cellCoreMm, cellCoreMm));
             if (disc0 != unread.end() || InkPresence::seen(page, placed.sheetToImage.map(QPolygonF(inner)))) {
                 MarkerFinding f = unreadAt(centre, placed.sheetToImage.map(QPolygonF(inner)));
                 f.expectedValue = e.value;
