@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (and, with --tests, the test
-# tools; with --deb, the packaging tools) when they are missing. Uses sudo
+# tools; with --deb, the packaging tools; with --fuzz, clang and its libFuzzer
+# runtime) when they are missing. Uses sudo
 # when not run as root.
 set -euo pipefail
 
@@ -15,6 +16,8 @@ if [[ "${1:-}" == "--tests" ]]; then
                dpkg-dev file lintian)
 elif [[ "${1:-}" == "--deb" ]]; then
     packages+=(dpkg-dev file lintian)
+elif [[ "${1:-}" == "--fuzz" ]]; then
+    packages+=(clang libclang-rt-14-dev)
 elif [[ "${1:-}" == "--bench" ]]; then
     packages+=(zint img2pdf time libtiff-tools)
 fi
