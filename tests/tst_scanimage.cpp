@@ -524,6 +524,12 @@ private slots:
         QTest::newRow("gif") << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;") << true;
         QTest::newRow("broken pdf") << QByteArray("%PDF-1.7\nthis is no PDF\n") << true;
         QTest::newRow("pdf without pages") << pdfFile({}, {}) << true;
+        // BigTIFF directories that claim more entries or lie further than any
+        // file holds (found by fuzzing: the table's size overflowed).
+        QTest::newRow("bigtiff, a directory of 2^60 entries")
+            << QByteArray("II+\0\x08\0\0\0\x10\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x10", 24) << true;
+        QTest::newRow("bigtiff, a directory past the end")
+            << QByteArray("MM\0+\0\x08\0\0\xff\xff\xff\xff\xff\xff\xff\xff", 16) << true;
     }
 
     void refusedFiles()

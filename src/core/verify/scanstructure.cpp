@@ -253,6 +253,12 @@ TiffFrames tiffFrames(QIODevice *file, int maxFrames)
         if (seen.contains(offset))
             break;
         seen.insert(offset);
+        // An offset past the file (or past what qint64 holds) points nowhere.
+        if (offset >= quint64(fileSize)) {
+            if (out.count == 0)
+                out.error = cutShort();
+            break;
+        }
         const QByteArray countBytes = bytesAt(file, qint64(offset), countSize);
         if (countBytes.size() < countSize) {
             if (out.count == 0)
@@ -261,8 +267,14 @@ TiffFrames tiffFrames(QIODevice *file, int maxFrames)
         }
         const quint64 entries =
             r.number(reinterpret_cast<const uchar *>(countBytes.constData()), countSize);
+        // More entries than the file has bytes for: no multiplication that could overflow.
+        if (entries == 0 || entries > quint64(fileSize) / quint64(entrySize)) {
+            if (out.count == 0)
+                out.error = cutShort();
+            break;
+        }
         const qint64 tableBytes = qint64(entries) * entrySize + offsetSize;
-        if (entries == 0 || qint64(offset) + countSize + tableBytes > fileSize) {
+        if (qint64(offset) + countSize + tableBytes > fileSize) {
             if (out.count == 0)
                 out.error = cutShort();
             break;
@@ -289,7 +301,7 @@ TiffFrames tiffFrames(QIODevice *file, int maxFrames)
                 }
             }
             for (int i = 0; i < stripOffsets.size() && i < stripCounts.size(); ++i) {
-                if (stripOffsets[i] + stripCounts[i] > quint64(fileSize)) {
+                if (stripOffsets[i] > quint64(fileSize) || stripCounts[i] > quint64(fileSize) - stripOffsets[i]) {
                     frame.damage = cutShort();
                     break;
                 }
