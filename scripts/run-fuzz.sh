@@ -58,7 +58,10 @@ for t in "${targets[@]}"; do
     cov=$(sed -E 's/.* cov: ([0-9]+).*/\1/' <<<"$line")
     ft=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<<"$line")
     secs=$(sed -E 's/.* time: ([0-9]+)s.*/\1/' <<<"$line")
-    eps=$([[ -n "$runs" && "${secs:-0}" -gt 0 ]] && echo $((runs / secs)) || true)
+    eps=""
+    if [[ "$runs" =~ ^[0-9]+$ && "$secs" =~ ^[0-9]+$ && "$secs" -gt 0 ]]; then
+        eps=$((runs / secs))
+    fi
     corpus=$(find "corpus/$t" -type f | wc -l)
     count() { find "artifacts/$t" -type f -name "$1-*" | wc -l; }
     c=$(count crash) l=$(count leak) to=$(count timeout) o=$(count oom)
