@@ -187,7 +187,8 @@ QImage samplesToGrey(const Buffer &data, int width, int height, int comps, int b
                      Decoded *status, QString *error)
 {
     const qint64 rowBytes = (qint64(width) * comps * bits + 7) / 8;
-    if (qint64(data.getSize()) < rowBytes * height) {
+    // Divided, not multiplied: a stated size may be far past what qint64 holds.
+    if (rowBytes <= 0 || qint64(data.getSize()) / rowBytes < height) {
         *status = Decoded::Damaged;
         *error = QCoreApplication::translate("PrintCheck", "图像数据不完整");
         return QImage();
