@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "bilevelpdf.h"
+#include "pdfrender.h"
 #include "scanfixtures.h"
 #include "scanimage.h"
 #include "scanstructure.h"
@@ -611,6 +612,42 @@ private slots:
             for (int x = 0; x < 30; ++x)
                 worst = qMax(worst, qAbs(qGray(drawn.pixel(x, y)) - qGray(g.pixel(x, y))));
         QVERIFY2(worst <= tolerance, qPrintable(QString::number(worst)));
+    }
+
+    // A large page is drawn in bands of rows, to keep memory near the grey
+    // page's size: the same pixels as the page drawn whole.
+    void popplerBandsDrawTheWholePage_data()
+    {
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::addColumn<bool>("bilevel");
+        QByteArray cmyk;
+        const QImage g = smoothGrey();
+        for (int y = 0; y < g.height(); ++y)
+            for (int x = 0; x < g.width(); ++x)
+                cmyk += QByteArray(3, '\0') + char(255 - qGray(g.pixel(x, y)));
+        QTest::newRow("CMYK, QPainter")
+            << onePage({image(g, "/DeviceCMYK", 8, QByteArray(), cmyk)}, "q 7.2 0 0 2.88 7.2 7.2 cm /Im0 Do Q")
+            << false;
+        QString error;
+        QTest::newRow("CCITT G4, Splash") << (bilevelPdfTools() ? bilevelPdf(greyPattern(203, 97), 300, &error)
+                                                                : QByteArray())
+                                          << true;
+    }
+
+    void popplerBandsDrawTheWholePage()
+    {
+        QFETCH(QByteArray, pdf);
+        QFETCH(bool, bilevel);
+        if (pdf.isEmpty())
+            QSKIP("tiffcp and tiff2pdf (libtiff-tools) are not installed");
+        PdfRender render(write(pdf, "pdf"));
+        const PdfRender::Page whole = render.render(0, 300, 300, bilevel, 600);
+        QVERIFY2(!whole.image.isNull(), qPrintable(whole.error));
+        // Bands of a few rows, the last one shorter.
+        const PdfRender::Page banded = render.render(0, 300, 300, bilevel, 600, qint64(whole.image.width()) * 7);
+        QVERIFY2(!banded.image.isNull(), qPrintable(banded.error));
+        QCOMPARE(banded.image.size(), whole.image.size());
+        QCOMPARE(banded.image, whole.image);
     }
 
     // An office scanner's black-and-white PDF: CCITT group 4 or JBIG2, the

@@ -9,7 +9,9 @@
 
 #include <poppler-qt5.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -54,7 +56,7 @@ PdfRender::PdfRender(const QString &path) : path(path)
 PdfRender::~PdfRender() = default;
 
 PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, bool bilevel,
-                                  qint64 maxMegapixels)
+                                  qint64 maxMegapixels, qint64 bandPixels)
 {
     Page out;
     if (!opened) {
@@ -103,15 +105,35 @@ PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, bool bile
     // Only what poppler says while it draws is the page's.
     QStringList messages;
     popplerMessages = &messages;
-    const QImage drawn = page->renderToImage(dpiX, dpiY);
-    popplerMessages = nullptr;
-    if (drawn.isNull()) {
-        out.error = messages.isEmpty()
-                        ? QCoreApplication::translate("PrintCheck", "图像太大，无法读入内存")
-                        : ScanStructure::damaged(messages.join(QStringLiteral("; ")));
+    const auto failed = [&] {
+        popplerMessages = nullptr;
+        out.image = QImage();
+        out.error = messages.isEmpty() ? QCoreApplication::translate("PrintCheck", "图像太大，无法读入内存")
+                                       : ScanStructure::damaged(messages.join(QStringLiteral("; ")));
         return out;
+    };
+    if (width * height <= bandPixels) {
+        const QImage drawn = page->renderToImage(dpiX, dpiY);
+        if (drawn.isNull())
+            return failed();
+        out.image = drawn.convertToFormat(QImage::Format_Grayscale8);
+    } else {
+        // The bands are parts of one drawing of the page: the same pixels.
+        out.image = QImage(int(width), int(height), QImage::Format_Grayscale8);
+        if (out.image.isNull())
+            return failed();
+        const int rows = int(std::max<qint64>(1, bandPixels / width));
+        for (int top = 0; top < height; top += rows) {
+            const int h = int(std::min<qint64>(rows, height - top));
+            const QImage band = page->renderToImage(dpiX, dpiY, 0, top, int(width), h)
+                                    .convertToFormat(QImage::Format_Grayscale8);
+            if (band.width() < width || band.height() < h)
+                return failed();
+            for (int y = 0; y < h; ++y)
+                std::memcpy(out.image.scanLine(top + y), band.constScanLine(y), size_t(width));
+        }
     }
-    out.image = drawn.convertToFormat(QImage::Format_Grayscale8);
+    popplerMessages = nullptr;
     if (!messages.isEmpty())
         out.damage = ScanStructure::damaged(messages.join(QStringLiteral("; ")));
     return out;

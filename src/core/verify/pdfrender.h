@@ -30,8 +30,11 @@ public:
 
     // Page `index` (0-based) at dpiX x dpiY, its scan `bilevel` (1 bit a
     // pixel) or not; refused before drawing when it would be over
-    // `maxMegapixels`.
-    Page render(int index, double dpiX, double dpiY, bool bilevel, qint64 maxMegapixels);
+    // `maxMegapixels`. Poppler draws in 4 bytes a pixel: a page larger than
+    // `bandPixels` is drawn in bands of rows, each turned grey as it comes,
+    // so memory stays near the grey page's own size.
+    Page render(int index, double dpiX, double dpiY, bool bilevel, qint64 maxMegapixels,
+                qint64 bandPixels = 32 * 1000 * 1000);
 
 private:
     QString path;
