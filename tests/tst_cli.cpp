@@ -603,7 +603,7 @@ private slots:
             values << row.first();
         const QString id = SetIdentity::of(values, style);
         for (const QStringList &row : rows)
-            QCOMPARE(row.last(), id);
+            QCOMPARE(row.at(17), id);   // set_id
         for (const char *pdf : {"m.pdf", "s.pdf"}) {
             const QString info = runProgram("pdfinfo", {dir.filePath(pdf)}).out;
             QVERIFY2(info.contains(QRegularExpression("\\nKeywords:\\s+set_id=" + id + "\\n")), qPrintable(info));

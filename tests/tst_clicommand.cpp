@@ -23,8 +23,12 @@
 #include "csvreader.h"
 #include "modaldialoghelper.h"
 #include "outputnames.h"
+#include "pagesymbol.h"
 #include "placement.h"
 #include "setidentity.h"
+#include "sitemaprows.h"
+
+#include <cmath>
 
 namespace {
 
@@ -267,7 +271,10 @@ private slots:
             QCOMPARE(row.at(2), p.xMm ? QString::number(*p.xMm) : QString());
             QCOMPARE(row.at(3), p.yMm ? QString::number(*p.yMm) : QString());
             QCOMPARE(row.at(8), p.symbolSize);
-            QCOMPARE(row.at(9), QString::number(*p.moduleSizeMm));
+            // The printed side, and the style's setting at the end.
+            const PageSymbol page = pageSymbol(*p.moduleSizeMm, SiteMapRows::symbolSize(p.symbolSize));
+            QVERIFY2(std::abs(row.at(9).toDouble() - page.widthMm) < 1e-4, qPrintable(row.at(9)));
+            QCOMPARE(row.at(18), QString::number(*p.moduleSizeMm));
             // The window's name with the command's stamp, numbered where it repeats.
             const QString file = row.at(11);
             QVERIFY2(file.startsWith(access(w).codeImageNames.at(i) + QLatin1Char('-') + commandStamp),
@@ -367,7 +374,7 @@ private slots:
             const QList<QStringList> rows = mapRows(windowDir.filePath(fromWindow.first()));
             QCOMPARE(rows.size(), values.size());
             for (const QStringList &row : rows)
-                QCOMPARE(row.last(), id);
+                QCOMPARE(row.at(17), id);   // set_id
         }
     }
 };

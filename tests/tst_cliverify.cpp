@@ -65,8 +65,8 @@ private slots:
         QVERIFY(map.open(QIODevice::ReadOnly));
         QByteArray rows = map.readAll();
         const QList<QByteArray> lines = rows.split('\n');
-        QVERIFY(lines.first().trimmed().endsWith(",set_id"));
-        setId = QString::fromLatin1(lines.at(1).trimmed().split(',').last());
+        QCOMPARE(lines.first().split(',').value(17), QByteArray("set_id"));
+        setId = QString::fromLatin1(lines.at(1).trimmed().split(',').value(17));
         QCOMPARE(setId.size(), 8);
         QFile other(tmp.filePath(QStringLiteral("other-set.csv")));
         QVERIFY(other.open(QIODevice::WriteOnly));

@@ -205,7 +205,9 @@ private slots:
         const QStringList header{"value", "mode", "x_mm", "y_mm", "angle_deg", "x_m", "y_m",
                                  "theta_rad", "symbol_size", "symbol_side_mm", "read_back",
                                  "png_file", "svg_file", "pdf_page", "sheet", "cell", "printer",
-                                 "set_id"};
+                                 "set_id", "style_symbol_side_mm", "symbol_height_mm", "module_mm",
+                                 "symbol_modules", "zpl_file", "zpl_label", "label_symbol_side_mm",
+                                 "label_symbol_height_mm", "label_module_dots"};
         QCOMPARE(records.value(0), header);
         QCOMPARE(records.size(), set.size() + 1);
 
@@ -216,7 +218,7 @@ private slots:
         const QJsonArray rows = doc.array();
         QCOMPARE(rows.size(), set.size());
 
-        const QStringList textColumns{"value", "mode", "symbol_size", "png_file", "svg_file", "printer",
+        const QStringList textColumns{"value", "mode", "symbol_size", "symbol_modules", "zpl_file", "png_file", "svg_file", "printer",
                                       "set_id"};
         for (int r = 0; r < set.size(); ++r) {
             const QStringList csvRow = records.at(r + 1);
@@ -265,7 +267,10 @@ private slots:
         QCOMPARE(records.at(2).mid(0, 8), (QStringList{"49MB86", "ground_grid", "-49", "86", "30",
                                                        "-0.049", "0.086", "0.5235987755982988"}));
         QCOMPARE(records.at(1).at(8), QString("14x14"));
-        QCOMPARE(records.at(1).at(9), QString::number(CodeParam::groundDefaults().moduleSize));
+        // The page prints 14 modules of 36 px on 1334 px over 60 mm; the style says 23.
+        QCOMPARE(CodeParam::groundDefaults().moduleSize, 23);
+        QCOMPARE(records.at(1).at(9), QString("22.6687"));
+        QCOMPARE(records.at(1).mid(18, 4), (QStringList{"23", "22.6687", "1.6192", "14x14"}));
     }
 
     // Every positioned marker is a square; its label (value, XML escaped,
@@ -425,11 +430,11 @@ private slots:
         QList<QStringList> records;
         QVERIFY(readRfc4180(QString::fromUtf8(readAll(stem + ".csv").mid(3)), &records));
         QCOMPARE(records.size(), set.size() + 1);
-        QCOMPARE(records.first().last(), QString("set_id"));
+        QCOMPARE(records.first().at(17), QString("set_id"));
         const QJsonArray rows = QJsonDocument::fromJson(readAll(stem + ".json")).array();
         QCOMPARE(rows.size(), set.size());
         for (int r = 0; r < set.size(); ++r) {
-            QCOMPARE(records.at(r + 1).last(), id);
+            QCOMPARE(records.at(r + 1).at(17), id);
             QCOMPARE(records.at(r + 1).mid(0, 17), SiteMapTable::fields(set.at(r)).mid(0, 17));
             QCOMPARE(rows.at(r).toObject().value("set_id").toString(), id);
         }

@@ -186,10 +186,10 @@ private slots:
         const QString csv = out.filePath(files(out.path(), "map_*.csv").value(0));
         QVERIFY(readRfc4180(QString::fromUtf8(readAll(csv).mid(3)), &records));
         QCOMPARE(records.size(), markers + 1);
-        QCOMPARE(records.at(0).mid(13), (QStringList{"pdf_page", "sheet", "cell", "printer", "set_id"}));
+        QCOMPARE(records.at(0).mid(13, 5), (QStringList{"pdf_page", "sheet", "cell", "printer", "set_id"}));
         // The window saves for no printer profile; every row names the set.
         for (int i = 0; i < markers; ++i)
-            QCOMPARE(records.at(i + 1).mid(13),
+            QCOMPARE(records.at(i + 1).mid(13, 5),
                      (QStringList{QString::number(i + 1), "1", QString::number(i + 1), QString(), id}));
     }
 

@@ -171,6 +171,10 @@
         <source>%1 块（第 %2 字节处）的校验和不符</source>
         <translation>the checksum of the %1 chunk (at byte %2) does not match</translation>
     </message>
+    <message>
+        <source>%1：%2 “%3”不是正数</source>
+        <translation>%1: %2 &quot;%3&quot; is not a positive number</translation>
+    </message>
 </context>
 <context>
     <name>PrintCheckDialog</name>

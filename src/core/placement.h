@@ -55,6 +55,10 @@ struct MarkerPlacement
     std::optional<int> pdfPage;
     std::optional<int> sheet;
     std::optional<int> cell;
+    // The label file the label went into (its name as the save meant it)
+    // and the label's 1-based place in it; empty: no label.
+    QString zplFile;
+    std::optional<qint64> zplLabel;
     // The printer profile the PDFs were drawn for; empty: none.
     QString printer;
     // The id of the set the save wrote it in (SetIdentity); empty: none.

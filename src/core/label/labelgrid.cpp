@@ -7,6 +7,7 @@
 #include "capacity.h"
 #include "codeparam.h"
 #include "markercomposer.h"
+#include "pagesymbol.h"
 
 namespace {
 
@@ -85,16 +86,13 @@ bool LabelGrid::holdsMarker() const
 LabelSymbol labelSymbol(const CodeParam &param, const LabelGrid &grid)
 {
     LabelSymbol s;
-    s.modules = symbolModules(param.encodeFormat);
-    const MarkerCanvas canvas;
-    const int pixels = symbolPixelsPerModule(param.moduleSize, param.encodeFormat,
-                                             canvas.pixelsPerMm);
-    if (!s.modules.isValid() || pixels < 1)
+    const PageSymbol page = pageSymbol(param.moduleSize, param.encodeFormat);
+    s.modules = page.modules;
+    if (!page.isValid())
         return s;
-    const double pageMmPerPixel = LabelGrid::markerMm / canvas.width;
-    s.pageModuleMm = pixels * pageMmPerPixel;
-    s.pageWidthMm = s.modules.width() * s.pageModuleMm;
-    s.pageHeightMm = s.modules.height() * s.pageModuleMm;
+    s.pageModuleMm = page.moduleMm;
+    s.pageWidthMm = page.widthMm;
+    s.pageHeightMm = page.heightMm;
     const double wanted = s.pageModuleMm * grid.dotsPerMm();
     // A module never shrinks to nothing: one dot is the least a printer makes.
     s.dotsPerModule = std::max(1, int(std::lround(wanted)));

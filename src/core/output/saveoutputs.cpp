@@ -110,6 +110,8 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
             continue;
         auto sink = std::make_unique<SiteMapSink>(claimsFor(m.first->dir), m.second,
                                                   m.first->pattern, m.first->stem);
+        if (!request.zpl.isEmpty())
+            sink->setLabels(request.label);
         if (m.second == SiteMapSink::Kind::Csv || m.second == SiteMapSink::Kind::Json)
             tables.push_back(sink.get());
         else

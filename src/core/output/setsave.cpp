@@ -40,7 +40,8 @@ void forgetUnwritten(const SaveOutputs &outputs, MarkerPlacements &placements)
     using Stage = SaveOutputs::Stage;
     const bool pdf = !outputs.has(Stage::Pdf) || outputs.report(Stage::Pdf).written > 0;
     const bool sheets = !outputs.has(Stage::Sheets) || outputs.report(Stage::Sheets).written > 0;
-    if (pdf && sheets)
+    const bool labels = !outputs.has(Stage::Labels) || outputs.report(Stage::Labels).written > 0;
+    if (pdf && sheets && labels)
         return;
     MarkerPlacement *all = placements.data();   // detached once, written in place
     for (int i = 0; i < placements.size(); ++i) {
@@ -49,6 +50,10 @@ void forgetUnwritten(const SaveOutputs &outputs, MarkerPlacements &placements)
         if (!sheets) {
             all[i].sheet.reset();
             all[i].cell.reset();
+        }
+        if (!labels) {
+            all[i].zplFile.clear();
+            all[i].zplLabel.reset();
         }
     }
 }
@@ -154,7 +159,7 @@ QString labelRefusal(const LabelResult &made, int dpi)
 
 SaveReport feedLabels(SaveOutputs &outputs, const LabelGrid &grid, const CodeParam &fallback,
                       const MarkerImageList &images, const QStringList &names,
-                      const MarkerPlacements &placements, QThreadPool &pool,
+                      MarkerPlacements &placements, QThreadPool &pool,
                       WorkProgress *progress)
 {
     using Stage = SaveOutputs::Stage;
@@ -196,6 +201,11 @@ SaveReport feedLabels(SaveOutputs &outputs, const LabelGrid &grid, const CodePar
             marker.label = std::move(made[j].zpl);
             marker.labelRefusal = labelRefusal(made[j], grid.dpi);
             outputs.add(Stage::Labels, marker);
+            if (marker.placement.zplLabel) {
+                MarkerPlacement &p = placements[i];
+                p.zplFile = marker.placement.zplFile;
+                p.zplLabel = marker.placement.zplLabel;
+            }
             if (progress)
                 progress->step();
         }

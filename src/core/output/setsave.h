@@ -40,10 +40,11 @@ SaveReport feedFilesWithPdf(SaveOutputs &outputs, const MarkerImageList &images,
 // and the style it was drawn in (`fallback` for a marker that has none), a
 // batch at a time on `pool`, and written in set order. A label that does not
 // read back is named in the report and left out of the file. Progress and
-// cancel as feed().
+// cancel as feed(). Each labelled marker's placement gets its label's file
+// and place in it.
 SaveReport feedLabels(SaveOutputs &outputs, const LabelGrid &grid, const CodeParam &fallback,
                       const MarkerImageList &images, const QStringList &names,
-                      const MarkerPlacements &placements, QThreadPool &pool,
+                      MarkerPlacements &placements, QThreadPool &pool,
                       WorkProgress *progress = nullptr);
 
 // The PNG file of marker i: its stored bytes, else its image encoded.

@@ -38,10 +38,10 @@ void SiteMapSink::add(OutputMarker &marker)
         return;
     switch (kind) {
     case Kind::Csv:
-        put(SiteMapTable::csvRow(marker.placement));
+        put(SiteMapTable::csvRow(marker.placement, labels ? &*labels : nullptr));
         break;
     case Kind::Json:
-        put(SiteMapTable::jsonRow(marker.placement, rows == 0));
+        put(SiteMapTable::jsonRow(marker.placement, rows == 0, labels ? &*labels : nullptr));
         break;
     case Kind::Plan:
     case Kind::Overview:

@@ -2,7 +2,10 @@
 #define SITEMAPSINK_H
 
 #include "documentsink.h"
+#include "labelgrid.h"
 #include "placement.h"
+
+#include <optional>
 
 // A site map file of the markers' placements, as each output before it left
 // them: the CSV or JSON table written row by row, or the plan (SVG) or its
@@ -19,6 +22,9 @@ public:
 
     void add(OutputMarker &marker) override;
     void setTableName(TableName name) { tableName = std::move(name); }
+    // The label printer of the save's labels: rows of labelled markers get
+    // what it prints.
+    void setLabels(const LabelGrid &grid) { labels = grid; }
 
 protected:
     bool end(QString *error) override;
@@ -32,6 +38,7 @@ private:
     const Kind kind;
     MarkerPlacements planned;   // the plan and the overview only
     TableName tableName;
+    std::optional<LabelGrid> labels;
     qint64 rows = 0;
     qint64 bytes = 0;
 };

@@ -5,6 +5,12 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <cmath>
+
+#include "codeparam.h"
+#include "pagesymbol.h"
+#include "sitemaprows.h"
+
 namespace SiteMapTable {
 
 namespace {
@@ -13,8 +19,17 @@ constexpr double pi = 3.141592653589793;
 
 enum Column {
     Value, Mode, XMm, YMm, AngleDeg, XM, YM, ThetaRad, SymbolSize, ModuleSize, ReadBackFlag,
-    PngFile, SvgFile, PdfPage, Sheet, SheetCell, Printer, SetId, ColumnCount
+    PngFile, SvgFile, PdfPage, Sheet, SheetCell, Printer, SetId,
+    // Added later, at the end, so that maps written before keep their columns.
+    StyleSymbolSide, SymbolHeight, ModuleMm, SymbolModulesText, ZplFile, ZplLabel, LabelSymbolSide,
+    LabelSymbolHeight, LabelModuleDots, ColumnCount
 };
+
+// Printed lengths to 0.1 um: far below what a printer holds, and short.
+QString mmText(double v)
+{
+    return QString::number(std::round(v * 1e4) / 1e4, 'g', QLocale::FloatingPointShortest);
+}
 
 // Shortest text that reads back as the same double, as QJsonDocument writes it.
 QString shortest(double v)
@@ -52,7 +67,12 @@ QStringList columns()
             QStringLiteral("read_back"),   QStringLiteral("png_file"),
             QStringLiteral("svg_file"),    QStringLiteral("pdf_page"),
             QStringLiteral("sheet"),       QStringLiteral("cell"),
-            QStringLiteral("printer"),     QStringLiteral("set_id")};
+            QStringLiteral("printer"),     QStringLiteral("set_id"),
+            QStringLiteral("style_symbol_side_mm"), QStringLiteral("symbol_height_mm"),
+            QStringLiteral("module_mm"),   QStringLiteral("symbol_modules"),
+            QStringLiteral("zpl_file"),    QStringLiteral("zpl_label"),
+            QStringLiteral("label_symbol_side_mm"), QStringLiteral("label_symbol_height_mm"),
+            QStringLiteral("label_module_dots")};
 }
 
 QString metresText(qint64 mm)
@@ -69,21 +89,43 @@ QString metresText(qint64 mm)
     return negative ? QLatin1Char('-') + text : text;
 }
 
-QStringList fields(const MarkerPlacement &p)
+QStringList fields(const MarkerPlacement &p, const LabelGrid *labels)
 {
+    const int encodeFormat = p.symbolSize.isEmpty() ? -1 : SiteMapRows::symbolSize(p.symbolSize);
+    PageSymbol page;
+    if (p.moduleSizeMm && encodeFormat >= 0)
+        page = pageSymbol(*p.moduleSizeMm, encodeFormat);
+    LabelSymbol label;
+    if (labels && p.zplLabel && p.moduleSizeMm && encodeFormat >= 0) {
+        CodeParam style;
+        style.encodeFormat = encodeFormat;
+        style.moduleSize = *p.moduleSizeMm;
+        label = labelSymbol(style, *labels);
+    }
     QStringList f;
     f.reserve(ColumnCount);
     f << p.value << Placement::modeName(p.mode) << optionalNumber(p.xMm) << optionalNumber(p.yMm)
       << (p.angleDeg ? shortest(*p.angleDeg) : QString())
       << (p.xMm ? metresText(*p.xMm) : QString()) << (p.yMm ? metresText(*p.yMm) : QString())
       << (p.angleDeg ? shortest(*p.angleDeg * pi / 180.0) : QString()) << p.symbolSize
-      << (p.moduleSizeMm ? QString::number(*p.moduleSizeMm) : QString())
+      << (page.isValid() ? mmText(page.widthMm) : QString())
       << (p.readBack == ReadBack::Unknown
               ? QString()
               : p.readBack == ReadBack::Yes ? QStringLiteral("true") : QStringLiteral("false"))
       << p.pngFile << p.svgFile << (p.pdfPage ? QString::number(*p.pdfPage) : QString())
       << (p.sheet ? QString::number(*p.sheet) : QString())
-      << (p.cell ? QString::number(*p.cell) : QString()) << p.printer << p.setId;
+      << (p.cell ? QString::number(*p.cell) : QString()) << p.printer << p.setId
+      << (p.moduleSizeMm ? QString::number(*p.moduleSizeMm) : QString())
+      << (page.isValid() ? mmText(page.heightMm) : QString())
+      << (page.isValid() ? mmText(page.moduleMm) : QString())
+      // Rows x columns, as the symbol sizes are named ("8x32").
+      << (page.modules.isValid()
+              ? QStringLiteral("%1x%2").arg(page.modules.height()).arg(page.modules.width())
+              : QString())
+      << (p.zplLabel ? p.zplFile : QString()) << optionalNumber(p.zplLabel)
+      << (label.isValid() ? mmText(label.widthMm) : QString())
+      << (label.isValid() ? mmText(label.heightMm) : QString())
+      << (label.isValid() ? QString::number(label.dotsPerModule) : QString());
     return f;
 }
 
@@ -108,25 +150,25 @@ QByteArray csvHeader()
     return QByteArray("\xEF\xBB\xBF") + csvLine(columns()).toUtf8();
 }
 
-QByteArray csvRow(const MarkerPlacement &placement)
+QByteArray csvRow(const MarkerPlacement &placement, const LabelGrid *labels)
 {
-    return csvLine(fields(placement)).toUtf8();
+    return csvLine(fields(placement, labels)).toUtf8();
 }
 
-QByteArray csv(const MarkerPlacements &placements)
+QByteArray csv(const MarkerPlacements &placements, const LabelGrid *labels)
 {
     QString text;
     text.reserve(64 + placements.size() * 120);
     text += csvLine(columns());
     for (const MarkerPlacement &p : placements)
-        text += csvLine(fields(p));
+        text += csvLine(fields(p, labels));
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-QJsonObject jsonObject(const MarkerPlacement &p)
+QJsonObject jsonObject(const MarkerPlacement &p, const LabelGrid *labels)
 {
     const QStringList keys = columns();
-    const QStringList f = fields(p);
+    const QStringList f = fields(p, labels);
     QJsonObject o;
     for (int i = 0; i < ColumnCount; ++i) {
         const QString &v = f.at(i);
@@ -136,6 +178,7 @@ QJsonObject jsonObject(const MarkerPlacement &p)
         }
         switch (i) {
         case Value: case Mode: case SymbolSize: case PngFile: case SvgFile: case Printer: case SetId:
+        case SymbolModulesText: case ZplFile:
             o.insert(keys.at(i), v);
             break;
         case ReadBackFlag:
@@ -156,9 +199,9 @@ QByteArray jsonHead()
     return "[";
 }
 
-QByteArray jsonRow(const MarkerPlacement &placement, bool first)
+QByteArray jsonRow(const MarkerPlacement &placement, bool first, const LabelGrid *labels)
 {
-    QByteArray one = QJsonDocument(QJsonArray{jsonObject(placement)}).toJson(QJsonDocument::Indented);
+    QByteArray one = QJsonDocument(QJsonArray{jsonObject(placement, labels)}).toJson(QJsonDocument::Indented);
     // "[\n" + the indented object + "\n]\n"
     one = one.mid(2, one.size() - 5);
     return (first ? "\n" : ",\n") + one;
@@ -169,11 +212,11 @@ QByteArray jsonTail()
     return "\n]\n";
 }
 
-QByteArray json(const MarkerPlacements &placements)
+QByteArray json(const MarkerPlacements &placements, const LabelGrid *labels)
 {
     QByteArray out = jsonHead();
     for (int i = 0; i < placements.size(); ++i)
-        out += jsonRow(placements.at(i), i == 0);
+        out += jsonRow(placements.at(i), i == 0, labels);
     return out + jsonTail();
 }
 

@@ -1,5 +1,6 @@
 #include "zplsink.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 
 #include "writefailure.h"
@@ -26,6 +27,8 @@ void ZplSink::add(OutputMarker &marker)
     }
     bytes += marker.label.size();
     ++labels;
+    marker.placement.zplFile = QFileInfo(intendedPath()).fileName();
+    marker.placement.zplLabel = labels;
 }
 
 bool ZplSink::end(QString *error)

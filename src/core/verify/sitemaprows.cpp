@@ -18,11 +18,16 @@ namespace SiteMapRows {
 
 namespace {
 
-enum Field { Value, SymbolSize, ModuleSize, Sheet, Cell, SetId, FieldCount };
+// StyleSide and ModuleMm came later: where the map has them, symbol_side_mm
+// is the printed side and the style's setting is StyleSide; before, it was
+// the setting.
+enum Field { Value, SymbolSize, ModuleSize, Sheet, Cell, SetId, StyleSide, ModuleMm, FieldCount };
 
-const char *const fieldNames[FieldCount] = {"value", "symbol_size", "symbol_side_mm", "sheet", "cell", "set_id"};
+const char *const fieldNames[FieldCount] = {"value", "symbol_size", "symbol_side_mm", "sheet", "cell",
+                                            "set_id", "style_symbol_side_mm", "module_mm"};
 // What maps written before called a field; none but the symbol's side.
-const char *const olderNames[FieldCount] = {nullptr, nullptr, "module_size", nullptr, nullptr, nullptr};
+const char *const olderNames[FieldCount] = {nullptr, nullptr, "module_size", nullptr, nullptr,
+                                            nullptr, nullptr, nullptr};
 
 bool namesField(int i, const QString &name)
 {
@@ -62,17 +67,30 @@ bool toMarker(const Fields &f, const QString &where, ExpectedMarker *m, QString 
                       .arg(where, f[SymbolSize]);
         return false;
     }
+    const bool printed = !f[StyleSide].trimmed().isEmpty();
     int *numbers[] = {&m->moduleSize, &m->sheet, &m->cell};
     for (int i = ModuleSize; i <= Cell; ++i) {
         int *to = numbers[i - ModuleSize];
         *to = 0;
+        const int from = i == ModuleSize && printed ? int(StyleSide) : i;
         if (i >= requiredFields && f[i].trimmed().isEmpty())
             continue;
-        if (!positiveWhole(f[i], to)) {
+        if (!positiveWhole(f[from], to)) {
             *reason = QCoreApplication::translate("PrintCheck", "%1：%2 “%3”不是正整数")
-                          .arg(where, QLatin1String(fieldNames[i]), f[i]);
+                          .arg(where, QLatin1String(fieldNames[from]), f[from]);
             return false;
         }
+    }
+    m->printedModuleMm = 0;
+    if (printed && !f[ModuleMm].trimmed().isEmpty()) {
+        bool ok = false;
+        const double mm = f[ModuleMm].trimmed().toDouble(&ok);
+        if (!ok || !(mm > 0) || mm > 1e6) {
+            *reason = QCoreApplication::translate("PrintCheck", "%1：%2 “%3”不是正数")
+                          .arg(where, QLatin1String(fieldNames[ModuleMm]), f[ModuleMm]);
+            return false;
+        }
+        m->printedModuleMm = mm;
     }
     return true;
 }

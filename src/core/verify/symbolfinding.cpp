@@ -127,7 +127,11 @@ MarkerFinding measured(const QImage &page, const ReadSymbol &symbol, const Expec
         return f;
     }
     const int moduleSize = e ? e->moduleSize : (set.isEmpty() ? 21 : set.markers().first().moduleSize);
-    describe(f, m.measure, symbolModules(m.encodeFormat), intendedModuleMm(moduleSize, m.encodeFormat), dpiX,
+    // A map that states what was printed is taken at its word.
+    const double moduleMm = e && e->printedModuleMm > 0 && e->encodeFormat == m.encodeFormat
+        ? e->printedModuleMm
+        : intendedModuleMm(moduleSize, m.encodeFormat);
+    describe(f, m.measure, symbolModules(m.encodeFormat), moduleMm, dpiX,
              dpiY, m.encodeFormat);
     if (!e)
         f.intendedModuleMm = unknownFigure, f.scaleX = f.scaleY = unknownFigure;
