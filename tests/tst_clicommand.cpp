@@ -358,7 +358,16 @@ private slots:
         QVERIFY(!fromWindow.isEmpty());
         QCOMPARE(fromTool, fromWindow);
         for (const QString &name : fromWindow) {
-            const bool same = readFile(windowDir.filePath(name)) == readFile(toolDir.filePath(name));
+            QByteArray fromWindowBytes = readFile(windowDir.filePath(name));
+            if (name.endsWith(QLatin1String(".json"))) {
+                // The window wrote the CSV map beside it, which the tool's one
+                // --map does not: the JSON names it, and is else the same.
+                const QByteArray csvMember =
+                    "\"map_csv\": \"map_" + saveStamp.toLatin1() + ".csv\",\n        ";
+                QVERIFY2(fromWindowBytes.contains(csvMember), fromWindowBytes.right(300).constData());
+                fromWindowBytes.replace(csvMember, "");
+            }
+            const bool same = fromWindowBytes == readFile(toolDir.filePath(name));
             if (!same && qEnvironmentVariableIsSet("QIRA_KEEP_DIFFERENCES")) {
                 QFile::copy(windowDir.filePath(name), "/tmp/diff-window-" + name);
                 QFile::copy(toolDir.filePath(name), "/tmp/diff-tool-" + name);

@@ -214,8 +214,8 @@ private slots:
         QJsonParseError parseError;
         const QJsonDocument doc = QJsonDocument::fromJson(SiteMapTable::json(set), &parseError);
         QCOMPARE(parseError.error, QJsonParseError::NoError);
-        QVERIFY(doc.isArray());
-        const QJsonArray rows = doc.array();
+        QVERIFY(doc.isObject());
+        const QJsonArray rows = doc.object().value("markers").toArray();
         QCOMPARE(rows.size(), set.size());
 
         const QStringList textColumns{"value", "mode", "symbol_size", "symbol_modules", "zpl_file", "png_file", "svg_file", "printer",
@@ -407,7 +407,9 @@ private slots:
         QCOMPARE(report.writtenPaths,
                  (QStringList{stem + ".csv", stem + ".json", stem + ".svg", stem + ".png"}));
         QCOMPARE(readAll(stem + ".csv"), SiteMapTable::csv(set));
-        QCOMPARE(readAll(stem + ".json"), SiteMapTable::json(set));
+        // Its tail names the table written before it.
+        QCOMPARE(readAll(stem + ".json"),
+                 SiteMapTable::json(set, {}, QJsonObject{{"map_csv", "map_2021-03-05-143210.csv"}}));
         // The plan's note on left-out labels names the table beside it.
         const SitePlanLayout layout = SitePlanLayout::make(set, "map_2021-03-05-143210.csv");
         QCOMPARE(readAll(stem + ".svg"), SitePlan::svg(layout));
@@ -431,7 +433,9 @@ private slots:
         QVERIFY(readRfc4180(QString::fromUtf8(readAll(stem + ".csv").mid(3)), &records));
         QCOMPARE(records.size(), set.size() + 1);
         QCOMPARE(records.first().at(17), QString("set_id"));
-        const QJsonArray rows = QJsonDocument::fromJson(readAll(stem + ".json")).array();
+        const QJsonObject map = QJsonDocument::fromJson(readAll(stem + ".json")).object();
+        QCOMPARE(map.value("set_id").toString(), id);
+        const QJsonArray rows = map.value("markers").toArray();
         QCOMPARE(rows.size(), set.size());
         for (int r = 0; r < set.size(); ++r) {
             QCOMPARE(records.at(r + 1).at(17), id);
@@ -463,7 +467,9 @@ private slots:
         const SaveReport second = saveMap(tmp.path(), set, "2021-03-05-143210");
         QCOMPARE(second.writtenPaths,
                  (QStringList{stem + "-4.csv", stem + "-2.json", stem + "-2.svg", stem + "-3.png"}));
-        QCOMPARE(readAll(stem + ".json"), SiteMapTable::json(set));
+        // The first JSON names the table by the name it got.
+        QCOMPARE(readAll(stem + ".json"),
+                 SiteMapTable::json(set, {}, QJsonObject{{"map_csv", "map_2021-03-05-143210-3.csv"}}));
         // No temporary file is left behind.
         QCOMPARE(entries(tmp.path()).size(), 4 + 2 + 2 + 3);
     }

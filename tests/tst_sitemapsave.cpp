@@ -345,7 +345,8 @@ private slots:
         QList<QStringList> records;
         QVERIFY(readRfc4180(QString::fromUtf8(readAll(out.filePath(maps.at(0))).mid(3)), &records));
         QCOMPARE(records.size(), rows.size() + 1);
-        const QJsonArray json = QJsonDocument::fromJson(readAll(out.filePath(maps.at(1)))).array();
+        const QJsonArray json =
+            QJsonDocument::fromJson(readAll(out.filePath(maps.at(1)))).object().value("markers").toArray();
         QCOMPARE(json.size(), rows.size());
         for (int i = 0; i < rows.size(); ++i) {
             const QStringList record = records.at(i + 1);

@@ -175,6 +175,10 @@
         <source>%1：%2 “%3”不是正数</source>
         <translation>%1: %2 &quot;%3&quot; is not a positive number</translation>
     </message>
+    <message>
+        <source>JSON 对象不是 qira-dmcode 场地图（缺少 format 或 markers 数组）</source>
+        <translation>the JSON object is not a qira-dmcode site map (no format or no markers array)</translation>
+    </message>
 </context>
 <context>
     <name>PrintCheckDialog</name>

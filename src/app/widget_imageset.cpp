@@ -101,6 +101,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     labelChoice->addTo(request, path, stamp);
     // The command line computes it the same way from the same values and style.
     request.setId = SetSave::setId(codeImages, codeImageNames, placements, activeParam);
+    request.style = activeParam;
     addSavePhases(*run, request, placements);
 
     // Each phase shows its own progress, as long saves always have.

@@ -310,6 +310,7 @@ bool CliRun::openOutputs()
     request.printer = options.printer;
     request.label = options.label;
     request.setId = setId;
+    request.style = options.style;
     const struct
     {
         const QString &given;

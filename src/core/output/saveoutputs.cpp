@@ -8,7 +8,9 @@
 #include "zplsink.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QFont>
 
 #include <algorithm>
@@ -75,14 +77,17 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         svgSink = sink.get();
         addSink(Stage::Files, std::move(sink));
     }
+    // The documents the JSON map names at its end, by then written.
+    std::vector<std::pair<const char *, const MarkerSink *>> documents;
     const OutputName &pdf = request.pdf;
     if (!pdf.isEmpty()) {
         MarkerPdf::DocumentInfo info;
         info.created = when;
         info.printer = request.printer;
         info.setId = request.setId;
-        addSink(Stage::Pdf, std::make_unique<MarkerPdfSink>(claimsFor(pdf.dir), pdf.pattern,
-                                                            pdf.stem, info));
+        auto sink = std::make_unique<MarkerPdfSink>(claimsFor(pdf.dir), pdf.pattern, pdf.stem, info);
+        documents.emplace_back("pdf", sink.get());
+        addSink(Stage::Pdf, std::move(sink));
     }
     const OutputName &sheets = request.sheets;
     if (!sheets.isEmpty()) {
@@ -90,12 +95,16 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         info.created = when;
         info.printer = request.printer;
         info.setId = request.setId;
-        addSink(Stage::Sheets, std::make_unique<SheetPdfSink>(claimsFor(sheets.dir),
-                                                              sheets.pattern, sheets.stem, info));
+        auto sink = std::make_unique<SheetPdfSink>(claimsFor(sheets.dir), sheets.pattern, sheets.stem,
+                                                   info);
+        documents.emplace_back("sheets", sink.get());
+        addSink(Stage::Sheets, std::move(sink));
     }
     if (!request.zpl.isEmpty()) {
-        addSink(Stage::Labels, std::make_unique<ZplSink>(claimsFor(request.zpl.dir),
-                                                         request.zpl.pattern, request.zpl.stem));
+        auto sink = std::make_unique<ZplSink>(claimsFor(request.zpl.dir), request.zpl.pattern,
+                                              request.zpl.stem);
+        documents.emplace_back("zpl", sink.get());
+        addSink(Stage::Labels, std::move(sink));
     }
     const std::pair<const OutputName *, SiteMapSink::Kind> maps[] = {
         {&request.mapCsv, SiteMapSink::Kind::Csv},
@@ -112,6 +121,30 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
                                                   m.first->pattern, m.first->stem);
         if (!request.zpl.isEmpty())
             sink->setLabels(request.label);
+        if (m.second == SiteMapSink::Kind::Json) {
+            SiteMapTable::JsonHeader header;
+            header.setId = request.setId;
+            header.style = request.style;
+            header.printer = request.printer;
+            if (!request.zpl.isEmpty())
+                header.labels = request.label;
+            sink->setJsonHeader(header);
+            const QString dir = m.first->dir;
+            sink->setFiles([documents, tables, dir] {
+                // Named from the map's directory; null for one not written.
+                const auto name = [&dir](const MarkerSink *s) {
+                    const QStringList &paths = s->report().writtenPaths;
+                    return paths.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                           : QJsonValue(QDir(dir).relativeFilePath(paths.constLast()));
+                };
+                QJsonObject files;
+                for (const auto &d : documents)
+                    files.insert(QLatin1String(d.first), name(d.second));
+                for (const MarkerSink *table : tables)
+                    files.insert(QStringLiteral("map_csv"), name(table));
+                return files;
+            });
+        }
         if (m.second == SiteMapSink::Kind::Csv || m.second == SiteMapSink::Kind::Json)
             tables.push_back(sink.get());
         else

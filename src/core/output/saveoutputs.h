@@ -8,8 +8,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "codeparam.h"
 #include "labelgrid.h"
 #include "markersink.h"
 #include "printerprofile.h"
@@ -58,6 +60,8 @@ struct OutputRequest
     // The set's id (SetIdentity) of the markers this save writes: on the
     // sheets, in both PDFs' keywords and in every row of the map. Empty: none.
     QString setId;
+    // The style the set was drawn in, for the JSON map's head; none: unknown.
+    std::optional<CodeParam> style;
 
     // The scale label in the operator's language and the font of texts
     // Helvetica lacks, as every save prints them.

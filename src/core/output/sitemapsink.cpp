@@ -14,8 +14,14 @@ SiteMapSink::SiteMapSink(FileClaims &claims, Kind kind, const QByteArray &patter
 {
     if (kind == Kind::Csv)
         put(SiteMapTable::csvHeader());
-    else if (kind == Kind::Json)
-        put(SiteMapTable::jsonHead());
+}
+
+bool SiteMapSink::putJsonHead()
+{
+    if (headWritten)
+        return true;
+    headWritten = true;
+    return put(SiteMapTable::jsonHead(jsonHeader));
 }
 
 bool SiteMapSink::put(const QByteArray &data)
@@ -41,6 +47,7 @@ void SiteMapSink::add(OutputMarker &marker)
         put(SiteMapTable::csvRow(marker.placement, labels ? &*labels : nullptr));
         break;
     case Kind::Json:
+        putJsonHead();
         put(SiteMapTable::jsonRow(marker.placement, rows == 0, labels ? &*labels : nullptr));
         break;
     case Kind::Plan:
@@ -55,7 +62,7 @@ bool SiteMapSink::end(QString *error)
 {
     bool ok = true;
     if (kind == Kind::Json) {
-        ok = put(SiteMapTable::jsonTail());
+        ok = putJsonHead() && put(SiteMapTable::jsonTail(files ? files() : QJsonObject()));
     } else if (draws()) {
         const SitePlanLayout layout =
             SitePlanLayout::make(planned, tableName ? tableName() : QString(), SitePlan::markerEdgeMm);

@@ -4,6 +4,9 @@
 #include "documentsink.h"
 #include "labelgrid.h"
 #include "placement.h"
+#include "sitemaptable.h"
+
+#include <QJsonObject>
 
 #include <optional>
 
@@ -25,6 +28,12 @@ public:
     // The label printer of the save's labels: rows of labelled markers get
     // what it prints.
     void setLabels(const LabelGrid &grid) { labels = grid; }
+    // The JSON map's head: written when the first marker comes (or at the
+    // end), so it may be given after construction.
+    void setJsonHeader(const SiteMapTable::JsonHeader &header) { jsonHeader = header; }
+    // The documents of the save written by the end, for the JSON map's tail.
+    using Files = std::function<QJsonObject()>;
+    void setFiles(Files files) { this->files = std::move(files); }
 
 protected:
     bool end(QString *error) override;
@@ -32,6 +41,7 @@ protected:
 
 private:
     bool put(const QByteArray &data);
+    bool putJsonHead();
 
     bool draws() const { return kind == Kind::Plan || kind == Kind::Overview; }
 
@@ -39,6 +49,9 @@ private:
     MarkerPlacements planned;   // the plan and the overview only
     TableName tableName;
     std::optional<LabelGrid> labels;
+    SiteMapTable::JsonHeader jsonHeader;
+    Files files;
+    bool headWritten = false;
     qint64 rows = 0;
     qint64 bytes = 0;
 };

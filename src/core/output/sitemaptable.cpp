@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "codeparam.h"
+#include "codeparamjson.h"
 #include "pagesymbol.h"
 #include "sitemaprows.h"
 
@@ -193,31 +194,90 @@ QJsonObject jsonObject(const MarkerPlacement &p, const LabelGrid *labels)
     return o;
 }
 
-// QJsonDocument's indented array, "[\n    {...},\n    {...}\n]\n", a row at a time.
-QByteArray jsonHead()
+namespace {
+
+// `"key": value` as QJsonDocument indents it inside an object.
+QByteArray member(const QString &key, const QJsonValue &value)
 {
-    return "[";
+    QByteArray one = QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Indented);
+    // "{\n" + the member + "\n}\n"
+    return one.mid(2, one.size() - 5);
+}
+
+QJsonValue optionalText(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+} // namespace
+
+QByteArray jsonHead(const JsonHeader &h)
+{
+    const QJsonObject units{{QStringLiteral("length"), QStringLiteral("mm")},
+                            {QStringLiteral("angle"), QStringLiteral("deg")},
+                            {QStringLiteral("x_m/y_m"), QStringLiteral("m")},
+                            {QStringLiteral("theta_rad"), QStringLiteral("rad")}};
+    // As the modes place markers: whole mm of the coordinates the values
+    // encode, y up, the layout's heading counter-clockwise. The tool knows
+    // no compass: east and north are the site's +x and +y.
+    const QJsonObject frame{
+        {QStringLiteral("x"), QStringLiteral("+x of the site's coordinates (east/right on the plan)")},
+        {QStringLiteral("y"), QStringLiteral("+y, 90 degrees counter-clockwise from +x (north/up on the plan)")},
+        {QStringLiteral("angle"),
+         QStringLiteral("the layout's heading (grid turn, cross angle), counter-clockwise from +x")},
+        {QStringLiteral("origin"), QStringLiteral("the (0, 0) of the coordinates the values encode")},
+        {QStringLiteral("position"), QStringLiteral("the marker's centre")},
+        {QStringLiteral("rack_row"), QStringLiteral("x holds the row's value; y is null")}};
+    QJsonValue style = QJsonValue::Null;
+    if (h.style)
+        style = QJsonDocument::fromJson(CodeParamJson::toJson(*h.style)).object();
+    QJsonValue printer = QJsonValue::Null;
+    if (h.printer.isCalibrated())
+        printer = QJsonObject{{QStringLiteral("name"), h.printer.name},
+                              {QStringLiteral("scale_x"), h.printer.scaleX},
+                              {QStringLiteral("scale_y"), h.printer.scaleY},
+                              {QStringLiteral("measured"), optionalText(h.printer.measured)}};
+    QJsonValue labels = QJsonValue::Null;
+    if (h.labels)
+        labels = QJsonObject{{QStringLiteral("dpi"), h.labels->dpi},
+                             {QStringLiteral("width_mm"), h.labels->widthMm},
+                             {QStringLiteral("height_mm"), h.labels->heightMm}};
+    QByteArray out = "{\n";
+    const std::pair<const char *, QJsonValue> head[] = {
+        {"format", QStringLiteral("qira-dmcode site map")},
+        {"version", 2},
+        {"units", units},
+        {"frame", frame},
+        {"set_id", optionalText(h.setId)},
+        {"style", style},
+        {"printer", printer},
+        {"labels", labels}};
+    for (const auto &m : head)
+        out += member(QLatin1String(m.first), m.second) + ",\n";
+    return out + "    \"markers\": [";
 }
 
 QByteArray jsonRow(const MarkerPlacement &placement, bool first, const LabelGrid *labels)
 {
-    QByteArray one = QJsonDocument(QJsonArray{jsonObject(placement, labels)}).toJson(QJsonDocument::Indented);
-    // "[\n" + the indented object + "\n]\n"
-    one = one.mid(2, one.size() - 5);
+    const QJsonObject inArray{{QStringLiteral("m"), QJsonArray{jsonObject(placement, labels)}}};
+    QByteArray one = QJsonDocument(inArray).toJson(QJsonDocument::Indented);
+    // "{\n    \"m\": [\n" + the object indented twice + "\n    ]\n}\n"
+    one = one.mid(14, one.size() - 14 - 9);
     return (first ? "\n" : ",\n") + one;
 }
 
-QByteArray jsonTail()
+QByteArray jsonTail(const QJsonObject &files)
 {
-    return "\n]\n";
+    return "\n    ],\n" + member(QStringLiteral("files"), files) + "\n}\n";
 }
 
-QByteArray json(const MarkerPlacements &placements, const LabelGrid *labels)
+QByteArray json(const MarkerPlacements &placements, const JsonHeader &header, const QJsonObject &files,
+                const LabelGrid *labels)
 {
-    QByteArray out = jsonHead();
+    QByteArray out = jsonHead(header);
     for (int i = 0; i < placements.size(); ++i)
         out += jsonRow(placements.at(i), i == 0, labels);
-    return out + jsonTail();
+    return out + jsonTail(files);
 }
 
 } // namespace SiteMapTable

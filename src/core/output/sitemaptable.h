@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "codeparam.h"
 #include "labelgrid.h"
+#include "printerprofile.h"
+
+#include <optional>
 #include "placement.h"
 
 // The site map as a table: one row per marker in set order, the same columns
@@ -42,15 +46,28 @@ QByteArray csvRow(const MarkerPlacement &placement, const LabelGrid *labels = nu
 // One row of the JSON file.
 QJsonObject jsonObject(const MarkerPlacement &placement, const LabelGrid *labels = nullptr);
 
-// An array of objects keyed by the columns: numbers as numbers, the read-back
-// flag as a boolean, empty fields as null.
-QByteArray json(const MarkerPlacements &placements, const LabelGrid *labels = nullptr);
+// What the JSON map says before its markers.
+struct JsonHeader
+{
+    QString setId;                   // empty: null
+    std::optional<CodeParam> style;  // the save's style (a style file's fields); none: null
+    PrinterProfile printer;          // not calibrated: null
+    std::optional<LabelGrid> labels; // the label printer, when the save writes labels
+};
+
+// The JSON map (version 2): an object of "format", "version", "units",
+// "frame", "set_id", "style", "printer", "labels", then "markers" (an array
+// of objects keyed by the columns: numbers as numbers, the read-back flag as
+// a boolean, empty fields as null) and last "files" (the save's documents
+// as the map knows them by its end).
+QByteArray json(const MarkerPlacements &placements, const JsonHeader &header = {},
+                const QJsonObject &files = {}, const LabelGrid *labels = nullptr);
 
 // The JSON file in pieces, for writers that stream it: the head, one row
 // per marker (`first` for the first one), the tail; joined they are json().
-QByteArray jsonHead();
+QByteArray jsonHead(const JsonHeader &header);
 QByteArray jsonRow(const MarkerPlacement &placement, bool first, const LabelGrid *labels = nullptr);
-QByteArray jsonTail();
+QByteArray jsonTail(const QJsonObject &files);
 
 // "1500" -> "1.5", "-49" -> "-0.049": a whole number of millimetres in metres.
 QString metresText(qint64 mm);

@@ -273,11 +273,24 @@ bool readJson(const QByteArray &file, QVector<ExpectedMarker> *markers, QStringL
                       .arg(error.errorString());
         return false;
     }
-    if (!doc.isArray()) {
+    // Version 2 and later: an object with its rows under "markers"; before,
+    // the bare array of rows.
+    QJsonArray rows;
+    if (doc.isObject()) {
+        const QJsonObject map = doc.object();
+        if (map.value(QLatin1String("format")).toString() != QLatin1String("qira-dmcode site map")
+            || !map.value(QLatin1String("markers")).isArray()) {
+            *reason = QCoreApplication::translate("PrintCheck",
+                                                  "JSON 对象不是 qira-dmcode 场地图（缺少 format 或 markers 数组）");
+            return false;
+        }
+        rows = map.value(QLatin1String("markers")).toArray();
+    } else if (doc.isArray()) {
+        rows = doc.array();
+    } else {
         *reason = QCoreApplication::translate("PrintCheck", "JSON 文件不是对象的数组");
         return false;
     }
-    const QJsonArray rows = doc.array();
     markers->reserve(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const QString where = QCoreApplication::translate("PrintCheck", "第 %1 项").arg(r + 1);

@@ -13,7 +13,8 @@
 // again (columns in any order, others beside them, LF line ends).
 namespace SiteMapRows {
 
-// CSV (RFC 4180, a header row) or, when it starts with '[', JSON. False
+// CSV (RFC 4180, a header row) or, when it starts with "{" (version 2: an
+// object with "format" and "markers") or "[" (the bare array before), JSON. False
 // with a translated reason that names the line or entry. `setIds` gets the
 // distinct `set_id`s of the rows in the order they first come (none for a
 // map without the column).
