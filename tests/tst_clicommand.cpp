@@ -148,7 +148,8 @@ private slots:
                                            << QStringList{"--pdf", "m_STAMP.pdf", "--sheets", "sheets_STAMP.pdf"};
         QTest::newRow("all") << QList<bool>{true, true, true, true, true} << 0
                              << QStringList{"--png", "--svg", "--pdf", "m_STAMP.pdf", "--sheets",
-                                            "sheets_STAMP.pdf", "--map", "map_STAMP.csv"};
+                                            "sheets_STAMP.pdf", "--map", "map_STAMP.csv", "--plan",
+                                            "map_STAMP.svg"};
         // The tool's own resolution goes without saying.
         QTest::newRow("ZPL only, 203 dpi") << QList<bool>{false, false, false, false, false} << 203
                                            << QStringList{"--zpl", "labels_STAMP.zpl"};
@@ -156,7 +157,7 @@ private slots:
                                               << QStringList{"--png", "--zpl", "labels_STAMP.zpl",
                                                              "--printer-dpi", "600"};
         QTest::newRow("map and ZPL, 300 dpi") << QList<bool>{false, false, false, false, true} << 300
-                                              << QStringList{"--map", "map_STAMP.csv", "--zpl",
+                                              << QStringList{"--map", "map_STAMP.csv", "--plan", "map_STAMP.svg", "--zpl",
                                                              "labels_STAMP.zpl", "--printer-dpi", "300"};
     }
 
@@ -301,6 +302,8 @@ private slots:
         QTest::newRow("A4 sheets") << "sheets_*.pdf" << "csv";
         QTest::newRow("site map CSV") << "map_*.csv" << "csv";
         QTest::newRow("site map JSON") << "map_*.json" << "json";
+        QTest::newRow("site plan SVG") << "map_*.svg" << "csv";
+        QTest::newRow("site plan overview") << "map_*.png" << "csv";
         QTest::newRow("ZPL labels") << "labels_*.zpl" << "csv";
     }
     void windowSaveEqualsTheTool()

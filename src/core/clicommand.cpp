@@ -119,8 +119,10 @@ QStringList outputArguments(const QString &dir, const QString &stamp, bool png, 
         args << QStringLiteral("--pdf") << named(OutputNames::pdfPattern);
     if (sheets)
         args << QStringLiteral("--sheets") << named(OutputNames::sheetsPattern);
+    // The window's site map comes with its plan and the plan's overview.
     if (map)
-        args << QStringLiteral("--map") << named(OutputNames::mapCsvPattern);
+        args << QStringLiteral("--map") << named(OutputNames::mapCsvPattern)
+             << QStringLiteral("--plan") << named(OutputNames::planPattern);
     return args;
 }
 
