@@ -135,7 +135,7 @@ private slots:
     // still writes something, as the tool insists.
     void saveBoxesBecomeOutputs_data()
     {
-        QTest::addColumn<QList<bool>>("boxes");   // PNG, SVG, PDF, A4 sheets, site map
+        QTest::addColumn<QList<bool>>("boxes");   // PNG, SVG, PDF, A4 sheets, site map[, LIF]
         QTest::addColumn<int>("zplDpi");           // 0: ZPL not ticked
         QTest::addColumn<QStringList>("outputs");
 
@@ -150,6 +150,11 @@ private slots:
                              << QStringList{"--png", "--svg", "--pdf", "m_STAMP.pdf", "--sheets",
                                             "sheets_STAMP.pdf", "--map", "map_STAMP.csv", "--plan",
                                             "map_STAMP.svg"};
+        QTest::newRow("LIF only") << QList<bool>{false, false, false, false, false, true} << 0
+                                  << QStringList{"--lif", "lif_STAMP.json"};
+        QTest::newRow("map and LIF") << QList<bool>{false, false, false, false, true, true} << 0
+                                     << QStringList{"--map", "map_STAMP.csv", "--plan", "map_STAMP.svg",
+                                                    "--lif", "lif_STAMP.json"};
         // The tool's own resolution goes without saying.
         QTest::newRow("ZPL only, 203 dpi") << QList<bool>{false, false, false, false, false} << 203
                                            << QStringList{"--zpl", "labels_STAMP.zpl"};
@@ -173,6 +178,7 @@ private slots:
         ui->checkBoxSavePDFImg->setChecked(boxes.at(2));
         ui->checkBoxSaveSheets->setChecked(boxes.at(3));
         ui->checkBoxSaveSiteMap->setChecked(boxes.at(4));
+        ui->checkBoxLif->setChecked(boxes.value(5, false));
         ui->checkBoxZpl->setChecked(zplDpi > 0);
         if (zplDpi > 0)
             ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(zplDpi));
@@ -304,6 +310,7 @@ private slots:
         QTest::newRow("site map JSON") << "map_*.json" << "json";
         QTest::newRow("site plan SVG") << "map_*.svg" << "csv";
         QTest::newRow("site plan overview") << "map_*.png" << "csv";
+        QTest::newRow("LIF layout") << "lif_*.json" << "csv";
         QTest::newRow("ZPL labels") << "labels_*.zpl" << "csv";
     }
     void windowSaveEqualsTheTool()
@@ -321,7 +328,8 @@ private slots:
         QCOMPARE(access(w).codeImages.size(), 6);
         Ui::Widget *ui = access(w).ui;
         for (QCheckBox *box : {ui->checkBoxSavePNGImg, ui->checkBoxSaveSVGImg, ui->checkBoxSavePDFImg,
-                               ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap, ui->checkBoxZpl})
+                               ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap, ui->checkBoxZpl,
+                               ui->checkBoxLif})
             box->setChecked(true);
         ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(300));
 

@@ -15,7 +15,6 @@
 #include "writefailure.h"
 #include "zpllabel.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QDir>
@@ -329,7 +328,6 @@ bool CliRun::openOutputs()
     request.setId = setId;
     request.lifOptions.mapId = options.lifMapId;
     request.lifOptions.vehicleType = options.lifVehicleType;
-    request.lifOptions.creator = QStringLiteral("qira-dmcode %1").arg(QCoreApplication::applicationVersion());
     if (options.lifGridEdges) {
         auto grid = std::make_shared<LifGrid>();
         grid->first = first;

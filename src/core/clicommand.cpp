@@ -104,7 +104,7 @@ QStringList styleArguments(const CodeParam &style)
 }
 
 QStringList outputArguments(const QString &dir, const QString &stamp, bool png, bool svg,
-                            bool pdf, bool sheets, bool map)
+                            bool pdf, bool sheets, bool map, bool lif)
 {
     // The window's own names; OutputNames' patterns hold the directory too.
     const auto named = [&stamp](const char *pattern) {
@@ -123,6 +123,8 @@ QStringList outputArguments(const QString &dir, const QString &stamp, bool png, 
     if (map)
         args << QStringLiteral("--map") << named(OutputNames::mapCsvPattern)
              << QStringLiteral("--plan") << named(OutputNames::planPattern);
+    if (lif)
+        args << QStringLiteral("--lif") << named(OutputNames::lifPattern);
     return args;
 }
 

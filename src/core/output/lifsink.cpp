@@ -4,7 +4,6 @@
 #include "liflayout.h"
 #include "writefailure.h"
 
-#include <QCoreApplication>
 #include <QIODevice>
 
 LifSink::LifSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
@@ -12,13 +11,13 @@ LifSink::LifSink(FileClaims &claims, const QByteArray &pattern, const QString &s
     : DocumentSink(claims, pattern, stem), options(options)
 {
     LifLayout::Head h;
-    h.projectId = setId.isEmpty() ? stem : setId;
-    h.creator = options.creator.isEmpty()
-        ? QStringLiteral("qira-dmcode %1").arg(QCoreApplication::applicationVersion())
-        : options.creator;
+    // The file's own base name, "lif_<stamp>" or the one the command line gave.
+    const QString name = title();
+    h.projectId = setId.isEmpty() ? name : setId;
+    h.creator = options.creator.isEmpty() ? QStringLiteral("qira-dmcode " QIRA_VERSION) : options.creator;
     h.exported = created;
     h.layoutId = h.projectId;
-    h.layoutName = stem;
+    h.layoutName = name;
     put(LifLayout::head(h));
 }
 

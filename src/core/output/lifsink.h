@@ -26,7 +26,7 @@ struct LifOptions
 {
     QString mapId = QStringLiteral("floor");
     QString vehicleType = QStringLiteral("default");
-    QString creator;   // empty: "qira-dmcode <the application's version>"
+    QString creator;   // empty: "qira-dmcode <the project's version>"
     std::shared_ptr<const LifGrid> grid;   // none: no edges
 };
 
