@@ -208,7 +208,8 @@ private slots:
             << "--set: style field \"assistLineLength\" must be from 1 to 1000, not 0";
         QTest::newRow("nothing to write")
             << words("values X1 --force")
-            << "nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, --zpl FILE or --map FILE";
+            << "nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, --zpl FILE, --map FILE, "
+               "--plan FILE or --lif FILE";
         QTest::newRow("a resolution of no label printer")
             << words("values X1 --zpl l.zpl --printer-dpi 250")
             << "--printer-dpi takes 203, 300 or 600, not \"250\"";

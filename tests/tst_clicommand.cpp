@@ -139,7 +139,7 @@ private slots:
     // still writes something, as the tool insists.
     void saveBoxesBecomeOutputs_data()
     {
-        QTest::addColumn<QList<bool>>("boxes");   // PNG, SVG, PDF, A4 sheets, site map
+        QTest::addColumn<QList<bool>>("boxes");   // PNG, SVG, PDF, A4 sheets, site map[, LIF]
         QTest::addColumn<int>("zplDpi");           // 0: ZPL not ticked
         QTest::addColumn<QStringList>("outputs");
 
@@ -152,7 +152,13 @@ private slots:
                                            << QStringList{"--pdf", "m_STAMP.pdf", "--sheets", "sheets_STAMP.pdf"};
         QTest::newRow("all") << QList<bool>{true, true, true, true, true} << 0
                              << QStringList{"--png", "--svg", "--pdf", "m_STAMP.pdf", "--sheets",
-                                            "sheets_STAMP.pdf", "--map", "map_STAMP.csv"};
+                                            "sheets_STAMP.pdf", "--map", "map_STAMP.csv", "--plan",
+                                            "map_STAMP.svg"};
+        QTest::newRow("LIF only") << QList<bool>{false, false, false, false, false, true} << 0
+                                  << QStringList{"--lif", "lif_STAMP.json"};
+        QTest::newRow("map and LIF") << QList<bool>{false, false, false, false, true, true} << 0
+                                     << QStringList{"--map", "map_STAMP.csv", "--plan", "map_STAMP.svg",
+                                                    "--lif", "lif_STAMP.json"};
         // The tool's own resolution goes without saying.
         QTest::newRow("ZPL only, 203 dpi") << QList<bool>{false, false, false, false, false} << 203
                                            << QStringList{"--zpl", "labels_STAMP.zpl"};
@@ -160,7 +166,7 @@ private slots:
                                               << QStringList{"--png", "--zpl", "labels_STAMP.zpl",
                                                              "--printer-dpi", "600"};
         QTest::newRow("map and ZPL, 300 dpi") << QList<bool>{false, false, false, false, true} << 300
-                                              << QStringList{"--map", "map_STAMP.csv", "--zpl",
+                                              << QStringList{"--map", "map_STAMP.csv", "--plan", "map_STAMP.svg", "--zpl",
                                                              "labels_STAMP.zpl", "--printer-dpi", "300"};
     }
 
@@ -176,6 +182,7 @@ private slots:
         ui->checkBoxSavePDFImg->setChecked(boxes.at(2));
         ui->checkBoxSaveSheets->setChecked(boxes.at(3));
         ui->checkBoxSaveSiteMap->setChecked(boxes.at(4));
+        ui->checkBoxLif->setChecked(boxes.value(5, false));
         ui->checkBoxZpl->setChecked(zplDpi > 0);
         if (zplDpi > 0)
             ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(zplDpi));
@@ -308,6 +315,9 @@ private slots:
         QTest::newRow("A4 sheets") << "sheets_*.pdf" << "csv";
         QTest::newRow("site map CSV") << "map_*.csv" << "csv";
         QTest::newRow("site map JSON") << "map_*.json" << "json";
+        QTest::newRow("site plan SVG") << "map_*.svg" << "csv";
+        QTest::newRow("site plan overview") << "map_*.png" << "csv";
+        QTest::newRow("LIF layout") << "lif_*.json" << "csv";
         QTest::newRow("ZPL labels") << "labels_*.zpl" << "csv";
     }
     void windowSaveEqualsTheTool()
@@ -325,7 +335,8 @@ private slots:
         QCOMPARE(access(w).codeImages.size(), 6);
         Ui::Widget *ui = access(w).ui;
         for (QCheckBox *box : {ui->checkBoxSavePNGImg, ui->checkBoxSaveSVGImg, ui->checkBoxSavePDFImg,
-                               ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap, ui->checkBoxZpl})
+                               ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap, ui->checkBoxZpl,
+                               ui->checkBoxLif})
             box->setChecked(true);
         ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(300));
 

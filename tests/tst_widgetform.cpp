@@ -239,6 +239,8 @@ private slots:
             text(QStringLiteral("坐标表"), {{"checked", false}}));
         row("checkBoxSaveSheets", "QCheckBox", "Widget", at(561, 718, 100, 29),
             text(QStringLiteral("A4 拼版"), {{"checked", false}}));
+        row("checkBoxLif", "QCheckBox", "Widget", at(396, 720, 52, 27),
+            text(QStringLiteral("LIF"), {{"checked", false}}));
         row("pushButtonTransformLanuage", "QPushButton", "Widget", at(1040, 0, 41, 41),
             text(QString(), {{"iconSize", QSize(40, 40)}, {"autoExclusive", false}}));
         row("pushButtonCommandLine", "QPushButton", "Widget", at(551, 3, 110, 26),

@@ -1544,5 +1544,13 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
         <source>%1 个标记是斜着拍到的：轴向和网格不均匀度未评级</source>
         <translation>%1 markers seen at an angle: axial and grid non-uniformity not graded</translation>
     </message>
+    <message>
+        <source>同时保存 VDA LIF 布局 lif_&lt;时间&gt;.json：每个有位置的二维码一个节点，位置以米为单位</source>
+        <translation>Also save a VDA LIF layout lif_&lt;stamp&gt;.json: one node per marker with a position, in metres</translation>
+    </message>
+    <message>
+        <source>LIF</source>
+        <translation>LIF</translation>
+    </message>
 </context>
 </TS>

@@ -39,11 +39,12 @@ QStringList Widget::commandLineArguments(const QString &stamp) const
     const bool pdf = ui->checkBoxSavePDFImg->isChecked();
     const bool sheets = ui->checkBoxSaveSheets->isChecked();
     const bool map = ui->checkBoxSaveSiteMap->isChecked();
+    const bool lif = ui->checkBoxLif->isChecked();
     // Absolute, so that the command runs as shown from any directory.
     const QString dir = QDir::toNativeSeparators(
         QDir(lastSaveDirectory.isEmpty() ? QDir::currentPath() : lastSaveDirectory).absolutePath());
     return CliCommand::withOptions(
-        args, style + CliCommand::outputArguments(dir, stamp, png, svg, pdf, sheets, map)
+        args, style + CliCommand::outputArguments(dir, stamp, png, svg, pdf, sheets, map, lif)
                   + labelChoice->commandLineArguments(stamp));
 }
 

@@ -55,6 +55,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     }
     // Asking for a directory and then writing nothing would look like success.
     const bool siteMap = ui->checkBoxSaveSiteMap->isChecked();
+    const bool lif = ui->checkBoxLif->isChecked();
     const bool sheets = ui->checkBoxSaveSheets->isChecked();
     if (!anySaveOutputChosen()) {
         QMessageBox::information(this, tr("信息"),
@@ -86,8 +87,8 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     MarkerPlacements placements = setPlacements();
     for (MarkerPlacement &p : placements)
         p.printer = printer.name;
-    // Before anything is written: a robot map needs every code once.
-    if (siteMap && !confirmSiteMapDuplicates(placements))
+    // Before anything is written: a robot map (and a LIF layout's node ids) needs every code once.
+    if ((siteMap || lif) && !confirmSiteMapDuplicates(placements))
         return;
 
     auto *run = new SaveRun(this);
@@ -96,7 +97,8 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     const QString stamp = OutputNames::stamp(QDateTime::currentDateTime());
     OutputRequest request = OutputRequest::window(path, stamp, ui->checkBoxSavePNGImg->isChecked(),
                                                   ui->checkBoxSaveSVGImg->isChecked(),
-                                                  ui->checkBoxSavePDFImg->isChecked(), sheets, siteMap);
+                                                  ui->checkBoxSavePDFImg->isChecked(), sheets, siteMap,
+                                                  lif);
     request.printer = printer;
     labelChoice->addTo(request, path, stamp);
     // The command line computes it the same way from the same values and style.

@@ -8,7 +8,8 @@ bool Widget::anySaveOutputChosen() const
 {
     return ui->checkBoxSavePNGImg->isChecked() || ui->checkBoxSaveSVGImg->isChecked()
         || ui->checkBoxSavePDFImg->isChecked() || ui->checkBoxSaveSheets->isChecked()
-        || ui->checkBoxSaveSiteMap->isChecked() || labelChoice->isChosen();
+        || ui->checkBoxSaveSiteMap->isChecked() || ui->checkBoxLif->isChecked()
+        || labelChoice->isChosen();
 }
 
 // The record the current tab draws in, edits included (activeParam only

@@ -161,6 +161,26 @@ CliOptions parseOrThrow(const QStringList &args)
             o.sheetsFile = fileInOut(t);
         } else if (t.name == QLatin1String("--zpl")) {
             o.zplFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--plan")) {
+            o.planFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--lif")) {
+            o.lifFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--lif-map-id")) {
+            o.lifDetailGiven = true;
+            o.lifMapId = t.value;
+            if (o.lifMapId.isEmpty())
+                fail(QStringLiteral("--lif-map-id needs an id"));
+        } else if (t.name == QLatin1String("--lif-vehicle-type")) {
+            o.lifDetailGiven = true;
+            o.lifVehicleType = t.value;
+            if (o.lifVehicleType.isEmpty())
+                fail(QStringLiteral("--lif-vehicle-type needs an id"));
+        } else if (t.name == QLatin1String("--lif-edges")) {
+            o.lifDetailGiven = true;
+            if (t.value == QLatin1String("grid"))
+                o.lifGridEdges = true;
+            else if (t.value != QLatin1String("none"))
+                fail(QStringLiteral("--lif-edges takes none or grid, not \"%1\"").arg(t.value));
         } else if (t.name == QLatin1String("--printer-dpi")) {
             o.labelGiven = true;
             bool ok = false;
@@ -336,6 +356,9 @@ CliOptions parseOrThrow(const QStringList &args)
         refuse(!o.pdfFile.isEmpty(), "--pdf");
         refuse(!o.sheetsFile.isEmpty(), "--sheets");
         refuse(!o.zplFile.isEmpty(), "--zpl");
+        refuse(!o.planFile.isEmpty(), "--plan");
+        refuse(!o.lifFile.isEmpty(), "--lif");
+        refuse(o.lifDetailGiven, "--lif-map-id, --lif-vehicle-type or --lif-edges");
         refuse(o.labelGiven, "--printer-dpi or --label-size");
         refuse(!o.stamp.isEmpty(), "--stamp");
         refuse(o.force, "--force");
@@ -454,9 +477,14 @@ CliOptions parseOrThrow(const QStringList &args)
     refuse(annotateGiven, "--annotate");
     refuse(partialGiven, "--partial");
     if (!o.png && !o.svg && o.pdfFile.isEmpty() && o.sheetsFile.isEmpty() && o.mapFile.isEmpty()
-        && o.zplFile.isEmpty())
+        && o.zplFile.isEmpty() && o.planFile.isEmpty() && o.lifFile.isEmpty())
         fail(QStringLiteral("nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, "
-                            "--zpl FILE or --map FILE"));
+                            "--zpl FILE, --map FILE, --plan FILE or --lif FILE"));
+    if (o.lifDetailGiven && o.lifFile.isEmpty())
+        fail(QStringLiteral("--lif-map-id, --lif-vehicle-type and --lif-edges need --lif FILE"));
+    // Edges follow the grid's own rows and columns; other modes have none.
+    if (o.lifGridEdges && o.mode != CliOptions::Mode::Grid)
+        fail(QStringLiteral("--lif-edges grid needs the grid mode"));
     if (o.labelGiven && o.zplFile.isEmpty())
         fail(QStringLiteral("--printer-dpi and --label-size need --zpl FILE"));
     if (!o.printerFile.isEmpty()) {

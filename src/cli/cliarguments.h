@@ -37,6 +37,12 @@ struct CliOptions
     QString pdfFile;         // as given; a relative one lies inside outDir
     QString sheetsFile;      // the A4 sheets; as pdfFile
     QString mapFile;         // as pdfFile
+    QString planFile;        // the plan (SVG), its overview beside it as .png; as pdfFile
+    QString lifFile;         // the VDA LIF layout; as pdfFile
+    QString lifMapId = QStringLiteral("floor");
+    QString lifVehicleType = QStringLiteral("default");
+    bool lifGridEdges = false;   // --lif-edges grid
+    bool lifDetailGiven = false; // any --lif-* option (they need --lif FILE)
     QString zplFile;         // the label printer file; as pdfFile
     LabelGrid label;         // --printer-dpi, --label-size
     bool labelGiven = false; // either of them given (--print-style then shows the label's figures)

@@ -16,6 +16,7 @@
 #include "zpllabel.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -187,6 +188,10 @@ bool CliRun::fitsFreeSpace(const CodeRunSource &source)
         perMarker += png + pageOverhead;
     if (!options.mapFile.isEmpty())
         perMarker += mapRowBytes;
+    if (!options.planFile.isEmpty())
+        perMarker += 2 * mapRowBytes;
+    if (!options.lifFile.isEmpty())
+        perMarker += (options.lifGridEdges ? 3 : 1) * mapRowBytes;
     if (!options.zplFile.isEmpty())
         perMarker += measureLabelBytes(firstCodes, options.style, options.label) + pageOverhead;
     const QStorageInfo volume(outDir);
@@ -221,9 +226,20 @@ void CliRun::forEachValue(const CodeRunSource &source,
     *complete = read.status == CsvCodeReader::Status::Read;
 }
 
+QString CliRun::overviewFile() const
+{
+    // Beside the plan, under the plan's name.
+    if (options.planFile.isEmpty())
+        return QString();
+    const QFileInfo plan(options.planFile);
+    const QString name = plan.completeBaseName() + QStringLiteral(".png");
+    return plan.path() == QLatin1String(".") ? name : QDir(plan.path()).filePath(name);
+}
+
 bool CliRun::needsSetId() const
 {
-    return !options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty() || !options.mapFile.isEmpty();
+    return !options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty() || !options.mapFile.isEmpty()
+        || !options.planFile.isEmpty() || !options.lifFile.isEmpty();
 }
 
 bool CliRun::valuesAreUnique(const CodeRunSource &source)
@@ -311,6 +327,20 @@ bool CliRun::openOutputs()
     request.label = options.label;
     request.setId = setId;
     request.style = options.style;
+    request.lifOptions.mapId = options.lifMapId;
+    request.lifOptions.vehicleType = options.lifVehicleType;
+    if (options.lifGridEdges) {
+        auto grid = std::make_shared<LifGrid>();
+        grid->first = first;
+        grid->xCount = qMax(0, options.grid.xCount);
+        grid->yCount = qMax(0, options.grid.yCount);
+        // The values the run gives its grid places.
+        const CodeRunSource values = CodeRunSource::groundGrid(
+            options.grid, options.letters.left(1), options.letters.mid(1, 1), options.rotation);
+        grid->nodeId = [values](qint64 place) { return values.at(place).value; };
+        request.lifOptions.grid = grid;
+    }
+    const QString overview = overviewFile();
     const struct
     {
         const QString &given;
@@ -323,7 +353,10 @@ bool CliRun::openOutputs()
                       options.mapFile.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
                           ? &request.mapJson
                           : &request.mapCsv,
-                      "--map"}};
+                      "--map"},
+                     {options.planFile, &request.plan, "--plan"},
+                     {overview, &request.overview, "--plan"},
+                     {options.lifFile, &request.lif, "--lif"}};
     for (const auto &d : documents) {
         if (d.given.isEmpty())
             continue;
@@ -342,6 +375,11 @@ bool CliRun::openOutputs()
         return false;
     }
     outputs->setListsMarkerFiles(false);
+    outputs->setUnplacedNotice([this](const MarkerPlacement &p) {
+        // The first few by value, the rest counted.
+        if (++unplaced <= 10)
+            message(QStringLiteral("--lif: \"%1\" has no floor position; it has no node").arg(p.value));
+    });
     outputs->setFailureNotice([this](const QString &path, const QString &reason) {
         message(QStringLiteral("\"%1\" not written: %2").arg(CliText::path(path), reason));
         ++failedFiles;
@@ -427,14 +465,33 @@ CliRun::Status CliRun::exec()
     } documents[] = {{options.pdfFile, SaveOutputs::Stage::Pdf, "--pdf"},
                      {options.sheetsFile, SaveOutputs::Stage::Sheets, "--sheets"},
                      {options.zplFile, SaveOutputs::Stage::Labels, "--zpl"},
-                     {options.mapFile, SaveOutputs::Stage::Map, "--map"}};
+                     {options.mapFile, SaveOutputs::Stage::Map, "--map"},
+                     {options.planFile, SaveOutputs::Stage::Map, "--plan"},
+                     {overviewFile(), SaveOutputs::Stage::Map, "--plan"},
+                     {options.lifFile, SaveOutputs::Stage::Map, "--lif"}};
     for (const auto &d : documents) {
-        const QStringList paths = outputs->report(d.stage).writtenPaths;
-        const QString asked = QFileInfo(QDir(outDir).filePath(d.given)).fileName();
-        if (!d.given.isEmpty() && !paths.isEmpty() && QFileInfo(paths.first()).fileName() != asked)
-            message(QStringLiteral("%1: \"%2\" exists; wrote \"%3\"")
-                        .arg(QLatin1String(d.what), d.given, CliText::path(paths.first())));
+        if (d.given.isEmpty())
+            continue;
+        // The stage's file of this name: the name itself, or it with "-N".
+        const QFileInfo asked(QDir(outDir).filePath(d.given));
+        const QString suffix = asked.suffix().isEmpty() ? QString() : QLatin1Char('.') + asked.suffix();
+        const QString base = asked.fileName().left(asked.fileName().size() - suffix.size());
+        for (const QString &path : outputs->report(d.stage).writtenPaths) {
+            const QFileInfo written(path);
+            const QString name = written.fileName();
+            if (written.absolutePath() != asked.absolutePath() || !name.endsWith(suffix, Qt::CaseInsensitive)
+                || name == asked.fileName())
+                continue;
+            const QString middle = name.mid(base.size(), name.size() - base.size() - suffix.size());
+            static const QRegularExpression taken(QStringLiteral("\\A-\\d+\\z"));
+            if (name.startsWith(base) && taken.match(middle).hasMatch())
+                message(QStringLiteral("%1: \"%2\" exists; wrote \"%3\"")
+                            .arg(QLatin1String(d.what), d.given, CliText::path(path)));
+        }
     }
+    if (unplaced > 10)
+        message(QStringLiteral("--lif: %1 more markers have no floor position and no node")
+                    .arg(unplaced - 10));
     if (refused > 0 || failedFiles > 0) {
         message(QStringLiteral("%1 of %2 made, %3 refused, %4 not written")
                     .arg(total - refused)

@@ -47,6 +47,7 @@ private:
     void forEachValue(const CodeRunSource &source, const std::function<void(qint64, const QString &)> &take,
                       bool *complete) const;
     // Whether an output asked for names the set's id.
+    QString overviewFile() const;
     bool needsSetId() const;
     bool openOutputs();
     void consume(RenderStream::Item &item);
@@ -71,6 +72,7 @@ private:
     qint64 done = 0;
     qint64 refused = 0;
     qint64 failedFiles = 0;
+    qint64 unplaced = 0;   // markers the LIF layout leaves out
 };
 
 #endif // CLIRUN_H

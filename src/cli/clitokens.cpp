@@ -69,7 +69,9 @@ Token readOption(const QStringList &args, int &i)
         QStringLiteral("--expect"), QStringLiteral("--dpi"), QStringLiteral("--max-megapixels"), QStringLiteral("--tolerance"),
         QStringLiteral("--min-grade"), QStringLiteral("--report"), QStringLiteral("--annotate"),
         QStringLiteral("--profile"), QStringLiteral("--name"), QStringLiteral("--printer"),
-        QStringLiteral("--zpl"), QStringLiteral("--printer-dpi"), QStringLiteral("--label-size")};
+        QStringLiteral("--zpl"), QStringLiteral("--printer-dpi"), QStringLiteral("--label-size"),
+        QStringLiteral("--plan"), QStringLiteral("--lif"), QStringLiteral("--lif-map-id"),
+        QStringLiteral("--lif-vehicle-type"), QStringLiteral("--lif-edges")};
     static const QStringList takesNone{
         QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
         QStringLiteral("--print-style"), QStringLiteral("--png"), QStringLiteral("--svg"),
@@ -109,7 +111,7 @@ double toNumber(const Token &t, const QString &text, double low, bool lowInclude
     return v;
 }
 
-// The file of --pdf, --sheets, --zpl or --map: a relative one names a file inside
+// The file of --pdf, --sheets, --zpl, --map, --plan or --lif: a relative one names a file inside
 // the output directory, so it may not climb out of it; an absolute one is
 // taken as it is.
 QString fileInOut(const Token &t)

@@ -104,7 +104,7 @@ QStringList styleArguments(const CodeParam &style)
 }
 
 QStringList outputArguments(const QString &dir, const QString &stamp, bool png, bool svg,
-                            bool pdf, bool sheets, bool map)
+                            bool pdf, bool sheets, bool map, bool lif)
 {
     // The window's own names; OutputNames' patterns hold the directory too.
     const auto named = [&stamp](const char *pattern) {
@@ -119,8 +119,12 @@ QStringList outputArguments(const QString &dir, const QString &stamp, bool png, 
         args << QStringLiteral("--pdf") << named(OutputNames::pdfPattern);
     if (sheets)
         args << QStringLiteral("--sheets") << named(OutputNames::sheetsPattern);
+    // The window's site map comes with its plan and the plan's overview.
     if (map)
-        args << QStringLiteral("--map") << named(OutputNames::mapCsvPattern);
+        args << QStringLiteral("--map") << named(OutputNames::mapCsvPattern)
+             << QStringLiteral("--plan") << named(OutputNames::planPattern);
+    if (lif)
+        args << QStringLiteral("--lif") << named(OutputNames::lifPattern);
     return args;
 }
 

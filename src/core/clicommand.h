@@ -32,7 +32,7 @@ QStringList styleArguments(const CodeParam &style);
 // The outputs the window's save boxes ask for, into `dir`, under the names
 // a save of the window with `stamp` gives them (m_<stamp>.pdf, ...).
 QStringList outputArguments(const QString &dir, const QString &stamp, bool png, bool svg,
-                            bool pdf, bool sheets, bool map);
+                            bool pdf, bool sheets, bool map, bool lif = false);
 // The labels file for a label printer of `dpi` ("--zpl labels_<stamp>.zpl"),
 // the resolution only where it is not the tool's 203.
 QStringList labelArguments(int dpi, const QString &stamp);

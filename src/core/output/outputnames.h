@@ -19,6 +19,7 @@ inline const char *const mapJsonPattern = "%1//map_%2.json";
 inline const char *const planPattern = "%1//map_%2.svg";
 inline const char *const overviewPattern = "%1//map_%2.png";
 inline const char *const zplPattern = "%1//labels_%2.zpl";
+inline const char *const lifPattern = "%1//lif_%2.json";
 
 // "yyyy-MM-dd-hhmmss" of the given local time.
 QString stamp(const QDateTime &when);

@@ -41,7 +41,7 @@ SheetPdf::SheetInfo OutputRequest::sheetLabels()
 }
 
 OutputRequest OutputRequest::window(const QString &dir, const QString &stamp, bool png, bool svg,
-                                    bool pdf, bool sheets, bool map)
+                                    bool pdf, bool sheets, bool map, bool lif)
 {
     OutputRequest r;
     r.dir = dir;
@@ -58,6 +58,8 @@ OutputRequest OutputRequest::window(const QString &dir, const QString &stamp, bo
         r.plan = OutputName::stamped(dir, OutputNames::planPattern, stamp);
         r.overview = OutputName::stamped(dir, OutputNames::overviewPattern, stamp);
     }
+    if (lif)
+        r.lif = OutputName::stamped(dir, OutputNames::lifPattern, stamp);
     r.sheetInfo = sheetLabels();
     return r;
 }
@@ -156,6 +158,13 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
             });
         addSink(Stage::Map, std::move(sink));
     }
+    if (!request.lif.isEmpty()) {
+        auto sink = std::make_unique<LifSink>(claimsFor(request.lif.dir), request.lif.pattern,
+                                              request.lif.stem, request.setId, when,
+                                              request.lifOptions);
+        lifSink = sink.get();
+        addSink(Stage::Map, std::move(sink));
+    }
 }
 
 SaveOutputs::~SaveOutputs()
@@ -200,6 +209,12 @@ void SaveOutputs::setListsMarkerFiles(bool list)
     for (auto &s : sinks)
         if (s.first == Stage::Files)
             s.second->setListsWritten(list);
+}
+
+void SaveOutputs::setUnplacedNotice(const LifSink::Unplaced &notice)
+{
+    if (lifSink)
+        lifSink->setUnplacedNotice(notice);
 }
 
 bool SaveOutputs::has(Stage stage) const

@@ -13,6 +13,7 @@
 
 #include "codeparam.h"
 #include "labelgrid.h"
+#include "lifsink.h"
 #include "markersink.h"
 #include "printerprofile.h"
 #include "savereport.h"
@@ -51,6 +52,8 @@ struct OutputRequest
     OutputName plan;
     OutputName overview;         // the plan as one PNG picture
     OutputName zpl;              // the label printer file
+    OutputName lif;              // the VDA LIF layout
+    LifOptions lifOptions;
     LabelGrid label;             // its printer and label
     SheetPdf::SheetInfo sheetInfo;   // scale label and font; title and date are the save's
     // The printer both PDFs are drawn for (its scale compensated); the
@@ -68,9 +71,9 @@ struct OutputRequest
     static SheetPdf::SheetInfo sheetLabels();
 
     // The window's save into `dir`: m_<stamp>.pdf, sheets_<stamp>.pdf,
-    // map_<stamp>.csv / .json / .svg / .png.
+    // map_<stamp>.csv / .json / .svg / .png, lif_<stamp>.json.
     static OutputRequest window(const QString &dir, const QString &stamp, bool png, bool svg,
-                                bool pdf, bool sheets, bool map);
+                                bool pdf, bool sheets, bool map, bool lif = false);
 };
 
 // The outputs of one save, made from its request, in the order a marker
@@ -100,6 +103,8 @@ public:
     // Whether the reports list every marker file written (they always count
     // them); a stream of a million markers keeps only the counts.
     void setListsMarkerFiles(bool list);
+    // Told of each marker the LIF layout leaves out for want of a position.
+    void setUnplacedNotice(const LifSink::Unplaced &notice);
 
     bool has(Stage stage) const;
     // One marker into every output, or into those of one stage.
@@ -133,6 +138,7 @@ private:
     std::vector<std::pair<Stage, std::unique_ptr<MarkerSink>>> sinks;
     MarkerFileSink *pngSink = nullptr;
     MarkerFileSink *svgSink = nullptr;
+    LifSink *lifSink = nullptr;
 };
 
 #endif // SAVEOUTPUTS_H
