@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(fromTool, fromWindow);
         for (const QString &name : fromWindow) {
             QByteArray fromWindowBytes = readFile(windowDir.filePath(name));
-            if (name.endsWith(QLatin1String(".json"))) {
+            if (name.startsWith(QLatin1String("map_")) && name.endsWith(QLatin1String(".json"))) {
                 // The window wrote the CSV map beside it, which the tool's one
                 // --map does not: the JSON names it, and is else the same.
                 const QByteArray csvMember =
