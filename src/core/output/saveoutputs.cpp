@@ -108,6 +108,15 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         documents.emplace_back("zpl", sink.get());
         addSink(Stage::Labels, std::move(sink));
     }
+    // The layout is finished before the maps, so the JSON map names its file.
+    if (!request.lif.isEmpty()) {
+        auto sink = std::make_unique<LifSink>(claimsFor(request.lif.dir), request.lif.pattern,
+                                              request.lif.stem, request.setId, when,
+                                              request.lifOptions);
+        lifSink = sink.get();
+        documents.emplace_back("lif", sink.get());
+        addSink(Stage::Map, std::move(sink));
+    }
     const std::pair<const OutputName *, SiteMapSink::Kind> maps[] = {
         {&request.mapCsv, SiteMapSink::Kind::Csv},
         {&request.mapJson, SiteMapSink::Kind::Json},
@@ -156,13 +165,6 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
                         return QFileInfo(table->report().writtenPaths.constLast()).fileName();
                 return QString();
             });
-        addSink(Stage::Map, std::move(sink));
-    }
-    if (!request.lif.isEmpty()) {
-        auto sink = std::make_unique<LifSink>(claimsFor(request.lif.dir), request.lif.pattern,
-                                              request.lif.stem, request.setId, when,
-                                              request.lifOptions);
-        lifSink = sink.get();
         addSink(Stage::Map, std::move(sink));
     }
 }
