@@ -348,6 +348,29 @@ private slots:
                  0);
     }
 
+    // The plan needs no map: --plan writes it and its overview beside it,
+    // under its own name, in its own directory; a taken plan name moves on.
+    void planIsWrittenWithoutMap()
+    {
+        QTemporaryDir dir;
+        const QStringList args{"grid", "--x", "0:3:1000", "--y", "0:2:1000", "--letters", "AB",
+                               "--plan", "plans/site.svg", "--stamp", stamp, "--out", dir.path(), "--quiet"};
+        const Outcome first = runCli(args);
+        QVERIFY2(first.status == 0, first.err.constData());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(dir.filePath("plans")).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"site.png", "site.svg"}));
+        const QByteArray svg = readFile(dir.filePath("plans/site.svg"));
+        QVERIFY(svg.startsWith("<?xml"));
+        QVERIFY(svg.contains("0AB0"));
+        QVERIFY(readFile(dir.filePath("plans/site.png")).startsWith("\x89PNG"));
+        const Outcome second = runCli(args);
+        QCOMPARE(second.status, 0);
+        QVERIFY2(second.err.contains("site-2.svg"), second.err.constData());
+        QCOMPARE(readFile(dir.filePath("plans/site-2.svg")), svg);
+        QCOMPARE(readFile(dir.filePath("plans/site-2.png")), readFile(dir.filePath("plans/site.png")));
+    }
+
     // Nothing is replaced: a second run with the same stamp numbers its
     // files on, and a taken PDF name gets a suffix.
     void takenNamesAreKept()

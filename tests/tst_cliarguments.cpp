@@ -210,6 +210,20 @@ private slots:
             << words("values X1 --force")
             << "nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, --zpl FILE, --map FILE, "
                "--plan FILE or --lif FILE";
+        QTest::newRow("plan climbs out")
+            << words("values X1 --plan ../p.svg")
+            << "--plan: \"../p.svg\" is outside --out DIR; give a file inside it or an absolute path";
+        QTest::newRow("LIF details without the layout")
+            << words("values X1 --png --lif-map-id hall")
+            << "--lif-map-id, --lif-vehicle-type and --lif-edges need --lif FILE";
+        QTest::newRow("edges of no kind")
+            << words("grid --x 0:2:1 --y 0:2:1 --letters AB --lif l.json --lif-edges mesh")
+            << "--lif-edges takes none or grid, not \"mesh\"";
+        QTest::newRow("grid edges outside the grid mode")
+            << words("cross --center 0,0 --distance 5 --letters AB --lif l.json --lif-edges grid")
+            << "--lif-edges grid needs the grid mode";
+        QTest::newRow("empty vehicle type")
+            << words("values X1 --lif l.json --lif-vehicle-type=") << "--lif-vehicle-type needs an id";
         QTest::newRow("a resolution of no label printer")
             << words("values X1 --zpl l.zpl --printer-dpi 250")
             << "--printer-dpi takes 203, 300 or 600, not \"250\"";
@@ -237,6 +251,10 @@ private slots:
             << words("verify s.png --map m.csv --allow-duplicates") << "verify does not take --allow-duplicates";
         QTest::newRow("verify writes no labels")
             << words("verify s.png --map m.csv --zpl l.zpl") << "verify does not take --zpl";
+        QTest::newRow("verify with a plan")
+            << words("verify s.png --map m.csv --plan p.svg") << "verify does not take --plan";
+        QTest::newRow("verify with a LIF layout")
+            << words("verify s.png --map m.csv --lif l.json") << "verify does not take --lif";
         QTest::newRow("verify without a set")
             << words("verify s.png --dpi 600") << "verify needs --map FILE or --expect FILE";
         QTest::newRow("verify with two sets")

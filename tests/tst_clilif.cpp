@@ -230,7 +230,7 @@ private slots:
         QTemporaryDir dir;
         const ChildOutcome o = runCli(QStringList{"grid", "--letters", "AB"} + run
                                       + QStringList{"--lif", "site.json", "--lif-edges", "grid",
-                                                    "--lif-vehicle-type", "tugger", "--lif-map-id", "hall 2",
+                                                    "--lif-vehicle-type", "tugger", "--lif-map-id", "hall \"2\" 东\\",
                                                     "--stamp", stamp, "--out", dir.path(), "--quiet"});
         QVERIFY2(o.status == 0, o.err.constData());
         const QString file = dir.filePath(QStringLiteral("site.json"));
@@ -240,7 +240,8 @@ private slots:
         QMap<QString, QPointF> at;
         for (const QJsonValue &v : layout.value(QStringLiteral("nodes")).toArray()) {
             const QJsonObject n = v.toObject();
-            QCOMPARE(n.value(QStringLiteral("mapId")).toString(), QStringLiteral("hall 2"));
+            // Escaped where JSON needs it, read back as given.
+            QCOMPARE(n.value(QStringLiteral("mapId")).toString(), QString::fromUtf8("hall \"2\" 东\\"));
             const QJsonObject p = n.value(QStringLiteral("nodePosition")).toObject();
             at.insert(n.value(QStringLiteral("nodeId")).toString(),
                       {p.value(QStringLiteral("x")).toDouble(), p.value(QStringLiteral("y")).toDouble()});

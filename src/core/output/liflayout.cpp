@@ -19,6 +19,12 @@ constexpr double pi = 3.141592653589793;
 // A JSON string, escaped as QJsonDocument escapes it.
 QByteArray text(const QString &s)
 {
+    // Plain printable ASCII needs no escape: the common case, taken fast.
+    const bool plain = std::all_of(s.begin(), s.end(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('"') && c != QLatin1Char('\\');
+    });
+    if (plain)
+        return '"' + s.toLatin1() + '"';
     const QByteArray array = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
 }

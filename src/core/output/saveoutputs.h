@@ -78,7 +78,7 @@ struct OutputRequest
 
 // The outputs of one save, made from its request, in the order a marker
 // goes through them: PNG, SVG, the 60 mm PDF, the sheets, the labels, then the site map
-// (which records what the others did with the marker). The window feeds its
+// (which records what the others did with the marker) and the LIF layout. The window feeds its
 // set stage by stage, the command line each marker through all of them.
 class SaveOutputs
 {
