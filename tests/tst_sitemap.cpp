@@ -293,6 +293,9 @@ private slots:
         header.labels = grid;
         const QByteArray bytes = SiteMapTable::json(mixedSet(), header, QJsonObject{{"pdf", "m.pdf"}});
         QVERIFY(bytes.startsWith("{\n    \"format\": \"qira-dmcode site map\",\n    \"version\": 2,\n"));
+        // Each marker an object indented inside the array, as QJsonDocument would.
+        QVERIFY(bytes.contains("\"markers\": [\n        {\n            \"angle_deg\""));
+        QVERIFY(bytes.contains("\n        },\n        {\n            \""));
         QVERIFY(bytes.endsWith("\n    ],\n    \"files\": {\n        \"pdf\": \"m.pdf\"\n    }\n}\n"));
         const QJsonObject map = QJsonDocument::fromJson(bytes).object();
         QCOMPARE(map.value("units").toObject(),
