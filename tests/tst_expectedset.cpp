@@ -145,6 +145,9 @@ private slots:
         QTest::newRow("csv, printed side but no module")
             << QByteArray("value,symbol_size,symbol_side_mm,style_symbol_side_mm\r\nA,14x14,22.6687,23\r\n")
             << 23 << 0.0;
+        // 1 mm a side makes less than a pixel a module of 144x144: no printed figures.
+        QTest::newRow("csv as saved, a style that prints no symbol")
+            << SiteMapTable::csv({placed(QStringLiteral("A"), QStringLiteral("144x144"), 1)}) << 1 << 0.0;
         const MarkerPlacements one{placed(QStringLiteral("A"), QStringLiteral("8x32"), 23)};
         QTest::newRow("csv as saved now") << SiteMapTable::csv(one) << 23 << 0.3598;
         SiteMapTable::JsonHeader header;
