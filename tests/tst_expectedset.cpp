@@ -123,6 +123,51 @@ private slots:
         QCOMPARE(described(set), rows);
     }
 
+    // Maps before the printed figures give the style's side in symbol_side_mm
+    // (module_size earlier still) and state no printed module; maps since
+    // give the setting in style_symbol_side_mm and the printed module. The
+    // CSV, the bare JSON array and the JSON object of version 2 alike.
+    void mapPrintedFigures_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("moduleSize");
+        QTest::addColumn<double>("printedModuleMm");
+
+        QTest::newRow("old csv: the setting in symbol_side_mm")
+            << QByteArray("value,symbol_size,symbol_side_mm\r\nA,14x14,23\r\n") << 23 << 0.0;
+        QTest::newRow("old bare json array")
+            << QByteArray("[{\"value\": \"A\", \"symbol_size\": \"14x14\", \"symbol_side_mm\": 23}]")
+            << 23 << 0.0;
+        QTest::newRow("csv with printed figures")
+            << QByteArray("value,symbol_size,symbol_side_mm,style_symbol_side_mm,module_mm\r\n"
+                          "A,14x14,22.6687,23,1.6192\r\n")
+            << 23 << 1.6192;
+        QTest::newRow("csv, printed side but no module")
+            << QByteArray("value,symbol_size,symbol_side_mm,style_symbol_side_mm\r\nA,14x14,22.6687,23\r\n")
+            << 23 << 0.0;
+        // 1 mm a side makes less than a pixel a module of 144x144: no printed figures.
+        QTest::newRow("csv as saved, a style that prints no symbol")
+            << SiteMapTable::csv({placed(QStringLiteral("A"), QStringLiteral("144x144"), 1)}) << 1 << 0.0;
+        const MarkerPlacements one{placed(QStringLiteral("A"), QStringLiteral("8x32"), 23)};
+        QTest::newRow("csv as saved now") << SiteMapTable::csv(one) << 23 << 0.3598;
+        SiteMapTable::JsonHeader header;
+        header.setId = QStringLiteral("0a1b2c3d");
+        header.style = CodeParam::groundDefaults();
+        QTest::newRow("json version 2") << SiteMapTable::json(one, header) << 23 << 0.3598;
+    }
+    void mapPrintedFigures()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, moduleSize);
+        QFETCH(double, printedModuleMm);
+        ExpectedSet set;
+        QString error;
+        QVERIFY2(ExpectedSet::fromMapFile(write(file), &set, &error), qPrintable(error));
+        QCOMPARE(set.size(), 1);
+        QCOMPARE(set.markers().first().moduleSize, moduleSize);
+        QCOMPARE(set.markers().first().printedModuleMm, printedModuleMm);
+    }
+
     // The set ids a map names: one for a save, several for slices joined,
     // none for a map from before there were ids.
     void mapSetIds_data()
@@ -169,6 +214,15 @@ private slots:
 
         const QByteArray head = "value,symbol_size,module_size,sheet,cell\r\n";
         const QByteArray ok = "A,14x14,21,1,1\r\n";
+        QTest::newRow("printed module not a number")
+            << QByteArray("value,symbol_size,symbol_side_mm,style_symbol_side_mm,module_mm\r\nA,14x14,22.6687,23,x\r\n")
+            << QStringList{QStringLiteral("module_mm"), QStringLiteral("2")};
+        QTest::newRow("printed map, style side not whole")
+            << QByteArray("value,symbol_size,symbol_side_mm,style_symbol_side_mm\r\nA,14x14,22.6,22.5\r\n")
+            << QStringList{QStringLiteral("style_symbol_side_mm"), QStringLiteral("22.5")};
+        QTest::newRow("json object of another format")
+            << QByteArray("{\"format\": \"something else\", \"markers\": []}")
+            << QStringList{QStringLiteral("markers")};
         QTest::newRow("no value column") << QByteArray("symbol_size,module_size\r\n14x14,21\r\n")
                                          << QStringList{QStringLiteral("value")};
         QTest::newRow("no symbol size column") << QByteArray("value,module_size\r\nA,21\r\n")

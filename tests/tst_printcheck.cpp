@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "pagesymbol.h"
 #include "printcheck.h"
 #include "printcheckreport.h"
 #include "printjudgement.h"
@@ -288,6 +289,34 @@ private slots:
         QCOMPARE(m.sheet, 0);
         QVERIFY(!image.sheet && image.notes.isEmpty());
         QVERIFY(check.report({image}).passed);
+    }
+
+    // A map that states the printed module is measured against it; one
+    // that states only the style's side, against the page the style makes.
+    void printedModuleOfTheMap_data()
+    {
+        QTest::addColumn<double>("statedFactor");   // the stated module over the page's; 0: none
+        QTest::newRow("style's side only") << 0.0;
+        QTest::newRow("printed module stated, 2 % larger") << 1.02;
+    }
+    void printedModuleOfTheMap()
+    {
+        QFETCH(double, statedFactor);
+        const CodeParam style = CodeParam::groundDefaults();
+        const QString value = QStringLiteral("1000AB2000");
+        const PageSymbol page = pageSymbol(style.moduleSize, style.encodeFormat);
+        ExpectedMarker expected{value, style.encodeFormat, style.moduleSize, 0, 0, page.moduleMm * statedFactor};
+        ScanTruth truth;
+        truth.dpi = 1200;
+        const PrintCheck check(ExpectedSet({expected}), PrintCheckOptions());
+        const ImageFindings image = check.checkImage(scanOf(syntheticLabel(value, style, truth, 8), 1200));
+        QCOMPARE(image.markers.size(), 1);
+        const MarkerFinding &m = image.markers.first();
+        const double intended = statedFactor > 0 ? page.moduleMm * statedFactor : page.moduleMm;
+        QVERIFY2(std::abs(m.intendedModuleMm - intended) < 1e-12, qPrintable(QString::number(m.intendedModuleMm)));
+        const double scale = statedFactor > 0 ? 1 / statedFactor : 1.0;
+        QVERIFY2(std::abs(m.scaleX - scale) < 0.001 && std::abs(m.scaleY - scale) < 0.001,
+                 qPrintable(QStringLiteral("%1 %2").arg(m.scaleX).arg(m.scaleY)));
     }
 
     // A footer code that is printed but cannot be read (ink spread, a

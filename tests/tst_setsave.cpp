@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -254,17 +257,20 @@ private slots:
             set.append(entry);
             names << value;
             placements << Placement::fromValue(value, PlacementMode::RackSingle);
+            Placement::setStyle(placements.last(), entry.style ? *entry.style : *rack);
             if (i != 17)
                 values << value;
         }
         QTemporaryDir tmp;
         OutputRequest request = OutputRequest::window(tmp.path(), stamp, false, false, false, false, false);
         request.zpl = OutputName::stamped(tmp.path(), OutputNames::zplPattern, stamp);
+        request.mapJson = OutputName::stamped(tmp.path(), OutputNames::mapJsonPattern, stamp);
+        LabelGrid grid;
+        request.label = grid;
         SaveOutputs outputs(request);
         QThreadPool pool;
         pool.setMaxThreadCount(3);
         WorkProgress progress;
-        LabelGrid grid;
         const SaveReport report = SetSave::feedLabels(outputs, grid, CodeParam::rackDefaults(), set,
                                                       names, placements, pool, &progress);
         QCOMPARE(progress.done.load(), 41);
@@ -280,6 +286,32 @@ private slots:
             const ParsedLabel label = parseLabel(labels.at(i));
             QVERIFY2(label.ok, qPrintable(label.error));
             QCOMPARE(QString::fromUtf8(decodeWithZxing(label.dots).bytes), values.at(i));
+        }
+
+        // The map names each marker's label by its place in the file, and
+        // what the label printer prints of its style; the refused one has none.
+        QVERIFY(SetSave::feed(outputs, Stage::Map, set, names, placements).ok());
+        QFile mapFile(tmp.filePath("map_2021-03-05-143209.json"));
+        QVERIFY(mapFile.open(QIODevice::ReadOnly));
+        const QJsonObject map = QJsonDocument::fromJson(mapFile.readAll()).object();
+        QCOMPARE(map.value("labels").toObject().value("dpi").toInt(), 203);
+        QCOMPARE(map.value("files").toObject().value("zpl").toString(), QString("labels_2021-03-05-143209.zpl"));
+        const QJsonArray rows = map.value("markers").toArray();
+        QCOMPARE(rows.size(), 41);
+        for (int i = 0; i < rows.size(); ++i) {
+            const QJsonObject row = rows.at(i).toObject();
+            if (i == 17) {
+                QVERIFY(row.value("zpl_label").isNull() && row.value("zpl_file").isNull());
+                QVERIFY(row.value("label_module_dots").isNull());
+                continue;
+            }
+            const int at = row.value("zpl_label").toInt();
+            QCOMPARE(at, i < 17 ? i + 1 : i);
+            QCOMPARE(row.value("zpl_file").toString(), QString("labels_2021-03-05-143209.zpl"));
+            QCOMPARE(values.at(at - 1), row.value("value").toString());
+            const LabelSymbol printed = labelSymbol(set.entry(i).style ? *set.entry(i).style : *rack, grid);
+            QCOMPARE(row.value("label_module_dots").toInt(), printed.dotsPerModule);
+            QCOMPARE(parseLabel(labels.at(at - 1)).ok, true);
         }
     }
 

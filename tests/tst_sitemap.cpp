@@ -18,6 +18,7 @@
 #include <QXmlStreamReader>
 
 #include "codeparam.h"
+#include "codeparamjson.h"
 #include "codevalues.h"
 #include "csvreader.h"
 #include "markerdecoder.h"
@@ -271,6 +272,57 @@ private slots:
         QCOMPARE(CodeParam::groundDefaults().moduleSize, 23);
         QCOMPARE(records.at(1).at(9), QString("22.6687"));
         QCOMPARE(records.at(1).mid(18, 4), (QStringList{"23", "22.6687", "1.6192", "14x14"}));
+    }
+
+    // The JSON map says what it is and in what units and frame, then which
+    // set, style, printer and labels; its markers follow, its files last.
+    void jsonHeadDescribesTheMap()
+    {
+        SiteMapTable::JsonHeader header;
+        header.setId = QStringLiteral("0f1e2d3c");
+        CodeParam style = CodeParam::rackDefaults();
+        style.moduleSize = 17;
+        header.style = style;
+        header.printer.name = QStringLiteral("office laser");
+        header.printer.scaleX = 0.996;
+        header.printer.scaleY = 1.002;
+        LabelGrid grid;
+        grid.dpi = 300;
+        grid.widthMm = 101.6;
+        grid.heightMm = 152.4;
+        header.labels = grid;
+        const QByteArray bytes = SiteMapTable::json(mixedSet(), header, QJsonObject{{"pdf", "m.pdf"}});
+        QVERIFY(bytes.startsWith("{\n    \"format\": \"qira-dmcode site map\",\n    \"version\": 2,\n"));
+        // Each marker an object indented inside the array, as QJsonDocument would.
+        QVERIFY(bytes.contains("\"markers\": [\n        {\n            \"angle_deg\""));
+        QVERIFY(bytes.contains("\n        },\n        {\n            \""));
+        QVERIFY(bytes.endsWith("\n    ],\n    \"files\": {\n        \"pdf\": \"m.pdf\"\n    }\n}\n"));
+        const QJsonObject map = QJsonDocument::fromJson(bytes).object();
+        QCOMPARE(map.value("units").toObject(),
+                 (QJsonObject{{"length", "mm"}, {"angle", "deg"}, {"x_m/y_m", "m"}, {"theta_rad", "rad"}}));
+        const QJsonObject frame = map.value("frame").toObject();
+        for (const char *key : {"x", "y", "angle", "origin"})
+            QVERIFY2(frame.value(key).isString(), key);
+        QVERIFY(frame.value("angle").toString().contains("counter-clockwise from +x"));
+        QCOMPARE(map.value("set_id").toString(), header.setId);
+        CodeParam read;
+        QString error;
+        QVERIFY2(CodeParamJson::fromJson(QJsonDocument(map.value("style").toObject()).toJson(), read, &error),
+                 qPrintable(error));
+        QCOMPARE(CodeParamJson::toCompactJson(read), CodeParamJson::toCompactJson(style));
+        QCOMPARE(map.value("printer").toObject(),
+                 (QJsonObject{{"name", "office laser"}, {"scale_x", 0.996}, {"scale_y", 1.002},
+                              {"measured", QJsonValue::Null}}));
+        QCOMPARE(map.value("labels").toObject(),
+                 (QJsonObject{{"dpi", 300}, {"width_mm", 101.6}, {"height_mm", 152.4}}));
+        QCOMPARE(map.value("markers").toArray().size(), mixedSet().size());
+        QCOMPARE(map.value("files").toObject(), (QJsonObject{{"pdf", "m.pdf"}}));
+
+        // Without any of them: nulls, the keys still there.
+        const QJsonObject bare = QJsonDocument::fromJson(SiteMapTable::json({})).object();
+        for (const char *key : {"set_id", "style", "printer", "labels"})
+            QVERIFY2(bare.contains(key) && bare.value(key).isNull(), key);
+        QCOMPARE(bare.value("markers").toArray().size(), 0);
     }
 
     // Every positioned marker is a square; its label (value, XML escaped,

@@ -262,7 +262,7 @@ QByteArray jsonRow(const MarkerPlacement &placement, bool first, const LabelGrid
     const QJsonObject inArray{{QStringLiteral("m"), QJsonArray{jsonObject(placement, labels)}}};
     QByteArray one = QJsonDocument(inArray).toJson(QJsonDocument::Indented);
     // "{\n    \"m\": [\n" + the object indented twice + "\n    ]\n}\n"
-    one = one.mid(14, one.size() - 14 - 9);
+    one = one.mid(13, one.size() - 13 - 9);
     return (first ? "\n" : ",\n") + one;
 }
 

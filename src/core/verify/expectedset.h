@@ -19,7 +19,10 @@ public:
 
     // A site map as the save writes it: CSV (header row, `value`,
     // `symbol_size`, `symbol_side_mm` (`module_size` in older maps), `sheet`, `cell`
-    // columns, `set_id` where it has one) or JSON (an array of such objects).
+    // columns, `set_id` where it has one; where `style_symbol_side_mm` is
+    // given it is the style's side, `symbol_side_mm` the printed one and
+    // `module_mm` the printed module) or JSON (the version 2 object's
+    // "markers", or the bare array of such objects written before).
     // False with a translated reason otherwise.
     static bool fromMapFile(const QString &path, ExpectedSet *set, QString *error);
     // One value per line (blank lines skipped, UTF-8, CR LF or LF; read as

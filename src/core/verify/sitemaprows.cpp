@@ -53,8 +53,11 @@ bool positiveWhole(const QString &text, int *number)
 // One row's fields as a marker; `where` names the row.
 bool toMarker(const Fields &f, const QString &where, ExpectedMarker *m, QString *reason)
 {
+    // A map with the style's side in its own column leaves the printed side
+    // empty where the style prints no symbol.
+    const bool styleSide = !f[StyleSide].trimmed().isEmpty();
     for (int i = 0; i < requiredFields; ++i) {
-        if (f[i].trimmed().isEmpty()) {
+        if (f[i].trimmed().isEmpty() && !(i == ModuleSize && styleSide)) {
             *reason = QCoreApplication::translate("PrintCheck", "%1：缺少 %2")
                           .arg(where, QLatin1String(fieldNames[i]));
             return false;
@@ -67,7 +70,7 @@ bool toMarker(const Fields &f, const QString &where, ExpectedMarker *m, QString 
                       .arg(where, f[SymbolSize]);
         return false;
     }
-    const bool printed = !f[StyleSide].trimmed().isEmpty();
+    const bool printed = styleSide;
     int *numbers[] = {&m->moduleSize, &m->sheet, &m->cell};
     for (int i = ModuleSize; i <= Cell; ++i) {
         int *to = numbers[i - ModuleSize];
