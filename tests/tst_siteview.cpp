@@ -322,7 +322,9 @@ private slots:
         for (const QString &line : {QStringLiteral("第 %1 个，共 6 个").arg(index + 1),
                                     QStringLiteral("码值：%1").arg(p.value),
                                     QStringLiteral("位置：X %1 mm，Y %2 mm").arg(*p.xMm).arg(*p.yMm),
-                                    QStringLiteral("角度：20°")})
+                                    QStringLiteral("角度：20°"),
+                                    // What the page prints of the default 14 x 14 symbol, as the map states it.
+                                    QStringLiteral("码图 14x14：22.67 × 22.67 mm，模块 1.619 mm")})
             QVERIFY2(details.contains(line), qPrintable(details));
         // The ground far from every marker: still that one.
         zoomOn(plan, centre, 1.0);

@@ -499,6 +499,10 @@ First file not written: %3</translation>
         <source>无坐标的二维码（%1 个）</source>
         <translation>Markers without a position (%1)</translation>
     </message>
+    <message>
+        <source>码图 %1x%2：%3 × %4 mm，模块 %5 mm</source>
+        <translation>Symbol %1x%2: %3 × %4 mm, module %5 mm</translation>
+    </message>
 </context>
 <context>
     <name>Widget</name>
