@@ -1,7 +1,11 @@
 #include "placement.h"
 
+#include "capacity.h"
 #include "codeparam.h"
 #include "gridformat.h"
+
+#include <QSize>
+#include <QStringList>
 
 namespace Placement {
 
@@ -35,6 +39,27 @@ MarkerPlacement fromValue(const QString &value, PlacementMode mode)
         }
     }
     return p;
+}
+
+int symbolSizeNumber(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("DmtxSymbol"), Qt::CaseInsensitive))
+        t.remove(0, 10);
+    bool ok = false;
+    const int number = t.toInt(&ok);
+    if (ok)
+        return isKnownSymbolSize(number) ? number : -1;
+    const QStringList sides = t.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    bool rowsOk = false, colsOk = false;
+    const int rows = sides.value(0).toInt(&rowsOk), cols = sides.value(1).toInt(&colsOk);
+    if (sides.size() != 2 || !rowsOk || !colsOk)
+        return -1;
+    for (int n = 0; isKnownSymbolSize(n); ++n) {
+        if (symbolModules(n) == QSize(cols, rows))
+            return n;
+    }
+    return -1;
 }
 
 QString symbolSizeText(int encodeFormat)

@@ -85,6 +85,10 @@ void setStyle(MarkerPlacement &placement, const CodeParam &param);
 // "DmtxSymbol14x14" -> "14x14"; the number itself when it is not in the list.
 QString symbolSizeText(int encodeFormat);
 
+// The other way: "14x14" (rows x columns), "DmtxSymbol14x14" or the libdmtx
+// number itself -> the DmtxSymbolSize number; -1 for no size of the list.
+int symbolSizeNumber(const QString &text);
+
 } // namespace Placement
 
 #endif // PLACEMENT_H

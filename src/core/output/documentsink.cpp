@@ -3,6 +3,7 @@
 #include "fileclaims.h"
 #include "outputnames.h"
 #include "stagedfile.h"
+#include "writefailure.h"
 
 #include <QFileInfo>
 
@@ -29,6 +30,20 @@ QString DocumentSink::intendedPath() const
 QString DocumentSink::title() const
 {
     return QFileInfo(intendedPath()).completeBaseName();
+}
+
+bool DocumentSink::write(const QByteArray &data, qint64 *written)
+{
+    QIODevice *out = device();
+    if (!out)
+        return false;
+    QString error;
+    if (!WriteFailure::writeAll(out, data, &error)) {
+        fail(error);
+        return false;
+    }
+    *written += data.size();
+    return true;
 }
 
 QIODevice *DocumentSink::device()

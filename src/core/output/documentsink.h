@@ -31,6 +31,9 @@ protected:
     // Where the subclass writes; null once the document failed.
     QIODevice *device();
     void fail(const QString &reason);
+    // `data` written whole and added to `*written`; false, the document
+    // failed with the system's reason, when it could not be.
+    bool write(const QByteArray &data, qint64 *written);
     // The name the document is meant to have, without directory or suffix.
     QString title() const;
     // Its whole path, before a taken name moves it on.

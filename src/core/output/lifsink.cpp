@@ -2,7 +2,6 @@
 #include "lifsink.h"
 
 #include "liflayout.h"
-#include "writefailure.h"
 
 #include <QIODevice>
 
@@ -23,16 +22,7 @@ LifSink::LifSink(FileClaims &claims, const QByteArray &pattern, const QString &s
 
 bool LifSink::put(const QByteArray &data)
 {
-    QIODevice *out = device();
-    if (!out)
-        return false;
-    QString error;
-    if (!WriteFailure::writeAll(out, data, &error)) {
-        fail(error);
-        return false;
-    }
-    bytes += data.size();
-    return true;
+    return write(data, &bytes);
 }
 
 void LifSink::add(OutputMarker &marker)

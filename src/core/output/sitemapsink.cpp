@@ -26,16 +26,7 @@ bool SiteMapSink::putJsonHead()
 
 bool SiteMapSink::put(const QByteArray &data)
 {
-    QIODevice *out = device();
-    if (!out)
-        return false;
-    QString error;
-    if (!WriteFailure::writeAll(out, data, &error)) {
-        fail(error);
-        return false;
-    }
-    bytes += data.size();
-    return true;
+    return write(data, &bytes);
 }
 
 void SiteMapSink::add(OutputMarker &marker)

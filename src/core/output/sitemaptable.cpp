@@ -10,7 +10,6 @@
 #include "codeparam.h"
 #include "codeparamjson.h"
 #include "pagesymbol.h"
-#include "sitemaprows.h"
 
 namespace SiteMapTable {
 
@@ -92,7 +91,7 @@ QString metresText(qint64 mm)
 
 QStringList fields(const MarkerPlacement &p, const LabelGrid *labels)
 {
-    const int encodeFormat = p.symbolSize.isEmpty() ? -1 : SiteMapRows::symbolSize(p.symbolSize);
+    const int encodeFormat = p.symbolSize.isEmpty() ? -1 : Placement::symbolSizeNumber(p.symbolSize);
     PageSymbol page;
     if (p.moduleSizeMm && encodeFormat >= 0)
         page = pageSymbol(*p.moduleSizeMm, encodeFormat);

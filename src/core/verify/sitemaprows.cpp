@@ -1,6 +1,7 @@
 #include "sitemaprows.h"
 
 #include "capacity.h"
+#include "placement.h"
 #include "setidentity.h"
 
 #include <QCoreApplication>
@@ -340,23 +341,7 @@ bool read(const QByteArray &file, QVector<ExpectedMarker> *markers, QString *rea
 
 int symbolSize(const QString &text)
 {
-    QString t = text.trimmed();
-    if (t.startsWith(QLatin1String("DmtxSymbol"), Qt::CaseInsensitive))
-        t.remove(0, 10);
-    bool ok = false;
-    const int number = t.toInt(&ok);
-    if (ok)
-        return isKnownSymbolSize(number) ? number : -1;
-    const QStringList sides = t.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
-    bool rowsOk = false, colsOk = false;
-    const int rows = sides.value(0).toInt(&rowsOk), cols = sides.value(1).toInt(&colsOk);
-    if (sides.size() != 2 || !rowsOk || !colsOk)
-        return -1;
-    for (int n = 0; isKnownSymbolSize(n); ++n) {
-        if (symbolModules(n) == QSize(cols, rows))
-            return n;
-    }
-    return -1;
+    return Placement::symbolSizeNumber(text);
 }
 
 } // namespace SiteMapRows
