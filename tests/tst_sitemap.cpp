@@ -303,7 +303,11 @@ private slots:
         const QJsonObject frame = map.value("frame").toObject();
         for (const char *key : {"x", "y", "angle", "origin"})
             QVERIFY2(frame.value(key).isString(), key);
-        QVERIFY(frame.value("angle").toString().contains("counter-clockwise from +x"));
+        // The frame in the words a fleet manager's import reads.
+        QCOMPARE(frame.value("x").toString(), QStringLiteral("east/right"));
+        QCOMPARE(frame.value("y").toString(), QStringLiteral("north/up"));
+        QCOMPARE(frame.value("angle").toString(), QStringLiteral("counter-clockwise from +x"));
+        QCOMPARE(frame.value("origin").toString(), QStringLiteral("the grid's (0, 0)"));
         QCOMPARE(map.value("set_id").toString(), header.setId);
         CodeParam read;
         QString error;

@@ -217,14 +217,14 @@ QByteArray jsonHead(const JsonHeader &h)
                             {QStringLiteral("x_m/y_m"), QStringLiteral("m")},
                             {QStringLiteral("theta_rad"), QStringLiteral("rad")}};
     // As the modes place markers: whole mm of the coordinates the values
-    // encode, y up, the layout's heading counter-clockwise. The tool knows
-    // no compass: east and north are the site's +x and +y.
+    // encode (the grid's (0, 0) is theirs), y up, the layout's heading
+    // counter-clockwise. The tool knows no compass: east and north are the
+    // site's +x and +y as the plan draws them.
     const QJsonObject frame{
-        {QStringLiteral("x"), QStringLiteral("+x of the site's coordinates (east/right on the plan)")},
-        {QStringLiteral("y"), QStringLiteral("+y, 90 degrees counter-clockwise from +x (north/up on the plan)")},
-        {QStringLiteral("angle"),
-         QStringLiteral("the layout's heading (grid turn, cross angle), counter-clockwise from +x")},
-        {QStringLiteral("origin"), QStringLiteral("the (0, 0) of the coordinates the values encode")},
+        {QStringLiteral("x"), QStringLiteral("east/right")},
+        {QStringLiteral("y"), QStringLiteral("north/up")},
+        {QStringLiteral("angle"), QStringLiteral("counter-clockwise from +x")},
+        {QStringLiteral("origin"), QStringLiteral("the grid's (0, 0)")},
         {QStringLiteral("position"), QStringLiteral("the marker's centre")},
         {QStringLiteral("rack_row"), QStringLiteral("x holds the row's value; y is null")}};
     QJsonValue style = QJsonValue::Null;
