@@ -19,19 +19,6 @@
 
 namespace {
 
-// 300 dpi as whole pixels per metre, the way PNG states it.
-constexpr quint32 ppm300 = 11811;
-
-QImage rgbPattern()
-{
-    QImage image(6, 4, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 40, 255 - y * 60, (x * y * 30) % 256));
-    }
-    return image;
-}
-
 // `image` as Qt's own conversion makes it grey, from a plain RGB image.
 QImage qtGrey(const QImage &image)
 {

@@ -49,16 +49,6 @@ QByteArray onePage(const QList<QByteArray> &objects, const QByteArray &content,
     return pdfFile(objects, {page});
 }
 
-QImage rgbPattern()
-{
-    QImage image(6, 4, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 40, 255 - y * 60, (x * y * 30) % 256));
-    }
-    return image;
-}
-
 // Run-length coded as literal runs of at most 128 bytes.
 QByteArray runLength(const QByteArray &data)
 {
@@ -80,8 +70,6 @@ QByteArray pngBytes(const QImage &image)
     image.save(&buffer, "PNG");
     return bytes;
 }
-
-constexpr quint32 ppm300 = 11811;   // 300 dpi in pixels per metre
 
 void scanSeeds(const QString &dir)
 {

@@ -82,6 +82,16 @@ IfdEntry rational(quint16 tag, double v)
 
 } // namespace
 
+QImage rgbPattern()
+{
+    QImage image(6, 4, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 40, 255 - y * 60, (x * y * 30) % 256));
+    }
+    return image;
+}
+
 QImage greyPattern(int width, int height)
 {
     QImage image(width, height, QImage::Format_Grayscale8);

@@ -12,6 +12,12 @@
 // A grey test pattern; no two neighbouring pixels alike.
 QImage greyPattern(int width, int height);
 
+// A small colour test pattern (6 x 4, RGB888).
+QImage rgbPattern();
+
+// 300 dpi as whole pixels per metre, the way PNG states it.
+constexpr quint32 ppm300 = 11811;
+
 // `image` as PNG with a pHYs chunk of these pixels per unit (unit 1: the
 // metre), or without one when `unit` is negative.
 QByteArray pngWithPhys(const QImage &image, quint32 x, quint32 y, int unit);
