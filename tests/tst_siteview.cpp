@@ -324,7 +324,8 @@ private slots:
                                     QStringLiteral("位置：X %1 mm，Y %2 mm").arg(*p.xMm).arg(*p.yMm),
                                     QStringLiteral("角度：20°"),
                                     // What the page prints of the default 14 x 14 symbol, as the map states it.
-                                    QStringLiteral("码图 14x14：22.67 × 22.67 mm，模块 1.619 mm")})
+                                    QStringLiteral("码图 14x14：22.67 × 22.67 mm"),
+                                    QStringLiteral("模块：1.619 mm")})
             QVERIFY2(details.contains(line), qPrintable(details));
         // The ground far from every marker: still that one.
         zoomOn(plan, centre, 1.0);

@@ -500,8 +500,12 @@ First file not written: %3</translation>
         <translation>Markers without a position (%1)</translation>
     </message>
     <message>
-        <source>码图 %1x%2：%3 × %4 mm，模块 %5 mm</source>
-        <translation>Symbol %1x%2: %3 × %4 mm, module %5 mm</translation>
+        <source>码图 %1x%2：%3 × %4 mm</source>
+        <translation>Symbol %1x%2: %3 × %4 mm</translation>
+    </message>
+    <message>
+        <source>模块：%1 mm</source>
+        <translation>Module: %1 mm</translation>
     </message>
 </context>
 <context>

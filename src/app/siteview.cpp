@@ -238,12 +238,13 @@ QString SiteView::details(int index) const
     // What the 60 mm page prints of its symbol, as the map states it.
     const std::shared_ptr<const CodeParam> style = index < images.size() ? images.entry(index).style : nullptr;
     const PageSymbol symbol = style ? pageSymbol(style->moduleSize, style->encodeFormat) : PageSymbol();
-    if (symbol.isValid())
-        lines << tr("码图 %1x%2：%3 × %4 mm，模块 %5 mm")
+    if (symbol.isValid()) {
+        lines << tr("码图 %1x%2：%3 × %4 mm")
                      .arg(symbol.modules.height())
                      .arg(symbol.modules.width())
-                     .arg(locale.toString(symbol.widthMm, 'f', 2), locale.toString(symbol.heightMm, 'f', 2),
-                          locale.toString(symbol.moduleMm, 'f', 3));
+                     .arg(locale.toString(symbol.widthMm, 'f', 2), locale.toString(symbol.heightMm, 'f', 2));
+        lines << tr("模块：%1 mm").arg(locale.toString(symbol.moduleMm, 'f', 3));
+    }
     // The others it clashes with, by their numbers in the set.
     const quint8 flags = shown.flags(index);
     if (flags != 0) {
