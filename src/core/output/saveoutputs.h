@@ -60,6 +60,14 @@ struct OutputRequest
     // default, no calibration, draws them at their nominal sizes. PNG and SVG
     // files are never scaled.
     PrinterProfile printer;
+    // The print shop's page: the 60 mm PDF's pages this much larger on each
+    // side (0 to maxBleedMm), the marker's ground filling it; 0 keeps the
+    // page the marker itself.
+    double bleedMm = 0;
+    static constexpr double maxBleedMm = 5;
+    // Markers drawn as vectors in the SVG files and both PDFs rather than
+    // as their images.
+    bool vector = false;
     // The set's id (SetIdentity) of the markers this save writes: on the
     // sheets, in both PDFs' keywords and in every row of the map. Empty: none.
     QString setId;
