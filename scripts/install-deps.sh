@@ -6,14 +6,15 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config qtbase5-dev qttools5-dev
-          qttools5-dev-tools qttranslations5-l10n libdmtx-dev libqpdf-dev libpoppler-qt5-dev libzxing-dev zlib1g-dev fonts-wqy-zenhei
+          qttools5-dev-tools qttranslations5-l10n libdmtx-dev libqpdf-dev libpoppler-qt5-dev liblcms2-dev libzxing-dev zlib1g-dev fonts-wqy-zenhei
           qt5-image-formats-plugins)
 if [[ "${1:-}" == "--tests" ]]; then
     # The install and package tests: validators, man, cpack's dependency
     # finder (dpkg-shlibdeps, file) and lintian; tiffcp and tiff2pdf make
     # the fax-coded scan fixtures; python3-jsonschema checks the LIF layout.
     packages+=(poppler-utils qpdf libtiff-tools librsvg2-bin desktop-file-utils appstream man-db
-               dpkg-dev file lintian python3-jsonschema)
+               dpkg-dev file lintian python3-jsonschema
+               ghostscript mupdf-tools)
 elif [[ "${1:-}" == "--deb" ]]; then
     packages+=(dpkg-dev file lintian)
 elif [[ "${1:-}" == "--fuzz" ]]; then

@@ -196,7 +196,8 @@ private slots:
         QCOMPARE(pages.size(), set.size());
         constexpr double ptPerMm = 72.0 / 25.4;
         const QRegularExpression box(R"(^\[ 0 0 ([\d.]+) ([\d.]+) \]$)");
-        const QRegularExpression placed(R"(q\s+([\d.]+) 0 0 ([\d.]+) 0 0 cm\s+/Im0 Do\s+Q)");
+        // Without a bleed, at the page's origin.
+        const QRegularExpression placed(R"(q\s+([\d.]+) 0 0 ([\d.]+) 0(?:\.000)? 0(?:\.000)? cm\s+/Im0 Do\s+Q)");
         for (const PdfPage &page : pages) {
             const auto media = box.match(QString::fromLatin1(page.mediaBox));
             const auto drawn = placed.match(QString::fromLatin1(page.content));

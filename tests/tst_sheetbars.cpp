@@ -377,7 +377,7 @@ private slots:
         const Saved saved = save(tmp.path(), repeatedMarkers(2), profile(0.98, 1.01), true);
         QVERIFY2(saved.report.ok(), qPrintable(saved.report.firstFailure));
         const QString path = sheets ? saved.sheets : saved.pdf;
-        QVERIFY(readFile(path).contains("/Type /Catalog /Pages 2 0 R /ViewerPreferences << /PrintScaling /None >> >>"));
+        QVERIFY(readFile(path).contains("/Type /Catalog /Pages 2 0 R /ViewerPreferences << /PrintScaling /None >> "));
         QPDF pdf;
         const QByteArray file = QFile::encodeName(path);
         pdf.processFile(file.constData());

@@ -222,7 +222,8 @@ private slots:
     }
 
     // A whole page as poppler renders it: every marker on it reads back, and
-    // the scale label (drawn as outlines, no font embedded) is on the page.
+    // the scale label is on the page; every font is embedded, and the text,
+    // Chinese too, is found by a reader.
     void renderedPageReadsBack()
     {
         constexpr int count = 12;
@@ -239,7 +240,10 @@ private slots:
         QVERIFY2(report.ok(), qPrintable(report.firstFailure));
         const QString pdf = report.writtenPaths.value(0);
         const QString fonts = runProgram("pdffonts", {pdf}).out;
-        QVERIFY2(fonts.contains("Helvetica") && !fonts.contains(" yes "), qPrintable(fonts));
+        const QStringList fontRows = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY2(!fontRows.isEmpty(), qPrintable(fonts));
+        for (const QString &row : fontRows)
+            QVERIFY2(row.contains(QRegularExpression(QStringLiteral("Type 3 +Custom +yes "))), qPrintable(fonts));
 
         constexpr int dpi = 200;
         QVERIFY(runProgram("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", pdf,
@@ -267,12 +271,12 @@ private slots:
         };
         // The label right of the bar, 10 mm above the bottom edge.
         QVERIFY2(inked(63, 284, 60, 5) > 200, "no scale label");
-        // The values under the markers, the Chinese one as outlines.
+        // The values under the markers, the Chinese one too.
         for (int c : {0, 1})
             QVERIFY2(inked(leftMm + c * pitchMm + 1, topMm + markerMm + 0.5, 20, 3.5) > 20,
                      qPrintable(names.at(c)));
         const QString text = runProgram("pdftotext", {pdf, "-"}).out;
-        QVERIFY(text.contains(names.at(0)) && !text.contains(names.at(1)));
+        QVERIFY2(text.contains(names.at(0)) && text.contains(names.at(1)), qPrintable(text));
     }
 
     // The set's id on every sheet: "Set <id>" in the footer, a footer code

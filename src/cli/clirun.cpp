@@ -521,6 +521,9 @@ void CliRun::consume(RenderStream::Item &item)
     marker.label = std::move(item.label);
     marker.placement = std::move(item.placement);
     Placement::setStyle(marker.placement, options.style);
+    if (!drawnStyle)
+        drawnStyle = std::make_shared<const CodeParam>(options.style);
+    marker.style = drawnStyle;
     marker.placement.readBack = item.marker.readBack ? ReadBack::Yes : ReadBack::No;
     marker.placement.printer = options.printer.name;
     outputs->add(SaveOutputs::Stage::Files, marker);

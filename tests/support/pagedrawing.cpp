@@ -1,5 +1,8 @@
 #include "pagedrawing.h"
 
+#include <QFont>
+#include <QFontMetricsF>
+
 #include <QFile>
 #include <QRegularExpression>
 
@@ -18,15 +21,17 @@ QByteArray bytes(const std::shared_ptr<Buffer> &buffer)
     return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), int(buffer->getSize()));
 }
 
-// Helvetica's advance widths per 1000 em of the labels' characters:
-// digits, "mm", '#', '/', and "Set" with the hex digits of a set's id.
-int helveticaUnits(char c)
+// The sheets' texts are the glyphs of the label font ("黑体"): their
+// advances as Qt measures them, per 1000 em.
+double labelUnits(char c)
 {
-    return c == ' ' || c == '/' || c == 't' || c == 'f' ? 278
-        : c == 'm'                                      ? 833
-        : c == 'S'                                      ? 667
-        : c == 'c'                                      ? 500
-                                                        : 556;
+    static const QFontMetricsF metrics([] {
+        QFont f(QStringLiteral("黑体"));
+        f.setPixelSize(1000);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    }());
+    return metrics.horizontalAdvance(QLatin1Char(c));
 }
 
 } // namespace
@@ -118,7 +123,7 @@ QList<PlacedText> placedTexts(const QByteArray &content)
 {
     QList<PlacedText> out;
     const QRegularExpression shown(QStringLiteral(
-        R"(BT /F1 ([\d.]+) Tf (?:([\d.-]+) ([\d.-]+) Td|0 1 -1 0 ([\d.-]+) ([\d.-]+) Tm) \(([^)]*)\) Tj ET)"));
+        R"(BT /T0 ([\d.]+) Tf (?:([\d.-]+) ([\d.-]+) Td|0 1 -1 0 ([\d.-]+) ([\d.-]+) Tm) \(([^)]*)\) Tj ET)"));
     auto it = shown.globalMatch(QString::fromLatin1(content));
     while (it.hasNext()) {
         const auto m = it.next();
@@ -127,7 +132,7 @@ QList<PlacedText> placedTexts(const QByteArray &content)
         const double size = m.captured(1).toDouble() / ptPerMm;
         double width = 0;
         for (char c : t.text)
-            width += helveticaUnits(c) * size / 1000;
+            width += labelUnits(c) * size / 1000;
         // Cap height and digits stay under 0.75 em.
         const double height = 0.75 * size;
         t.turned = m.captured(2).isEmpty();

@@ -48,10 +48,10 @@ double distance(const Segment &s, const QRectF &r);
 // Every "q w 0 0 h x y cm /Name Do Q" of a drawing: where each image goes.
 QMap<QByteArray, QRectF> placedImages(const QByteArray &content);
 
-// A Helvetica string shown by "Td" or "Tm" (upright or turned a quarter to
-// read upwards), with the box its glyphs can take: digits, letters without
-// descenders and spaces, as the scale labels, page numbers and the set's id
-// are.
+// A plain string shown in the sheets' first font by "Td" or "Tm" (upright
+// or turned a quarter to read upwards), with the box its glyphs can take:
+// digits, letters without descenders and spaces, as the scale labels, page
+// numbers and the set's id are.
 struct PlacedText
 {
     QByteArray text;

@@ -3,6 +3,7 @@
 #include "devicebytes.h"
 #include "pdfpagetree.h"
 #include "pdfparts.h"
+#include "pdfxhead.h"
 #include "workprogress.h"
 #include "writefailure.h"
 
@@ -39,31 +40,60 @@ Writer::Writer(QIODevice *device) : pdf(device) {}
 
 bool Writer::begin(const DocumentInfo &info, QString *error)
 {
-    if (!pdf.begin(PdfParts::documentInfo(info.title, info.created, PdfParts::setKeywords(info.setId)),
-                   error))
+    if (!PdfXHead::begin(pdf, {info.title, info.created, PdfParts::setKeywords(info.setId)}, error))
         return false;
-    // Every page draws its one image over the whole page: the same content.
-    const QByteArray width = PdfParts::number(pageWidthPoints(info.printer));
-    const QByteArray height = PdfParts::number(pageHeightPoints(info.printer));
-    mediaBox = "[ 0 0 " + width + ' ' + height + " ]";
-    content = pdf.reserve();
-    return pdf.stream(content, QByteArray(),
-                      "q\n" + width + " 0 0 " + height + " 0 0 cm\n/Im0 Do\nQ\n", error);
+    const double w = pageWidthPoints(info.printer), h = pageHeightPoints(info.printer);
+    // The bleed is scaled with the marker, so that it prints as given.
+    const double bleed = qBound(0.0, info.bleedMm, 5.0) * 72.0 / 25.4;
+    const double bx = bleed * w / pagePoints, by = bleed * h / pagePoints;
+    width = PdfParts::number(w);
+    height = PdfParts::number(h);
+    bleedX = PdfParts::number(bx);
+    bleedY = PdfParts::number(by);
+    mediaWidth = PdfParts::number(w + 2 * bx);
+    mediaHeight = PdfParts::number(h + 2 * by);
+    const QByteArray media = "[ 0 0 " + mediaWidth + ' ' + mediaHeight + " ]";
+    boxes = "/MediaBox " + media + " /BleedBox " + media + " /TrimBox [ " + bleedX + ' ' + bleedY + ' '
+        + PdfParts::number(w + bx) + ' ' + PdfParts::number(h + by) + " ]";
+    return true;
 }
 
-bool Writer::addPage(const QByteArray &png, QString *error)
+int Writer::content(bool blackGround, QString *error)
+{
+    int &object = contents[blackGround ? 1 : 0];
+    if (object != 0)
+        return object;
+    // Every page draws its one image over the trim box, its ground beneath
+    // when there is a bleed to fill.
+    const bool bleeds = mediaWidth != width || mediaHeight != height;
+    const QByteArray ground = bleeds ? QByteArray(blackGround ? "0" : "1") + " g 0 0 " + mediaWidth + ' '
+            + mediaHeight + " re f\n"
+                                     : QByteArray();
+    const int number = pdf.reserve();
+    if (!pdf.stream(number, QByteArray(),
+                    ground + "q\n" + width + " 0 0 " + height + ' ' + bleedX + ' ' + bleedY
+                        + " cm\n/Im0 Do\nQ\n",
+                    error))
+        return 0;
+    object = number;
+    return object;
+}
+
+bool Writer::addPage(const QByteArray &png, QString *error, bool blackGround)
 {
     if (!pdf.ready(error))
         return false;
     const PdfParts::MarkerImage image = PdfParts::markerImage(png);
     if (!image.valid)
         return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
+    const int drawing = content(blackGround, error);
+    if (drawing == 0)
+        return false;
     const int page = pdf.reservePage();
     const int imageObject = pdf.reserve();
     const QByteArray dict = "<< /Type /Page /Parent " + QByteArray::number(PdfWriter::pageTreeObject)
-        + " 0 R /MediaBox " + mediaBox + " /Resources << /XObject << /Im0 "
-        + QByteArray::number(imageObject) + " 0 R >> >> /Contents " + QByteArray::number(content)
-        + " 0 R >>";
+        + " 0 R " + boxes + " /Resources << /XObject << /Im0 " + QByteArray::number(imageObject)
+        + " 0 R >> >> /Contents " + QByteArray::number(drawing) + " 0 R >>";
     if (!pdf.object(page, dict, error) || !pdf.stream(imageObject, image.dict, image.data, error))
         return false;
     ++added;

@@ -31,6 +31,10 @@ struct DocumentInfo
     // axis, so that printer prints it at 60 mm.
     PrinterProfile printer{};
     QString setId{};   // the set's id (SetIdentity), in the keywords; empty: none
+    // The print shop's page: this much (0 to 5 mm, as printed) beyond the
+    // marker on every side, filled with its ground. 0: the page is the
+    // marker.
+    double bleedMm = 0;
 };
 
 // The page's (and marker's) edges in points for `printer`.
@@ -50,8 +54,9 @@ public:
 
     // Header, catalogue, document information and the shared page content.
     bool begin(const DocumentInfo &info, QString *error = nullptr);
-    // One page of the marker's PNG file (any PNG).
-    bool addPage(const QByteArray &png, QString *error = nullptr);
+    // One page of the marker's PNG file (any PNG); its ground (for the
+    // bleed) black or white.
+    bool addPage(const QByteArray &png, QString *error = nullptr, bool blackGround = false);
     // Page tree, cross-reference table, trailer.
     bool finish(QString *error = nullptr);
 
@@ -59,9 +64,13 @@ public:
     qint64 bytesWritten() const { return pdf.bytesWritten(); }
 
 private:
+    // What every page on that ground draws, written when first needed.
+    int content(bool blackGround, QString *error);
+
     PdfWriter pdf;
-    QByteArray mediaBox;
-    int content = 0;   // what every page draws
+    QByteArray boxes;   // every page's MediaBox, BleedBox and TrimBox
+    QByteArray width, height, bleedX, bleedY, mediaWidth, mediaHeight;
+    int contents[2] = {0, 0};   // by ground: white, black
     int added = 0;
 };
 

@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+#include "codeparam.h"
 #include "placement.h"
 #include "savereport.h"
 
@@ -19,6 +21,9 @@ struct OutputMarker
     MarkerPlacement placement;   // each output notes where it put the marker
     QByteArray label;            // its printer label (ZPL), when the save writes labels
     QString labelRefusal;        // why it has none, when it was made and refused
+    // The style it was drawn in (its ground fills a bleed; a vector marker
+    // is drawn again from it); null when unknown.
+    std::shared_ptr<const CodeParam> style;
 };
 
 // One kind of output file. Markers go in with add(); finish() places what

@@ -75,13 +75,6 @@ QByteArray textString(const QString &text)
     return '<' + utf16.toHex().toUpper() + '>';
 }
 
-QByteArray documentInfo(const QString &title, const QDateTime &created, const QString &keywords)
-{
-    return "<< /Title " + textString(title) + " /Producer " + textString(QStringLiteral("qira-dmcode"))
-        + " /CreationDate (" + pdfDate(created) + ')'
-        + (keywords.isEmpty() ? QByteArray() : QByteArray(" /Keywords ") + textString(keywords)) + " >>";
-}
-
 QString setKeywords(const QString &setId)
 {
     return setId.isEmpty() ? QString() : QStringLiteral("set_id=") + setId;

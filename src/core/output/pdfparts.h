@@ -8,13 +8,14 @@
 #include "markerpng.h"
 
 // What the PDF writers of a save share: the marker image as a PDF image made
-// of its stored PNG data, the document information, compressed content and
+// of its stored PNG data, dates, text strings, compressed content and
 // numbers as PDF writes them.
 namespace PdfParts {
 
 // What the PDF image of a marker is made from: a PNG whose data a PDF reader
 // takes as it is (8 or 16 bits, grey or RGB, not interlaced). Anything else
 // is decoded and coded again as such a PNG; `header` describes the result.
+// Markers are grey, and only grey suits the documents' grey output intent.
 QByteArray embeddable(const QByteArray &png, MarkerPng::Header *header);
 
 // A marker as an image XObject: its PNG data as it is (FlateDecode with the
@@ -33,11 +34,6 @@ QByteArray pdfDate(const QDateTime &when);
 // A text string: a literal when it is plain ASCII, else UTF-16 with its
 // byte-order mark, hex-coded.
 QByteArray textString(const QString &text);
-
-// The /Info dictionary: title, producer, creation date, and the keywords
-// when there are any.
-QByteArray documentInfo(const QString &title, const QDateTime &created,
-                        const QString &keywords = QString());
 
 // The keywords naming a set's id: "set_id=1a2b3c4d"; empty without an id.
 QString setKeywords(const QString &setId);

@@ -20,6 +20,11 @@ bool readsBack(QIODevice *device, int pages, QString *error)
     return true;
 }
 
+bool blackGround(const OutputMarker &marker)
+{
+    return marker.style && marker.style->backgroundColor == 1;
+}
+
 } // namespace
 
 MarkerPdfSink::MarkerPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
@@ -43,7 +48,7 @@ void MarkerPdfSink::add(OutputMarker &marker)
     if (!device())
         return;
     QString error;
-    if (writer->addPage(marker.png, &error))
+    if (writer->addPage(marker.png, &error, blackGround(marker)))
         marker.placement.pdfPage = writer->pages();
     else
         fail(error);
@@ -93,7 +98,7 @@ void SheetPdfSink::add(OutputMarker &marker)
     const int index = writer->markers();
     // Under each marker its value; a marker without a record shows its name.
     const QString &value = marker.placement.value.isEmpty() ? marker.name : marker.placement.value;
-    if (!writer->addMarker(marker.png, value, &error)) {
+    if (!writer->addMarker(marker.png, value, &error, blackGround(marker))) {
         fail(error);
         return;
     }

@@ -12,7 +12,11 @@ constexpr int chunkBytes = 1 << 16;
 
 } // namespace
 
-PdfWriter::PdfWriter(QIODevice *device) : device(device) {}
+PdfWriter::PdfWriter(QIODevice *device) : device(device)
+{
+    for (int n = catalogObject; n <= infoObject; ++n)
+        reserve();
+}
 
 bool PdfWriter::refuse(const QString &reason, QString *error)
 {
@@ -66,15 +70,13 @@ QByteArray PdfWriter::start(int number)
     return QByteArray::number(number) + " 0 obj\n";
 }
 
-bool PdfWriter::begin(const QByteArray &info, QString *error)
+bool PdfWriter::begin(const QByteArray &info, QString *error, const QByteArray &catalogEntries)
 {
     if (state == State::Open)
         return refuse(WriteFailure::text(WriteFailure::PdfFailed, QStringLiteral("already begun")), error);
     if (state != State::Fresh)
         return ready(error);
     state = State::Open;
-    for (int n = catalogObject; n <= infoObject; ++n)
-        reserve();
     // 1.6 for the print dialog's scaling preference (16-bit image samples
     // need 1.5). The binary comment line tells transfer programs the file is
     // not text.
@@ -83,7 +85,8 @@ bool PdfWriter::begin(const QByteArray &info, QString *error)
                   // Printed at 100 %: a print dialog that follows this does
                   // not offer "fit to page" first.
                   "<< /Type /Catalog /Pages " + QByteArray::number(pageTreeObject)
-                      + " 0 R /ViewerPreferences << /PrintScaling /None >> >>",
+                      + " 0 R /ViewerPreferences << /PrintScaling /None >>"
+                      + (catalogEntries.isEmpty() ? QByteArray() : ' ' + catalogEntries) + " >>",
                   error)
         && object(infoObject, info, error);
 }
@@ -171,7 +174,10 @@ bool PdfWriter::finish(QString *error)
         }
     }
     table += "trailer\n<< /Size " + size + " /Root " + QByteArray::number(catalogObject)
-        + " 0 R /Info " + QByteArray::number(infoObject) + " 0 R >>\nstartxref\n"
+        + " 0 R /Info " + QByteArray::number(infoObject) + " 0 R"
+        + (fileId.isEmpty() ? QByteArray()
+                            : " /ID [ <" + fileId.toHex() + "> <" + fileId.toHex() + "> ]")
+        + " >>\nstartxref\n"
         + QByteArray::number(xref) + "\n%%EOF\n";
     if (!put(table, error))
         return false;

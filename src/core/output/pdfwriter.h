@@ -30,7 +30,12 @@ public:
     explicit PdfWriter(QIODevice *device);
 
     // Header, catalogue and the document information (a dictionary).
-    bool begin(const QByteArray &info, QString *error);
+    // `catalogEntries` go into the catalogue as they are (objects they refer
+    // to may be reserved before begin and written after it).
+    bool begin(const QByteArray &info, QString *error, const QByteArray &catalogEntries = QByteArray());
+    // The file identifier the trailer gives (its two halves alike, as for a
+    // document written once); none when empty.
+    void setFileId(const QByteArray &id) { fileId = id; }
 
     // A number for an object written later.
     int reserve();
@@ -76,6 +81,7 @@ private:
     qint64 bytes = 0;
     State state = State::Fresh;
     QString failure;               // why the document is lost
+    QByteArray fileId;
 };
 
 #endif // PDFWRITER_H

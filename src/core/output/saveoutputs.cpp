@@ -87,6 +87,7 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         info.created = when;
         info.printer = request.printer;
         info.setId = request.setId;
+        info.bleedMm = request.bleedMm;
         auto sink = std::make_unique<MarkerPdfSink>(claimsFor(pdf.dir), pdf.pattern, pdf.stem, info);
         documents.emplace_back("pdf", sink.get());
         addSink(Stage::Pdf, std::move(sink));

@@ -84,6 +84,7 @@ SaveReport pass(SaveOutputs &outputs, SaveOutputs::Stage stage, const MarkerImag
         marker.index = i;
         marker.name = names.value(i);
         marker.png = map ? QByteArray() : pngFile(images, i);
+        marker.style = i < images.size() ? images.entry(i).style : nullptr;
         marker.placement = placements.value(i);
         outputs.add(stage, marker);
         if (i < placements.size())

@@ -1,15 +1,12 @@
 #include "sheetdrawing.h"
 
+#include "pdfglyphfont.h"
 #include "pdfparts.h"
 #include "printerprofile.h"
 #include "sheetcode.h"
 #include "sheetpdf.h"
 #include "symbolencoder.h"
 
-#include <QGlyphRun>
-#include <QPainterPath>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QRectF>
 #include <QSet>
 
@@ -64,19 +61,10 @@ constexpr double barLabelGapMm = 2.0;
 // The footer code: at least this far right, centred on the footer's line.
 constexpr double setCodeLeftMm = 171.0;
 
-// Helvetica's advance widths (per 1000 em) of the characters used for text
-// that is aligned to the right: digits, '#', the set's hex digits, "Set".
-double helveticaWidth(const QByteArray &text, double size)
-{
-    int units = 0;
-    for (char c : text)
-        units += (c == ' ' || c == '/' || c == 't' || c == 'f') ? 278
-            : c == 'm'                                           ? 833
-            : c == 'S'                                           ? 667
-            : c == 'c'                                           ? 500
-                                                                 : 556;
-    return units * size / 1000.0;
-}
+// The room the X bar's label ("150 mm" at 5 pt) takes after its gap: the
+// footer code keeps its quiet zone clear of it (the label font draws it
+// 6.6 mm long).
+constexpr double xLabelRoomMm = 7.0;
 
 double xPt(double mm)
 {
@@ -92,87 +80,6 @@ double yPt(double mmFromTop)
 QByteArray num(double v)
 {
     return PdfParts::number(v);
-}
-
-bool plainAscii(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
-            return false;
-    return true;
-}
-
-// The text's glyph outlines as a filled path: for text Helvetica cannot
-// show, so that no font has to be embedded. Laid out with design metrics
-// and drawn from each glyph's own outline, so the result does not depend on
-// which sizes the thread's font engines were used at before (QPainterPath's
-// addText does).
-QByteArray outline(const QString &text, const QFont &font, double sizePt, double x, double baseline)
-{
-    // Large glyphs, scaled down: the outlines keep their precision.
-    constexpr int unitsPx = 2048;
-    QFont f = font;
-    f.setPixelSize(unitsPx);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(true);
-    QTextLayout layout(text, f);
-    QTextOption option;
-    option.setUseDesignMetrics(true);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    QPainterPath path;
-    for (const QGlyphRun &run : layout.glyphRuns()) {
-        const QRawFont raw = run.rawFont();
-        const QVector<quint32> glyphs = run.glyphIndexes();
-        const QVector<QPointF> positions = run.positions();
-        const QPointF origin = positions.isEmpty() ? QPointF() : QPointF(0, positions.first().y());
-        for (int i = 0; i < glyphs.size(); ++i)
-            path.addPath(raw.pathForGlyph(glyphs.at(i)).translated(positions.at(i) - origin));
-    }
-    const double s = sizePt / unitsPx;
-    QByteArray out;
-    out.reserve(path.elementCount() * 16);
-    const auto point = [&](const QPainterPath::Element &e) {
-        return QByteArray::number(x + e.x * s, 'f', 2) + ' '
-            + QByteArray::number(baseline - e.y * s, 'f', 2);
-    };
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        switch (e.type) {
-        case QPainterPath::MoveToElement:
-            if (i > 0)
-                out += "h\n";
-            out += point(e) + " m\n";
-            break;
-        case QPainterPath::LineToElement:
-            out += point(e) + " l\n";
-            break;
-        case QPainterPath::CurveToElement:
-            if (i + 2 < path.elementCount()) {
-                out += point(e) + ' ' + point(path.elementAt(i + 1)) + ' '
-                    + point(path.elementAt(i + 2)) + " c\n";
-                i += 2;
-            }
-            break;
-        case QPainterPath::CurveToDataElement:
-            break;
-        }
-    }
-    if (!out.isEmpty())
-        out += "h\nf\n";
-    return out;
-}
-
-// A line of text at (x, baseline) in points: Helvetica when it can show it,
-// else outlines.
-QByteArray text(const QString &line, const QFont &font, double sizePt, double x, double baseline)
-{
-    if (plainAscii(line))
-        return "BT /F1 " + num(sizePt) + " Tf " + num(x) + ' ' + num(baseline) + " Td "
-            + PdfParts::textString(line) + " Tj ET\n";
-    return outline(line, font, sizePt, x, baseline);
 }
 
 QByteArray segment(double x1Mm, double y1Mm, double x2Mm, double y2Mm)
@@ -266,14 +173,21 @@ QByteArray marks(int cells, const PrinterProfile &printer)
     return out + "S\n";
 }
 
-QByteArray marker(int cell, const QByteArray &name, const PrinterProfile &printer)
+QByteArray marker(int cell, const QByteArray &name, const PrinterProfile &printer, bool blackGround)
 {
     const QRectF r = markerRectMm(cell, printer);
-    return "q " + num(r.width() * pointsPerMm) + " 0 0 " + num(r.height() * pointsPerMm) + ' '
+    QByteArray out;
+    if (blackGround) {
+        const double bx = blackBleedMm * drawX(printer), by = blackBleedMm * drawY(printer);
+        const QRectF square = r.adjusted(-bx, -by, bx, by);
+        out = "0 g " + num(xPt(square.left())) + ' ' + num(yPt(square.bottom())) + ' '
+            + num(square.width() * pointsPerMm) + ' ' + num(square.height() * pointsPerMm) + " re f\n";
+    }
+    return out + "q " + num(r.width() * pointsPerMm) + " 0 0 " + num(r.height() * pointsPerMm) + ' '
         + num(xPt(r.left())) + ' ' + num(yPt(r.bottom())) + " cm " + name + " Do Q\n";
 }
 
-QByteArray captions(int cell, int marker, const QString &value, const QFont &font,
+QByteArray captions(int cell, int marker, const QString &value, PdfGlyphFont &font,
                     const PrinterProfile &printer)
 {
     // Under the marker as drawn, in its gap.
@@ -281,7 +195,7 @@ QByteArray captions(int cell, int marker, const QString &value, const QFont &fon
     const double gap = markerRectMm(columns, printer).top() - markerRectMm(0, printer).bottom();
     const QByteArray index = '#' + QByteArray::number(marker + 1);
     const double right = xPt(r.right() - captionInsetMm);
-    const double indexX = right - helveticaWidth(index, captionPt);
+    const double indexX = right - font.width(QString::fromLatin1(index), captionPt);
     const double left = xPt(r.left() + captionInsetMm);
     const double baseline = yPt(r.bottom() + captionBaselineMm);
     // The value stops before the index, however long it is.
@@ -289,14 +203,12 @@ QByteArray captions(int cell, int marker, const QString &value, const QFont &fon
     const double clipTop = yPt(r.bottom() + 0.5);
     QByteArray out = "q " + num(left) + ' ' + num(clipBottom) + ' '
         + num(qMax(0.0, indexX - xPt(2.0) - left)) + ' ' + num(clipTop - clipBottom) + " re W n\n";
-    out += text(value, font, captionPt, left, baseline);
+    out += font.show(value, captionPt, left, baseline);
     out += "Q\n";
-    out += "BT /F1 " + num(captionPt) + " Tf " + num(indexX) + ' ' + num(baseline) + " Td ("
-        + index + ") Tj ET\n";
-    return out;
+    return out + font.show(QString::fromLatin1(index), captionPt, indexX, baseline);
 }
 
-QByteArray footer(const QString &label, const QFont &font, const PrinterProfile &printer,
+QByteArray footer(const QString &label, PdfGlyphFont &font, const PrinterProfile &printer,
                   const QString &setId)
 {
     const double sx = drawX(printer), sy = drawY(printer);
@@ -311,35 +223,31 @@ QByteArray footer(const QString &label, const QFont &font, const PrinterProfile 
         out += segment(x0 + mm * sx, y - h, x0 + mm * sx, y + h);
     }
     out += "S\n";
-    out += text(label, font, footerTextPt, xPt(x1 + 3.0), yPt(y) - footerTextPt * 0.35);
+    out += font.show(label, footerTextPt, xPt(x1 + 3.0), yPt(y) - footerTextPt * 0.35);
 
     out += bar(QPointF(x0, xBarLineMm), QPointF(sx, 0), QPointF(0, -xBarTickMm), xBarMm);
-    const QByteArray xLabel = barLabel(xBarMm);
-    out += "BT /F1 " + num(barLabelPt) + " Tf " + num(xPt(x0 + xBarMm * sx + barLabelGapMm)) + ' '
-        + num(yPt(xBarLineMm)) + " Td (" + xLabel + ") Tj ET\n";
+    out += font.show(QString::fromLatin1(barLabel(xBarMm)), barLabelPt,
+                     xPt(x0 + xBarMm * sx + barLabelGapMm), yPt(xBarLineMm));
 
     out += bar(QPointF(yBarLineMm, yBarTopMm), QPointF(0, sy), QPointF(yBarTickMm, 0), yBarMm);
     // Turned to read upwards, its glyphs between the strip's edges.
-    const QByteArray yLabel = barLabel(yBarMm);
-    const double yLabelEnd = yBarTopMm + yBarMm * sy + barLabelGapMm
-        + helveticaWidth(yLabel, barLabelPt) / pointsPerMm;
-    out += "BT /F1 " + num(barLabelPt) + " Tf 0 1 -1 0 " + num(xPt(yBarLineMm + yBarTickMm)) + ' '
-        + num(yPt(yLabelEnd)) + " Tm (" + yLabel + ") Tj ET\n";
+    const QString yLabel = QString::fromLatin1(barLabel(yBarMm));
+    const double yLabelEnd =
+        yBarTopMm + yBarMm * sy + barLabelGapMm + font.width(yLabel, barLabelPt) / pointsPerMm;
+    out += font.show(yLabel, barLabelPt, xPt(yBarLineMm + yBarTickMm), yPt(yLabelEnd), true);
 
     if (!setId.isEmpty()) {
         // Ends where the code's quiet zone begins.
-        const QByteArray set = "Set " + setId.toLatin1();
+        const QString set = QStringLiteral("Set ") + setId;
         const double end = xPt(setCodeRectMm(printer).left() - SheetCode::quietMm);
-        out += "BT /F1 " + num(footerTextPt) + " Tf " + num(end - helveticaWidth(set, footerTextPt))
-            + ' ' + num(yPt(y) - footerTextPt * 0.35) + " Td (" + set + ") Tj ET\n";
+        out += font.show(set, footerTextPt, end - font.width(set, footerTextPt), yPt(y) - footerTextPt * 0.35);
     }
     return out + "Q\n";
 }
 
 QRectF setCodeRectMm(const PrinterProfile &printer)
 {
-    const double labelEnd = leftMm + xBarMm * drawX(printer) + barLabelGapMm
-        + helveticaWidth(barLabel(xBarMm), barLabelPt) / pointsPerMm;
+    const double labelEnd = leftMm + xBarMm * drawX(printer) + barLabelGapMm + xLabelRoomMm;
     const double left = qMax(setCodeLeftMm, labelEnd + SheetCode::quietMm);
     const double centre = pageHeightMm - footerMm;
     return QRectF(left, centre - SheetCode::sideMm / 2, SheetCode::sideMm, SheetCode::sideMm);
@@ -375,12 +283,12 @@ QByteArray setCode(const QString &setId, int sheet, const PrinterProfile &printe
     return out + "f Q\n";
 }
 
-QByteArray pageNumber(int sheet, int sheets)
+QByteArray pageNumber(int sheet, int sheets, PdfGlyphFont &font)
 {
-    const QByteArray number = QByteArray::number(sheet) + " / " + QByteArray::number(sheets);
-    return "0 g\nBT /F1 " + num(pageNumberPt) + " Tf "
-        + num(xPt(leftMm + gridWidthMm) - helveticaWidth(number, pageNumberPt)) + ' '
-        + num(yPt(pageHeightMm - footerMm) - pageNumberPt * 0.35) + " Td (" + number + ") Tj ET\n";
+    const QString number = QStringLiteral("%1 / %2").arg(sheet).arg(sheets);
+    return "0 g\n"
+        + font.show(number, pageNumberPt, xPt(leftMm + gridWidthMm) - font.width(number, pageNumberPt),
+                    yPt(pageHeightMm - footerMm) - pageNumberPt * 0.35);
 }
 
 } // namespace SheetDrawing

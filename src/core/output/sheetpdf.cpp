@@ -1,6 +1,7 @@
 #include "sheetpdf.h"
 
 #include "pdfparts.h"
+#include "pdfxhead.h"
 #include "sheetdrawing.h"
 #include "workprogress.h"
 #include "writefailure.h"
@@ -72,23 +73,18 @@ Writer::Writer(QIODevice *device) : pdf(device) {}
 
 bool Writer::begin(const SheetInfo &info, QString *error)
 {
-    if (!pdf.begin(PdfParts::documentInfo(info.title, info.created, PdfParts::setKeywords(info.setId)),
-                   error))
+    if (!PdfXHead::begin(pdf, {info.title, info.created, PdfParts::setKeywords(info.setId)}, error))
         return false;
-    labelFont = info.labelFont;
+    font = std::make_unique<PdfGlyphFont>(info.labelFont, [this] { return pdf.reserve(); });
     printer = info.printer;
     setId = info.setId;
-    font = pdf.reserve();
     footer = pdf.reserve();
-    return pdf.object(font,
-                      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
-                      error)
-        && pdf.stream(footer, formDict("<< /Font << /F1 " + ref(font) + " >> >>"),
-                      PdfParts::deflate(SheetDrawing::footer(info.scaleLabel, labelFont, printer, setId)),
+    const QByteArray drawing = SheetDrawing::footer(info.scaleLabel, *font, printer, setId);
+    return pdf.stream(footer, formDict("<< /Font " + font->resources() + " >>"), PdfParts::deflate(drawing),
                       error);
 }
 
-bool Writer::addMarker(const QByteArray &png, const QString &value, QString *error)
+bool Writer::addMarker(const QByteArray &png, const QString &value, QString *error, bool blackGround)
 {
     if (!pdf.ready(error))
         return false;
@@ -110,8 +106,8 @@ bool Writer::addMarker(const QByteArray &png, const QString &value, QString *err
         return false;
     const QByteArray name = "/Im" + QByteArray::number(cell);
     images += ' ' + name + ' ' + ref(object);
-    content += SheetDrawing::marker(cell, name, printer);
-    content += SheetDrawing::captions(cell, markerCount, value, labelFont, printer);
+    content += SheetDrawing::marker(cell, name, printer, blackGround);
+    content += SheetDrawing::captions(cell, markerCount, value, *font, printer);
     ++markerCount;
     return cell + 1 < perSheet || writePage(error);
 }
@@ -132,9 +128,9 @@ bool Writer::writePage(QString *error)
     return pdf.stream(drawing, "/Filter /FlateDecode", PdfParts::deflate(content), error)
         && pdf.object(page,
                       "<< /Type /Page /Parent " + ref(PdfWriter::pageTreeObject) + " /MediaBox "
-                          + pageBox() + " /Resources << /XObject << /Marks " + ref(marks)
+                          + pageBox() + " /BleedBox " + pageBox() + " /TrimBox " + pageBox() + " /Resources << /XObject << /Marks " + ref(marks)
                           + " /Footer " + ref(footer) + " /Number " + ref(page + 1) + images
-                          + " >> /Font << /F1 " + ref(font) + " >> >> /Contents " + ref(drawing)
+                          + " >> /Font " + font->resources() + " >> /Contents " + ref(drawing)
                           + " >>",
                       error);
 }
@@ -143,15 +139,18 @@ bool Writer::finish(QString *error)
 {
     if (!pdf.ready(error))
         return false;
+    // Nothing is written for a document without markers: one may still come.
+    if (markerCount == 0)
+        return pdf.finish(error);
     if (markerCount % perSheet != 0 && !writePage(error))
         return false;
     const int total = sheets();
-    const QByteArray resources = "<< /Font << /F1 " + ref(font) + " >> >>";
     const bool numbered = pdf.forEachPage([&](int sheet, int object) {
-        return pdf.stream(object + 1, formDict(resources),
-                          PdfParts::deflate(SheetDrawing::pageNumber(sheet + 1, total)), error);
+        const QByteArray drawing = SheetDrawing::pageNumber(sheet + 1, total, *font);
+        return pdf.stream(object + 1, formDict("<< /Font " + font->resources() + " >>"),
+                          PdfParts::deflate(drawing), error);
     });
-    return numbered && pdf.finish(error);
+    return numbered && font->write(pdf, error) && pdf.finish(error);
 }
 
 bool write(QIODevice *device, const PngSource &pngs, const ValueSource &values, int count,

@@ -6,7 +6,9 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <memory>
 
+#include "pdfglyphfont.h"
 #include "pdfwriter.h"
 #include "printerprofile.h"
 
@@ -74,7 +76,7 @@ struct SheetInfo
     QString title;
     QDateTime created;
     QString scaleLabel;   // beside the scale bar, in the operator's language
-    QFont labelFont;      // for texts Helvetica cannot show (drawn as outlines)
+    QFont labelFont;      // every text's, embedded as the glyphs used
     PrinterProfile printer{};   // whose scale the markers and bars compensate
     // The set's id (SetIdentity): in the footer as text and, with the page
     // number, as a small code, and in the document information's keywords.
@@ -98,8 +100,10 @@ public:
 
     // Header, catalogue, document information, the font and the footer.
     bool begin(const SheetInfo &info, QString *error = nullptr);
-    // The next marker's PNG file (any PNG) and the value under it.
-    bool addMarker(const QByteArray &png, const QString &value, QString *error = nullptr);
+    // The next marker's PNG file (any PNG) and the value under it; a marker
+    // on black ground runs into the gap beyond its cut.
+    bool addMarker(const QByteArray &png, const QString &value, QString *error = nullptr,
+                   bool blackGround = false);
     // The last page, the page numbers, page tree, cross-reference table and
     // trailer.
     bool finish(QString *error = nullptr);
@@ -115,10 +119,9 @@ private:
     bool writePage(QString *error);
 
     PdfWriter pdf;
-    QFont labelFont;
+    std::unique_ptr<PdfGlyphFont> font;
     PrinterProfile printer;
     QString setId;
-    int font = 0;
     int footer = 0;
     int fullMarks = 0;        // the marks of a full page, once one is written
     int markerCount = 0;
