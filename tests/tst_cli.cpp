@@ -191,6 +191,16 @@ private slots:
         QTest::newRow("map outside out") << QStringList{"values", "1", "--map", "../m.csv", out} << 2 << "--map";
         QTest::newRow("font size past the dialog's limit")
             << QStringList{"values", "1", "--set", "textFontSize=2147483647", out} << 2 << "1000";
+        // The bleed is held to its range, whatever the text.
+        const QStringList pdf{"values", "1", "--pdf", "m.pdf", "--bleed"};
+        const QString bleedRule = QStringLiteral("--bleed takes a bleed in mm from 0 to 5, not");
+        QTest::newRow("bleed past 5 mm") << pdf + QStringList{"6"} << 2 << bleedRule + " \"6\"";
+        QTest::newRow("negative bleed") << pdf + QStringList{"-1"} << 2 << bleedRule + " \"-1\"";
+        QTest::newRow("bleed no number") << pdf + QStringList{"abc"} << 2 << bleedRule + " \"abc\"";
+        QTest::newRow("bleed nan") << pdf + QStringList{"nan"} << 2 << bleedRule + " \"nan\"";
+        QTest::newRow("bleed empty") << pdf + QStringList{""} << 2 << bleedRule + " \"\"";
+        QTest::newRow("bleed without a value") << QStringList{"values", "1", "--pdf", "m.pdf", "--bleed", "--vector"}
+                                               << 2 << "--bleed needs a value";
         QTest::newRow("csv without a value") << QStringList{"csv", dataFile("csv/empty.csv"), out} << 1 << "no value";
         QTest::newRow("more markers than the disk takes")
             << QStringList{"grid", "--x", "0:1000000000:1", "--y", "0:1000000000:1", "--letters", "AB", out}
@@ -632,6 +642,24 @@ private slots:
             QVERIFY2(info.contains(QRegularExpression("\\nKeywords:\\s+set_id=" + id + "\\n")), qPrintable(info));
         }
         QVERIFY(runProgram("pdftotext", {dir.filePath("s.pdf"), "-"}).out.contains("Set " + id));
+    }
+
+    // A print shop's run: vector markers and a bleed are taken, and every
+    // file asked for is written.
+    void vectorMarkersWithABleedAreWritten()
+    {
+        QTemporaryDir dir;
+        const Outcome o = runCli({"values", "1000AB2000", "1000AB3000", "--svg", "--pdf", "m.pdf",
+                                  "--sheets", "sheets.pdf", "--bleed", "3", "--vector", "--stamp", stamp,
+                                  "--out", dir.path(), "--quiet"});
+        QVERIFY2(o.status == 0, o.err.constData());
+        QVERIFY2(o.err.isEmpty(), o.err.constData());
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.svg")}, QDir::Files).size(), 2);
+        for (const char *name : {"m.pdf", "sheets.pdf"}) {
+            QFile pdf(dir.filePath(QLatin1String(name)));
+            QVERIFY2(pdf.open(QIODevice::ReadOnly), name);
+            QVERIFY2(pdf.read(5) == "%PDF-", name);
+        }
     }
 
     // The sheets of a run: one A4 page per twelve markers, the map naming

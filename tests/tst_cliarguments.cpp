@@ -55,6 +55,8 @@ QString describe(const CliOptions &o, const QString &what)
         return QStringLiteral("%1|%2|%3x%4|%5")
             .arg(o.zplFile).arg(o.label.dpi).arg(o.label.widthMm).arg(o.label.heightMm)
             .arg(flag(o.labelGiven));
+    if (what == QLatin1String("drawing"))
+        return QStringLiteral("%1|%2").arg(o.bleedMm).arg(flag(o.vector));
     if (what == QLatin1String("switches"))
         return QStringList{flag(o.help), flag(o.quiet), flag(o.force), flag(o.version)}
             .join(QLatin1Char('|'));
@@ -159,6 +161,21 @@ private slots:
             << "labels" << "l.zpl|300|60x70|true";
         QTest::newRow("print style at a resolution")
             << words("--print-style --printer-dpi 300") << "labels" << "|300|60x60|true";
+        QTest::newRow("drawn as images, no bleed") << words("values X1 --pdf m.pdf") << "drawing"
+                                                   << "0|false";
+        QTest::newRow("a bleed of whole mm") << words("values X1 --pdf m.pdf --bleed 3") << "drawing"
+                                             << "3|false";
+        QTest::newRow("a bleed of half a mm, joined")
+            << words("values X1 --pdf m.pdf --bleed=0.5 --vector") << "drawing" << "0.5|true";
+        QTest::newRow("a bleed of two decimals") << words("values X1 --pdf m.pdf --bleed 2.25") << "drawing"
+                                                 << "2.25|false";
+        QTest::newRow("the largest bleed") << words("values X1 --pdf m.pdf --bleed 5") << "drawing"
+                                           << "5|false";
+        QTest::newRow("no bleed said") << words("values X1 --pdf m.pdf --bleed 0") << "drawing" << "0|false";
+        // Neither changes the other outputs; like --printer, they are not refused with them.
+        QTest::newRow("vector SVG files") << words("values X1 --svg --vector") << "drawing" << "0|true";
+        QTest::newRow("a bleed with only the sheets")
+            << words("values X1 --sheets s.pdf --bleed 3") << "drawing" << "3|false";
         QTest::newRow("expected values in a style")
             << words("verify s.png --expect v.txt --kind rack --set moduleSize=18") << "moduleSize" << "18";
     }
@@ -313,6 +330,30 @@ private slots:
             << words("values X1 --png --profile p.json") << "values does not take --profile";
         QTest::newRow("empty printer name")
             << words("calibrate s.png --profile p.json --name=") << "--name needs a printer name";
+        QTest::newRow("a bleed past 5 mm")
+            << words("values X1 --pdf m.pdf --bleed 6") << "--bleed takes a bleed in mm from 0 to 5, not \"6\"";
+        QTest::newRow("a bleed just past 5 mm")
+            << words("values X1 --pdf m.pdf --bleed 5.01") << "--bleed takes a bleed in mm from 0 to 5, not \"5.01\"";
+        QTest::newRow("a negative bleed")
+            << words("values X1 --pdf m.pdf --bleed=-1") << "--bleed takes a bleed in mm from 0 to 5, not \"-1\"";
+        QTest::newRow("a bleed that is no number")
+            << words("values X1 --pdf m.pdf --bleed abc") << "--bleed takes a bleed in mm from 0 to 5, not \"abc\"";
+        QTest::newRow("a bleed in another unit")
+            << words("values X1 --pdf m.pdf --bleed 3mm") << "--bleed takes a bleed in mm from 0 to 5, not \"3mm\"";
+        QTest::newRow("a bleed of nan")
+            << words("values X1 --pdf m.pdf --bleed nan") << "--bleed takes a bleed in mm from 0 to 5, not \"nan\"";
+        QTest::newRow("an endless bleed")
+            << words("values X1 --pdf m.pdf --bleed inf") << "--bleed takes a bleed in mm from 0 to 5, not \"inf\"";
+        QTest::newRow("an empty bleed")
+            << words("values X1 --pdf m.pdf --bleed=") << "--bleed takes a bleed in mm from 0 to 5, not \"\"";
+        QTest::newRow("a bleed without its value")
+            << words("values X1 --pdf m.pdf --bleed --vector") << "--bleed needs a value";
+        QTest::newRow("vector with a value") << words("values X1 --svg --vector=yes")
+                                             << "--vector takes no value, not \"yes\"";
+        QTest::newRow("verify draws no bleed")
+            << words("verify s.png --map m.csv --bleed 3") << "verify does not take --bleed";
+        QTest::newRow("calibrate draws no vectors")
+            << words("calibrate s.png --profile p.json --vector") << "calibrate does not take --vector";
         QTest::newRow("making modes take no expected set")
             << words("grid --x 0:2:1 --y 0:2:1 --letters AB --png --expect v.txt") << "grid does not take --expect";
     }
@@ -417,6 +458,7 @@ private slots:
                                         "--stamp 2030-01-01-000000 --png --pdf site/slice-3.pdf "
                                         "--map site/map-3.csv --quiet");
         QTest::newRow("sheets and force") << words("values 1 --sheets sheets.pdf --force --jobs 2");
+        QTest::newRow("print shop") << words("csv codes.csv --pdf codes.pdf --bleed 3 --vector --out site");
         QTest::newRow("labels") << words("grid --x 0:20:1000 --y 0:30:1000 --letters AB --zpl labels.zpl "
                                          "--printer-dpi 300 --label-size 100x150 --out site");
         QTest::newRow("print style for labels") << words("--kind rack --printer-dpi 600 --print-style");
@@ -461,6 +503,8 @@ private slots:
         QTest::newRow("--zpl") << "\n  --zpl FILE             labels for a label printer (ZPL)";
         QTest::newRow("--printer-dpi") << "\n  --printer-dpi N        the label printer's resolution: 203, 300 or 600";
         QTest::newRow("--label-size") << "\n  --label-size WxH       the label in mm";
+        QTest::newRow("--bleed") << "\n  --bleed MM             a bleed of MM on each side of the --pdf pages";
+        QTest::newRow("--vector") << "\n  --vector               the markers drawn as vectors";
     }
 
     void helpDocumentsVerifyAndLabels()
@@ -485,7 +529,7 @@ private slots:
         const QStringList args = CliCommand::valuesArguments({QStringLiteral("1234AB5678")})
             + CliCommand::styleArguments(style)
             + CliCommand::outputArguments(QStringLiteral("/tmp/site"), QStringLiteral("2031-05-06-070809"),
-                                          true, true, true, true, true)
+                                          true, true, true, true, true, false, true, 2.5)
             + CliCommand::labelArguments(labelDpi, QStringLiteral("2031-05-06-070809"));
         const CliArguments::Result r = CliArguments::parse(args);
         QVERIFY2(r.ok, qPrintable(r.error));
@@ -495,6 +539,7 @@ private slots:
                  QStringLiteral("/tmp/site|true|true|m_2031-05-06-070809.pdf|sheets_2031-05-06-070809.pdf|"
                                 "map_2031-05-06-070809.csv"));
         QCOMPARE(r.options.stamp, QStringLiteral("2031-05-06-070809"));
+        QCOMPARE(describe(r.options, QStringLiteral("drawing")), QStringLiteral("2.5|true"));
         QCOMPARE(r.options.zplFile, QStringLiteral("labels_2031-05-06-070809.zpl"));
         QCOMPARE(r.options.label.dpi, labelDpi);
     }

@@ -25,6 +25,7 @@
 #include "outputnames.h"
 #include "pagesymbol.h"
 #include "placement.h"
+#include "saveoutputs.h"
 #include "setidentity.h"
 #include "sitemaprows.h"
 
@@ -196,6 +197,54 @@ private slots:
         QCOMPARE(args.mid(out), expected);
     }
 
+    // The vector box and the bleed become the tool's --vector and --bleed,
+    // and the save asks for the same; the bleed only with the PDF.
+    void drawingChoicesBecomeOptions_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<bool>("svg");
+        QTest::addColumn<bool>("vector");
+        QTest::addColumn<double>("bleed");
+        QTest::addColumn<QStringList>("outputs");
+
+        QTest::newRow("vector SVG files") << false << true << true << 0.0
+                                          << QStringList{"--svg", "--vector"};
+        QTest::newRow("PDF with a bleed") << true << false << false << 2.5
+                                          << QStringList{"--pdf", "m_STAMP.pdf", "--bleed", "2.5"};
+        QTest::newRow("vector PDF, the largest bleed")
+            << true << false << true << 5.0 << QStringList{"--pdf", "m_STAMP.pdf", "--bleed", "5", "--vector"};
+        QTest::newRow("PDF without a bleed") << true << false << false << 0.0
+                                             << QStringList{"--pdf", "m_STAMP.pdf"};
+        QTest::newRow("a bleed but no PDF") << false << true << false << 3.0 << QStringList{"--svg"};
+    }
+
+    void drawingChoicesBecomeOptions()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(bool, svg);
+        QFETCH(bool, vector);
+        QFETCH(double, bleed);
+        QFETCH(QStringList, outputs);
+        Ui::Widget *ui = access(w).ui;
+        prepare(QStringLiteral("rack row"));
+        ui->doubleSpinBoxBleed->setValue(bleed);
+        ui->checkBoxSavePDFImg->setChecked(pdf);
+        ui->checkBoxSaveSVGImg->setChecked(svg);
+        ui->checkBoxVector->setChecked(vector);
+        const QStringList args = access(w).commandLineArguments(stamp);
+        const int out = args.indexOf(QStringLiteral("--out"));
+        QVERIFY(out > 0);
+        QStringList expected{"--out", QDir::toNativeSeparators(QDir::currentPath()), "--stamp", stamp};
+        for (const QString &o : outputs)
+            expected << QString(o).replace(QLatin1String("STAMP"), stamp);
+        QCOMPARE(args.mid(out), expected);
+
+        OutputRequest request;
+        access(w).addDrawingChoices(request);
+        QCOMPARE(request.vector, vector);
+        QCOMPARE(request.bleedMm, pdf ? bleed : 0.0);
+    }
+
     void sameMarkersAsTheWindow_data()
     {
         QTest::addColumn<QString>("mode");   // the tool's mode word
@@ -309,21 +358,26 @@ private slots:
     {
         QTest::addColumn<QString>("files");
         QTest::addColumn<QString>("mapSuffix");
-        QTest::newRow("PNG") << "D*.png" << "csv";
-        QTest::newRow("SVG") << "D*.svg" << "csv";
-        QTest::newRow("60 mm PDF") << "m_*.pdf" << "csv";
-        QTest::newRow("A4 sheets") << "sheets_*.pdf" << "csv";
-        QTest::newRow("site map CSV") << "map_*.csv" << "csv";
-        QTest::newRow("site map JSON") << "map_*.json" << "json";
-        QTest::newRow("site plan SVG") << "map_*.svg" << "csv";
-        QTest::newRow("site plan overview") << "map_*.png" << "csv";
-        QTest::newRow("LIF layout") << "lif_*.json" << "csv";
-        QTest::newRow("ZPL labels") << "labels_*.zpl" << "csv";
+        QTest::addColumn<bool>("drawn");   // vector markers and a 3 mm bleed
+        QTest::newRow("PNG") << "D*.png" << "csv" << false;
+        QTest::newRow("SVG") << "D*.svg" << "csv" << false;
+        QTest::newRow("60 mm PDF") << "m_*.pdf" << "csv" << false;
+        QTest::newRow("A4 sheets") << "sheets_*.pdf" << "csv" << false;
+        QTest::newRow("site map CSV") << "map_*.csv" << "csv" << false;
+        QTest::newRow("site map JSON") << "map_*.json" << "json" << false;
+        QTest::newRow("site plan SVG") << "map_*.svg" << "csv" << false;
+        QTest::newRow("site plan overview") << "map_*.png" << "csv" << false;
+        QTest::newRow("LIF layout") << "lif_*.json" << "csv" << false;
+        QTest::newRow("ZPL labels") << "labels_*.zpl" << "csv" << false;
+        QTest::newRow("SVG, vector") << "D*.svg" << "csv" << true;
+        QTest::newRow("60 mm PDF, vector, bleed") << "m_*.pdf" << "csv" << true;
+        QTest::newRow("A4 sheets, vector") << "sheets_*.pdf" << "csv" << true;
     }
     void windowSaveEqualsTheTool()
     {
         QFETCH(QString, files);
         QFETCH(QString, mapSuffix);
+        QFETCH(bool, drawn);
         // The tool speaks English; so does the window here (the sheets' scale label).
         QTranslator english;
         QVERIFY(english.load(QStringLiteral(QIRA_QM_FILE)));
@@ -339,6 +393,8 @@ private slots:
                                ui->checkBoxLif})
             box->setChecked(true);
         ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(300));
+        ui->checkBoxVector->setChecked(drawn);
+        ui->doubleSpinBoxBleed->setValue(drawn ? 3 : 0);
 
         QTemporaryDir windowDir, toolDir;
         helper.chooseDirectory(windowDir.path());
@@ -358,6 +414,8 @@ private slots:
         args[out + 1] = toolDir.path();
         if (mapSuffix == QLatin1String("json"))
             args[args.indexOf("map_" + saveStamp + ".csv")] = "map_" + saveStamp + ".json";
+        QCOMPARE(args.contains(QStringLiteral("--vector")), drawn);
+        QCOMPARE(args.contains(QStringLiteral("--bleed")), drawn);
         QProcess cli;
         cli.start(QStringLiteral(QIRA_CLI), args);
         QVERIFY(cli.waitForFinished(120000));

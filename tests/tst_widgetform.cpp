@@ -222,6 +222,17 @@ private slots:
         row("checkBoxZpl", "QCheckBox", "Widget", at(20, 624, 70, 28),
             text(QStringLiteral("ZPL"), {{"checked", false}}));
         row("comboBoxPrinterDpi", "QComboBox", "Widget", at(94, 624, 110, 28), {{"enabled", false}});
+        {
+            Facts f = text(QStringLiteral("出血"));
+            f.insert(QStringLiteral("alignment"), int(Qt::AlignRight | Qt::AlignVCenter));
+            row("labelBleed", "QLabel", "Widget", at(208, 624, 58, 28), f);
+        }
+        {
+            Facts f = dspin(5.0, {{"suffix", QStringLiteral(" mm")}});
+            f.insert(QStringLiteral("decimals"), 1);
+            f.insert(QStringLiteral("singleStep"), 0.5);
+            row("doubleSpinBoxBleed", "QDoubleSpinBox", "Widget", at(270, 624, 94, 28), f);
+        }
         row("labelPrinter", "QLabel", "Widget", at(371, 624, 76, 28), text(QStringLiteral("打印机")));
         row("comboBoxPrinter", "QComboBox", "Widget", at(451, 624, 210, 28));
         row("layoutWidget1", "QWidget", "Widget", at(20, 660, 641, 87));
@@ -235,6 +246,8 @@ private slots:
             text(QStringLiteral("PDF"), {{"checked", true}}));
         row("checkBoxSaveSVGImg", "QCheckBox", "layoutWidget1", in("horizontalLayout_7", 3),
             text(QStringLiteral("SVG"), {{"checked", false}}));
+        row("checkBoxVector", "QCheckBox", "layoutWidget1", in("horizontalLayout_7", 4),
+            text(QStringLiteral("矢量"), {{"checked", false}}));
         row("checkBoxSaveSiteMap", "QCheckBox", "Widget", at(451, 718, 210, 29),
             text(QStringLiteral("坐标表"), {{"checked", false}}));
         row("checkBoxSaveSheets", "QCheckBox", "Widget", at(561, 718, 100, 29),
@@ -502,7 +515,7 @@ private slots:
         row("horizontalLayout_8", "QHBoxLayout", 6, 0,
             {"pushButtonSaveDMCodeImages", "pushButtonClearDMCodeImages", "horizontalLayout_7"});
         row("horizontalLayout_7", "QHBoxLayout", 6, 0,
-            {"checkBoxSavePNGImg", "checkBoxSavePDFImg", "checkBoxSaveSVGImg"});
+            {"checkBoxSavePNGImg", "checkBoxSavePDFImg", "checkBoxSaveSVGImg", "checkBoxVector"});
         row("h_2", "QHBoxLayout", 6, 0, {"label_3", "lineEditSingleGCode"});
         row("verticalLayout_7", "QVBoxLayout", 6, 0, {"horizontalLayout_3", "cLinkButDownTemplateCSV"});
         row("horizontalLayout_3", "QHBoxLayout", 7, 0, {"lineEditCSVPath", "pushButtonBulkPrint"});
@@ -650,15 +663,17 @@ private slots:
         QVERIFY(!ui->groupBox_customXY->isEnabledTo(ui->groupBox));
     }
 
-    // The label printer's choice was fitted into room the window's own
-    // widgets leave: it covers none of them.
-    void labelChoiceCoversNothing_data()
+    // The label printer's choice and the PDF's bleed were fitted into room
+    // the window's own widgets leave: they cover none of them.
+    void addedChoicesCoverNothing_data()
     {
         QTest::addColumn<QString>("name");
         QTest::newRow("checkBoxZpl") << "checkBoxZpl";
         QTest::newRow("comboBoxPrinterDpi") << "comboBoxPrinterDpi";
+        QTest::newRow("labelBleed") << "labelBleed";
+        QTest::newRow("doubleSpinBoxBleed") << "doubleSpinBoxBleed";
     }
-    void labelChoiceCoversNothing()
+    void addedChoicesCoverNothing()
     {
         QFETCH(QString, name);
         QWidget *added = find<QWidget>(name);

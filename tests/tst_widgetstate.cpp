@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -333,6 +334,26 @@ private slots:
         QCOMPARE(zpl->text(), QStringLiteral("ZPL"));
     }
 
+    // Only the 60 mm PDF has a bleed: it is chosen while the PDF box is
+    // ticked and keeps its value while unticked.
+    void bleedFollowsThePdfBox()
+    {
+        QCheckBox *pdf = access(w).ui->checkBoxSavePDFImg;
+        QDoubleSpinBox *bleed = access(w).ui->doubleSpinBoxBleed;
+        QVERIFY(pdf->isChecked());
+        QVERIFY(bleed->isEnabled());
+        QVERIFY(access(w).ui->labelBleed->isEnabled());
+        bleed->setValue(2.5);
+        QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
+        QVERIFY(!pdf->isChecked());
+        QVERIFY(!bleed->isEnabled());
+        QVERIFY(!access(w).ui->labelBleed->isEnabled());
+        QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
+        QVERIFY(bleed->isEnabled());
+        QVERIFY(access(w).ui->labelBleed->isEnabled());
+        QCOMPARE(bleed->value(), 2.5);
+    }
+
     void uncheckedRotationGroupDisablesItsInputs()
     {
         access(w).ui->tabWidget->setCurrentIndex(0);
@@ -470,6 +491,11 @@ private slots:
         QTest::newRow("oblique start Y highest") << "spinBoxspinBoxObliqueStartY" << 1000000.0 << 0 << 999999.0;
         QTest::newRow("X step lowest") << "spinBox_Down_X_Step" << -16000001.0 << 0 << -16000000.0;
         QTest::newRow("X count not negative") << "spinBox_Down_X_Count" << 0.0 << -1 << 0.0;
+        QTest::newRow("bleed above 5 mm") << "doubleSpinBoxBleed" << 6.0 << 0 << 5.0;
+        QTest::newRow("bleed stops at 5 mm") << "doubleSpinBoxBleed" << 4.5 << 2 << 5.0;
+        QTest::newRow("bleed steps 0.5 mm") << "doubleSpinBoxBleed" << 0.0 << 3 << 1.5;
+        QTest::newRow("bleed not negative") << "doubleSpinBoxBleed" << 0.0 << -1 << 0.0;
+        QTest::newRow("bleed to a tenth") << "doubleSpinBoxBleed" << 2.34 << 0 << 2.3;
         QTest::newRow("rack step lowest") << "spinBox_Up_X_Step" << -16000000.0 << -1 << -16000000.0;
     }
 

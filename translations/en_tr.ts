@@ -1560,5 +1560,21 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
         <source>LIF</source>
         <translation>LIF</translation>
     </message>
+    <message>
+        <source>出血</source>
+        <translation>Bleed</translation>
+    </message>
+    <message>
+        <source>60 mm PDF 的页面每边加大的出血，供印刷厂裁切，二维码的底色铺满出血；0 为不加出血</source>
+        <translation>The 60 mm PDF&apos;s pages larger by this bleed on each side, for a print shop to trim, the marker&apos;s ground filling it; 0: no bleed</translation>
+    </message>
+    <message>
+        <source>SVG 文件与两种 PDF 中的二维码以矢量绘制，而不是嵌入图像</source>
+        <translation>The markers drawn as vectors in the SVG files and both PDFs, rather than as embedded images</translation>
+    </message>
+    <message>
+        <source>矢量</source>
+        <translation>Vector</translation>
+    </message>
 </context>
 </TS>

@@ -108,10 +108,21 @@ void grow(QWidget *w, int more)
     w->setGeometry(w->x() - take, w->y(), w->width() + take, w->height());
 }
 
+// The form's layouts laid out now for the texts they hold, rather than at
+// the next turn of the event loop, so that their widgets' widths are measured
+// as they will show.
+void settleLayouts(QWidget *root)
+{
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (w->layout())
+            w->layout()->activate();
+}
+
 } // namespace
 
 void makeRoom(QWidget *root)
 {
+    settleLayouts(root);
     for (QWidget *w : root->findChildren<QWidget *>()) {
         if (!w->parentWidget())
             continue;
@@ -130,6 +141,7 @@ void makeRoom(QWidget *root)
         w->setMaximumWidth(std::max(w->maximumWidth(), want));
         grow(w, want - w->width());
     }
+    settleLayouts(root);
 }
 
 } // namespace TextRoom

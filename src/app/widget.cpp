@@ -47,6 +47,11 @@ Widget::Widget(QWidget *parent)
     obliqueTab = new ObliqueTab(ui, groundParam, *labelChoice, this);
     printerChoice = new PrinterChoice(ui->comboBoxPrinter, this);
     connect(printerChoice, &PrinterChoice::calibrateRequested, this, &Widget::calibratePrinter);
+    // Only the 60 mm PDF has a bleed.
+    for (QWidget *bleed : std::initializer_list<QWidget *>{ui->labelBleed, ui->doubleSpinBoxBleed}) {
+        bleed->setEnabled(ui->checkBoxSavePDFImg->isChecked());
+        connect(ui->checkBoxSavePDFImg, &QCheckBox::toggled, bleed, &QWidget::setEnabled);
+    }
     connectGenerateButtons();
     updateSetCount();
 

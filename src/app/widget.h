@@ -163,6 +163,9 @@ private:
     // reports what it wrote and what failed.
     void addSavePhases(SaveRun &run, const OutputRequest &request,
                        const MarkerPlacements &placements);
+    // How the save boxes ask for the markers to be drawn: as vectors, and the 60 mm
+    // PDF's bleed (none without that PDF). The shown command says the same.
+    void addDrawingChoices(OutputRequest &request) const;
     // The labels (widget_labels.cpp): whether any save box asks for a file,
     // and the style a label is drawn in when its marker kept none.
     bool anySaveOutputChosen() const;

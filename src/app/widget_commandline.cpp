@@ -13,6 +13,7 @@
 #include "obliquetab.h"
 #include "outputnames.h"
 #include "racktab.h"
+#include "saveoutputs.h"
 
 QStringList Widget::commandLineArguments(const QString &stamp) const
 {
@@ -40,11 +41,15 @@ QStringList Widget::commandLineArguments(const QString &stamp) const
     const bool sheets = ui->checkBoxSaveSheets->isChecked();
     const bool map = ui->checkBoxSaveSiteMap->isChecked();
     const bool lif = ui->checkBoxLif->isChecked();
+    OutputRequest drawing;
+    addDrawingChoices(drawing);
     // Absolute, so that the command runs as shown from any directory.
     const QString dir = QDir::toNativeSeparators(
         QDir(lastSaveDirectory.isEmpty() ? QDir::currentPath() : lastSaveDirectory).absolutePath());
     return CliCommand::withOptions(
-        args, style + CliCommand::outputArguments(dir, stamp, png, svg, pdf, sheets, map, lif)
+        args, style
+                  + CliCommand::outputArguments(dir, stamp, png, svg, pdf, sheets, map, lif,
+                                                drawing.vector, drawing.bleedMm)
                   + labelChoice->commandLineArguments(stamp));
 }
 

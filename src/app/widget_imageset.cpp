@@ -100,6 +100,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
                                                   ui->checkBoxSavePDFImg->isChecked(), sheets, siteMap,
                                                   lif);
     request.printer = printer;
+    addDrawingChoices(request);
     labelChoice->addTo(request, path, stamp);
     // The command line computes it the same way from the same values and style.
     request.setId = SetSave::setId(codeImages, codeImageNames, placements, activeParam);
@@ -127,6 +128,12 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         showSaveReport(report, path);
     });
     run->start();
+}
+
+void Widget::addDrawingChoices(OutputRequest &request) const
+{
+    request.vector = ui->checkBoxVector->isChecked();
+    request.bleedMm = ui->checkBoxSavePDFImg->isChecked() ? ui->doubleSpinBoxBleed->value() : 0;
 }
 
 void Widget::showSaveReport(const SaveReport &report, const QString &dir)

@@ -3,6 +3,7 @@
 #include "clitokens.h"
 #include "codeparamjson.h"
 #include "printerprofilefile.h"
+#include "saveoutputs.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,7 @@ CliOptions parseOrThrow(const QStringList &args)
     bool xGiven = false, yGiven = false, centreGiven = false, distanceGiven = false;
     bool fromGiven = false, toGiven = false, angleGiven = false;
     bool outGiven = false;
+    bool bleedGiven = false;
     // --map is an output of the making modes and an input of verify, whose
     // mode may come after it.
     bool mapGiven = false;
@@ -157,6 +159,14 @@ CliOptions parseOrThrow(const QStringList &args)
             o.svg = true;
         } else if (t.name == QLatin1String("--pdf")) {
             o.pdfFile = fileInOut(t);
+        } else if (t.name == QLatin1String("--bleed")) {
+            bleedGiven = true;
+            o.bleedMm = toNumber(t, t.value, 0, true, OutputRequest::maxBleedMm,
+                                 QStringLiteral("%1 takes a bleed in mm from 0 to ")
+                                     + QString::number(OutputRequest::maxBleedMm)
+                                     + QStringLiteral(", not \"%2\""));
+        } else if (t.name == QLatin1String("--vector")) {
+            o.vector = true;
         } else if (t.name == QLatin1String("--sheets")) {
             o.sheetsFile = fileInOut(t);
         } else if (t.name == QLatin1String("--zpl")) {
@@ -354,6 +364,8 @@ CliOptions parseOrThrow(const QStringList &args)
         refuse(o.png, "--png");
         refuse(o.svg, "--svg");
         refuse(!o.pdfFile.isEmpty(), "--pdf");
+        refuse(bleedGiven, "--bleed");
+        refuse(o.vector, "--vector");
         refuse(!o.sheetsFile.isEmpty(), "--sheets");
         refuse(!o.zplFile.isEmpty(), "--zpl");
         refuse(!o.planFile.isEmpty(), "--plan");

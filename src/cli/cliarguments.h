@@ -35,6 +35,8 @@ struct CliOptions
     bool png = false;
     bool svg = false;
     QString pdfFile;         // as given; a relative one lies inside outDir
+    double bleedMm = 0;      // --bleed: the --pdf pages' bleed on each side
+    bool vector = false;     // --vector: markers as vectors in SVG files and both PDFs
     QString sheetsFile;      // the A4 sheets; as pdfFile
     QString mapFile;         // as pdfFile
     QString planFile;        // the plan (SVG), its overview beside it as .png; as pdfFile

@@ -322,6 +322,8 @@ bool CliRun::openOutputs()
     request.stamp = stamp;
     request.png = options.png;
     request.svg = options.svg;
+    request.vector = options.vector;
+    request.bleedMm = options.bleedMm;
     request.sheetInfo = OutputRequest::sheetLabels();
     request.printer = options.printer;
     request.label = options.label;

@@ -71,12 +71,12 @@ Token readOption(const QStringList &args, int &i)
         QStringLiteral("--profile"), QStringLiteral("--name"), QStringLiteral("--printer"),
         QStringLiteral("--zpl"), QStringLiteral("--printer-dpi"), QStringLiteral("--label-size"),
         QStringLiteral("--plan"), QStringLiteral("--lif"), QStringLiteral("--lif-map-id"),
-        QStringLiteral("--lif-vehicle-type"), QStringLiteral("--lif-edges")};
+        QStringLiteral("--lif-vehicle-type"), QStringLiteral("--lif-edges"), QStringLiteral("--bleed")};
     static const QStringList takesNone{
         QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
         QStringLiteral("--print-style"), QStringLiteral("--png"), QStringLiteral("--svg"),
         QStringLiteral("--force"), QStringLiteral("--allow-duplicates"), QStringLiteral("--quiet"),
-        QStringLiteral("-q"), QStringLiteral("--partial")};
+        QStringLiteral("-q"), QStringLiteral("--partial"), QStringLiteral("--vector")};
 
     const QString &a = args.at(i);
     Token t{a, QString()};

@@ -104,7 +104,8 @@ QStringList styleArguments(const CodeParam &style)
 }
 
 QStringList outputArguments(const QString &dir, const QString &stamp, bool png, bool svg,
-                            bool pdf, bool sheets, bool map, bool lif)
+                            bool pdf, bool sheets, bool map, bool lif, bool vector,
+                            double bleedMm)
 {
     // The window's own names; OutputNames' patterns hold the directory too.
     const auto named = [&stamp](const char *pattern) {
@@ -117,6 +118,9 @@ QStringList outputArguments(const QString &dir, const QString &stamp, bool png, 
         args << QStringLiteral("--svg");
     if (pdf)
         args << QStringLiteral("--pdf") << named(OutputNames::pdfPattern);
+    // Only the 60 mm pages have a bleed.
+    if (pdf && bleedMm > 0)
+        args << QStringLiteral("--bleed") << number(bleedMm);
     if (sheets)
         args << QStringLiteral("--sheets") << named(OutputNames::sheetsPattern);
     // The window's site map comes with its plan and the plan's overview.
@@ -125,6 +129,8 @@ QStringList outputArguments(const QString &dir, const QString &stamp, bool png, 
              << QStringLiteral("--plan") << named(OutputNames::planPattern);
     if (lif)
         args << QStringLiteral("--lif") << named(OutputNames::lifPattern);
+    if (vector)
+        args << QStringLiteral("--vector");
     return args;
 }
 

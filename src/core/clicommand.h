@@ -30,9 +30,11 @@ QStringList obliqueArguments(const ObliqueLine &line, const QString &letters);
 QStringList styleArguments(const CodeParam &style);
 
 // The outputs the window's save boxes ask for, into `dir`, under the names
-// a save of the window with `stamp` gives them (m_<stamp>.pdf, ...).
+// a save of the window with `stamp` gives them (m_<stamp>.pdf, ...); then
+// "--vector" where asked, and "--bleed MM" with the PDF where it has one.
 QStringList outputArguments(const QString &dir, const QString &stamp, bool png, bool svg,
-                            bool pdf, bool sheets, bool map, bool lif = false);
+                            bool pdf, bool sheets, bool map, bool lif = false,
+                            bool vector = false, double bleedMm = 0);
 // The labels file for a label printer of `dpi` ("--zpl labels_<stamp>.zpl"),
 // the resolution only where it is not the tool's 203.
 QStringList labelArguments(int dpi, const QString &stamp);

@@ -48,6 +48,7 @@ public:
     }
 
     QStringList commandLineArguments(const QString &stamp) const { return window.commandLineArguments(stamp); }
+    void addDrawingChoices(OutputRequest &request) const { window.addDrawingChoices(request); }
     void fitTopStrip() { window.fitTopStrip(); }
     bool confirmRunSize(qint64 markerCount) { return window.confirmRunSize(markerCount); }
     void on_tabWidget_currentChanged(int index) { window.on_tabWidget_currentChanged(index); }
