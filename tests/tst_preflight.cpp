@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "markerdecoder.h"
 #include "markerimagelist.h"
@@ -310,7 +311,10 @@ QImage render(const QString &renderer, const QString &pdf, int page, int dpi, co
 {
     const QString out = dir + QStringLiteral("/%1-%2.png").arg(renderer).arg(page);
     const QString p = QString::number(page), r = QString::number(dpi);
-    if (renderer == QLatin1String("poppler"))
+    if (renderer == QLatin1String("cairo"))
+        runProgram(QStringLiteral("pdftocairo"), {"-r", r, "-gray", "-png", "-f", p, "-l", p, "-singlefile", pdf,
+                                                  out.chopped(4)});
+    else if (renderer == QLatin1String("poppler"))
         runProgram(QStringLiteral("pdftoppm"), {"-r", r, "-gray", "-png", "-f", p, "-l", p, "-singlefile", pdf,
                                                 out.chopped(4)});
     else if (renderer == QLatin1String("ghostscript"))
@@ -405,26 +409,42 @@ private slots:
         QTemporaryDir tmp;
         const QString pdf = save(tmp.path(), false, black, vector, bleedMm);
         QVERIFY(!pdf.isEmpty());
-        const QImage page = render(QStringLiteral("poppler"), pdf, 1, dpi, tmp.path());
+        // Drawn by poppler's cairo backend, which gives the page's edges
+        // their coverage: the marker's edges are found to a fraction of a
+        // pixel.
+        const QImage page = render(QStringLiteral("cairo"), pdf, 1, dpi, tmp.path());
         const double pxPerMm = dpi / 25.4;
+        const double sidePx = (60 + 2 * bleedMm) * pxPerMm;
         // poppler rounds the page's pixels up.
-        QVERIFY2(std::abs(page.width() - (60 + 2 * bleedMm) * pxPerMm) <= 1, qPrintable(QString::number(page.width())));
-        // The lines' ink: dark on white ground, light on black.
-        const auto line = [black](int grey) { return black ? grey > 128 : grey < 128; };
+        QVERIFY2(std::abs(page.width() - sidePx) <= 1, qPrintable(QString::number(page.width())));
+        // The lines' ink, 0 to 1: dark on white ground, light on black.
+        const auto ink = [black](int grey) { return (black ? grey : 255 - grey) / 255.0; };
+        // Where the ink of `values` (the pixels along a line through the
+        // page's centre) begins and ends, to a fraction of a pixel: the first
+        // and last pixels fully inked, less what their outer neighbours hold.
+        const auto extent = [&](const std::vector<double> &values, double *from, double *to) {
+            const int n = int(std::floor(sidePx));
+            int first = -1, last = -1;
+            for (int i = 0; i < n; ++i)
+                if (values[size_t(i)] > 0.99) {
+                    first = first < 0 ? i : first;
+                    last = i;
+                }
+            if (first < 0)
+                return false;
+            *from = first - (first > 0 ? values[size_t(first - 1)] : 0.0);
+            *to = last + 1 + (last + 1 < n ? values[size_t(last + 1)] : 0.0);
+            return true;
+        };
         const int mid = page.width() / 2;
-        int top = -1, bottom = -1, left = -1, right = -1;
+        std::vector<double> column, row;
         for (int y = 0; y < page.height(); ++y)
-            if (line(page.constScanLine(y)[mid])) {
-                top = top < 0 ? y : top;
-                bottom = y;
-            }
-        const uchar *row = page.constScanLine(page.height() / 2);
+            column.push_back(ink(page.constScanLine(y)[mid]));
         for (int x = 0; x < page.width(); ++x)
-            if (line(row[x])) {
-                left = left < 0 ? x : left;
-                right = x;
-            }
-        const double height = (bottom - top + 1) / pxPerMm, width = (right - left + 1) / pxPerMm;
+            row.push_back(ink(page.constScanLine(page.height() / 2)[x]));
+        double top = 0, bottom = 0, left = 0, right = 0;
+        QVERIFY(extent(column, &top, &bottom) && extent(row, &left, &right));
+        const double height = (bottom - top) / pxPerMm, width = (right - left) / pxPerMm;
         QVERIFY2(std::abs(height - 60) <= 0.05 && std::abs(width - 60) <= 0.05,
                  qPrintable(QStringLiteral("%1 x %2 mm").arg(width, 0, 'f', 3).arg(height, 0, 'f', 3)));
         QVERIFY2(std::abs(top / pxPerMm - bleedMm) <= 0.05 && std::abs(left / pxPerMm - bleedMm) <= 0.05,
@@ -434,10 +454,11 @@ private slots:
         for (const QPoint corner : {QPoint(2, 2), QPoint(page.width() - 3, page.height() - 3)})
             QCOMPARE(int(page.constScanLine(corner.y())[corner.x()]), ground);
 
+        const QImage scanned = render(QStringLiteral("poppler"), pdf, 1, dpi, tmp.path());
         const PrintCheck check(sheetSet({gridTestCode(0)}, styleOf(black)), PrintCheckOptions{0, 0.5, 'C', true});
         ScanImage scan;
         scan.file = QStringLiteral("page.png");
-        scan.image = page;
+        scan.image = scanned;
         scan.dpiX = scan.dpiY = dpi;
         const ImageFindings findings = check.checkImage(scan);
         QCOMPARE(findings.markers.size(), 1);
