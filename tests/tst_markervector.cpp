@@ -302,6 +302,24 @@ private slots:
         QVERIFY(given.symbol.modules.size() < dark);
     }
 
+    // The same bytes for the same marker whatever the thread's font engine
+    // drew before: glyph outlines must not follow the raster's glyph loads.
+    void sameBytesWhateverWasDrawnBefore()
+    {
+        const CodeParam param = CodeParam::groundDefaults();
+        const QString code = QStringLiteral("1000AB2000");
+        const QByteArray first = pdfContent(markerValueVector(code, param));
+        const QByteArray firstSvg = svgDocument(markerStyleVector(param), markerValueVector(code, param));
+        QVERIFY(renderMarker(code, param).ok());
+        QVERIFY(renderMarker(QStringLiteral("货架一号"),
+                             with(param, [](CodeParam &p) { p.encodeFormat = 6; p.moduleSize = 24; }))
+                    .ok());
+        QVERIFY(renderMarker(QStringLiteral("4711"),
+                             with(param, [](CodeParam &p) { p.textFontSize = 30; })).ok());
+        QCOMPARE(pdfContent(markerValueVector(code, param)), first);
+        QCOMPARE(svgDocument(markerStyleVector(param), markerValueVector(code, param)), firstSvg);
+    }
+
     // A symbol larger than the canvas is cut where the raster cuts it.
     void cutSymbolMatchesTheComposedMarker()
     {

@@ -31,6 +31,10 @@ void appendGlyphs(QVector<VectorShape> &out, const QTextLine &line, const QPoint
         const QVector<QPointF> positions = run.positions();
         for (int i = 0; i < indexes.size(); ++i) {
             VectorShape shape;
+            // FreeType's outline follows the glyph load before it (the raster
+            // text's differs by a few hundredths of a pixel): loading the
+            // glyph's image first gives the same bytes whatever was drawn.
+            raw.alphaMapForGlyph(indexes.at(i));
             shape.path = raw.pathForGlyph(indexes.at(i));
             if (shape.path.isEmpty())
                 continue;   // a space

@@ -40,6 +40,7 @@ void numbers(QByteArray &out, std::initializer_list<double> values, int decimals
 bool isRect(const QPainterPath &path)
 {
     QPainterPath rect;
+    rect.setFillRule(path.fillRule());
     rect.addRect(path.boundingRect());
     return path.elementCount() == 5 && rect == path;
 }
