@@ -24,19 +24,14 @@
 #endif
 
 Q_DECLARE_METATYPE(CodeParam)
+Q_DECLARE_METATYPE(MarkerCanvas)
 
 namespace {
 
-QImage canvasImage(const MarkerCanvas &canvas = MarkerCanvas())
-{
-    QImage image(canvas.width, canvas.height, QImage::Format_Grayscale8);
-    image.fill(Qt::gray);
-    return image;
-}
-
 QImage rasterised(const MarkerStyleVector &style, const MarkerValueVector *value = nullptr)
 {
-    QImage image = canvasImage();
+    QImage image(style.canvas, QImage::Format_Grayscale8);
+    image.fill(Qt::gray);
     QPainter painter(&image);
     paintMarkerVector(painter, style);
     if (value)
@@ -134,24 +129,27 @@ CodeParam with(CodeParam p, const std::function<void(CodeParam &)> &change)
     return p;
 }
 
-// A PDF of one 1334 pt page: the style as a form, the value on it, both
-// under the `cm` a sink puts in front (pixels to points, y up).
-QByteArray onePagePdf(const QByteArray &style, const QByteArray &value)
+// A PDF of one page a point a canvas pixel: the style as a form, the value
+// on it, both under the `cm` a sink puts in front (y up).
+QByteArray onePagePdf(const QSize &canvas, const QByteArray &style, const QByteArray &value)
 {
+    const QByteArray box = "[0 0 " + QByteArray::number(canvas.width()) + ' '
+        + QByteArray::number(canvas.height()) + ']';
     QByteArray pdf = "%PDF-1.4\n";
     QVector<int> offsets;
     const auto object = [&](const QByteArray &body) {
         offsets.append(pdf.size());
         pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
     };
-    const QByteArray page = "q 1 0 0 -1 0 1334 cm /S Do\n" + value + "Q\n";
+    const QByteArray page = "q 1 0 0 -1 0 " + QByteArray::number(canvas.height()) + " cm /S Do\n"
+        + value + "Q\n";
     object("<< /Type /Catalog /Pages 2 0 R >>");
     object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 1334 1334] /Contents 4 0 R"
+    object("<< /Type /Page /Parent 2 0 R /MediaBox " + box + " /Contents 4 0 R"
            " /Resources << /XObject << /S 5 0 R >> >> >>");
     object("<< /Length " + QByteArray::number(page.size()) + " >>\nstream\n" + page
            + "\nendstream");
-    object("<< /Type /XObject /Subtype /Form /BBox [0 0 1334 1334] /Length "
+    object("<< /Type /XObject /Subtype /Form /BBox " + box + " /Length "
            + QByteArray::number(style.size()) + " >>\nstream\n" + style + "\nendstream");
     const int xref = pdf.size();
     pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
@@ -178,28 +176,42 @@ private:
     {
         QTest::addColumn<CodeParam>("param");
         QTest::addColumn<QString>("code");
+        QTest::addColumn<MarkerCanvas>("canvas");
         const CodeParam ground = CodeParam::groundDefaults();
-        QTest::newRow("ground defaults") << ground << QStringLiteral("1000AB2000");
-        QTest::newRow("rack defaults") << CodeParam::rackDefaults() << QStringLiteral("004711");
+        const MarkerCanvas usual;
+        QTest::newRow("ground defaults") << ground << QStringLiteral("1000AB2000") << usual;
+        QTest::newRow("rack defaults") << CodeParam::rackDefaults() << QStringLiteral("004711") << usual;
         QTest::newRow("black ground")
-            << with(ground, [](CodeParam &p) { p.backgroundColor = 1; }) << QStringLiteral("31415");
+            << with(ground, [](CodeParam &p) { p.backgroundColor = 1; }) << QStringLiteral("31415") << usual;
         QTest::newRow("white ground, no small circles")
-            << with(ground, [](CodeParam &p) { p.useSmallCircle = false; }) << QStringLiteral("7");
+            << with(ground, [](CodeParam &p) { p.useSmallCircle = false; }) << QStringLiteral("7") << usual;
         QTest::newRow("white ground, inner dots")
-            << with(ground, [](CodeParam &p) { p.useInnerCircle = true; }) << QStringLiteral("42");
+            << with(ground, [](CodeParam &p) { p.useInnerCircle = true; }) << QStringLiteral("42") << usual;
         QTest::newRow("black ground, inner dots, no axis labels")
             << with(ground, [](CodeParam &p) {
                    p.backgroundColor = 1;
                    p.useInnerCircle = true;
                    p.printAxis = false;
                })
-            << QStringLiteral("2718");
+            << QStringLiteral("2718") << usual;
         QTest::newRow("22x22 symbol")
             << with(ground, [](CodeParam &p) { p.encodeFormat = 6; p.moduleSize = 24; })
-            << QStringLiteral("货架一号");
+            << QStringLiteral("货架一号") << usual;
         QTest::newRow("10x10 symbol, long lines")
             << with(ground, [](CodeParam &p) { p.encodeFormat = 0; p.assistLineLength = 12; })
-            << QStringLiteral("900");
+            << QStringLiteral("900") << usual;
+        QTest::newRow("no assist lines, small caption")
+            << with(ground, [](CodeParam &p) { p.assistLineLength = 0; p.textFontSize = 30; })
+            << QStringLiteral("8080") << usual;
+        MarkerCanvas odd;
+        odd.width = 1001;
+        odd.height = 777;
+        odd.centerX = 480;
+        odd.centerY = 400;
+        odd.pixelsPerMm = 17;
+        QTest::newRow("odd canvas")
+            << with(ground, [](CodeParam &p) { p.bigCircleDia = 40; p.smallCircleLocation = 17; })
+            << QStringLiteral("31415926") << odd;
     }
 
 private slots:
@@ -208,10 +220,11 @@ private slots:
     {
         QFETCH(CodeParam, param);
         QFETCH(QString, code);
-        const MarkerResult raster = renderMarker(code, param);
+        QFETCH(MarkerCanvas, canvas);
+        const MarkerResult raster = renderMarker(code, param, canvas);
         QVERIFY(raster.ok());
-        const MarkerStyleVector style = markerStyleVector(param);
-        const MarkerValueVector value = markerValueVector(code, param);
+        const MarkerStyleVector style = markerStyleVector(param, canvas);
+        const MarkerValueVector value = markerValueVector(code, param, canvas);
         QVERIFY(!value.isNull());
         const QImage vector = rasterised(style, &value);
 
@@ -233,7 +246,7 @@ private slots:
 
         // The caption's ink where the raster's is: the pixels it changes
         // over the style's own drawing.
-        const MarkerBackdrop backdrop(param, MarkerCanvas());
+        const MarkerBackdrop backdrop(param, canvas);
         const QRect captionBox = backdrop.captionArea();
         const QRect rasterInk = differenceBox(raster.image, backdrop.image(), captionBox);
         const QRect vectorInk = differenceBox(vector, rasterised(style), captionBox);
@@ -345,8 +358,9 @@ private slots:
     {
         QFETCH(CodeParam, param);
         QFETCH(QString, code);
-        const MarkerStyleVector style = markerStyleVector(param);
-        const MarkerValueVector value = markerValueVector(code, param);
+        QFETCH(MarkerCanvas, canvas);
+        const MarkerStyleVector style = markerStyleVector(param, canvas);
+        const MarkerValueVector value = markerValueVector(code, param, canvas);
         const QByteArray styleContent = pdfContent(style);
         const QByteArray valueContent = pdfContent(value);
         for (const QByteArray &content : {styleContent, valueContent}) {
@@ -358,12 +372,12 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("marker.pdf"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(onePagePdf(styleContent, valueContent));
+        file.write(onePagePdf(style.canvas, styleContent, valueContent));
         file.close();
         PdfRender pdf(path);
         const PdfRender::Page page = pdf.render(0, 72, 72, false, 100);
         QVERIFY2(!page.image.isNull(), qPrintable(page.error));
-        QCOMPARE(page.image.size(), QSize(1334, 1334));
+        QCOMPARE(page.image.size(), style.canvas);
         const QImage drawn = greyAtThreshold(page.image);
         const QImage painted = rasterised(style, &value);
         QCOMPARE(differingPixels(drawn, painted, value.symbol.place), 0);
@@ -377,10 +391,15 @@ private slots:
     {
         QFETCH(CodeParam, param);
         QFETCH(QString, code);
-        const MarkerStyleVector style = markerStyleVector(param);
-        const MarkerValueVector value = markerValueVector(code, param);
+        QFETCH(MarkerCanvas, canvas);
+        const MarkerStyleVector style = markerStyleVector(param, canvas);
+        const MarkerValueVector value = markerValueVector(code, param, canvas);
         const QByteArray svg = svgDocument(style, value);
-        QVERIFY(svg.contains("width=\"60mm\" height=\"60mm\" viewBox=\"0 0 1334 1334\""));
+        // The usual canvas prints 60 mm square.
+        if (canvas.width == 1334 && canvas.height == 1334)
+            QVERIFY(svg.contains("width=\"60mm\" height=\"60mm\""));
+        QVERIFY(svg.contains("viewBox=\"0 0 " + QByteArray::number(canvas.width) + ' '
+                             + QByteArray::number(canvas.height) + '"'));
         QVERIFY(!svg.contains("<image"));
         const QImage painted = rasterised(style, &value);
 
@@ -388,15 +407,16 @@ private slots:
         if (rsvg.isEmpty())
             QSKIP("rsvg-convert is missing (Debian package librsvg2-bin)");
         QProcess convert;
-        convert.start(rsvg, {QStringLiteral("-w"), QStringLiteral("1334"), QStringLiteral("-h"),
-                             QStringLiteral("1334"), QStringLiteral("-b"), QStringLiteral("gray")});
+        convert.start(rsvg, {QStringLiteral("-w"), QString::number(canvas.width),
+                             QStringLiteral("-h"), QString::number(canvas.height),
+                             QStringLiteral("-b"), QStringLiteral("gray")});
         QVERIFY(convert.waitForStarted());
         convert.write(svg);
         convert.closeWriteChannel();
         QVERIFY(convert.waitForFinished(60000));
         QCOMPARE(convert.exitCode(), 0);
         const QImage drawn = greyAtThreshold(QImage::fromData(convert.readAllStandardOutput()));
-        QCOMPARE(drawn.size(), QSize(1334, 1334));
+        QCOMPARE(drawn.size(), style.canvas);
         QCOMPARE(differingPixels(drawn, painted, value.symbol.place), 0);
         DecodedMarker decoded = decodeMarker(drawn);
         QVERIFY(decoded.found);
@@ -405,10 +425,10 @@ private slots:
 #ifdef QIRA_HAVE_QTSVG
         QSvgRenderer qt(svg);
         QVERIFY(qt.isValid());
-        QImage byQt(1334, 1334, QImage::Format_RGB32);
+        QImage byQt(style.canvas, QImage::Format_RGB32);
         byQt.fill(Qt::gray);
         QPainter painter(&byQt);
-        qt.render(&painter, QRectF(0, 0, 1334, 1334));
+        qt.render(&painter, QRectF(QPointF(0, 0), style.canvas));
         painter.end();
         const QImage qtGrey = greyAtThreshold(byQt);
         QCOMPARE(differingPixels(qtGrey, painted, value.symbol.place), 0);

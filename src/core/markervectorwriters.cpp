@@ -2,14 +2,15 @@
 #include "markervectorwriters.h"
 
 #include <QRectF>
+#include <QTransform>
 
 #include <cmath>
 
 namespace {
 
-// Glyph outlines to a tenth of a pixel (4.5 µm on the 60 mm marker): finer
-// than any printer, and short.
-constexpr int glyphDecimals = 1;
+// Glyph outlines in whole tenths of a pixel (4.5 µm on the 60 mm marker):
+// finer than any printer, and no decimal points to write.
+constexpr int glyphUnitsPerPixel = 10;
 
 void number(QByteArray &out, double v, int decimals)
 {
@@ -98,10 +99,10 @@ void pdfShapes(QByteArray &out, const QVector<VectorShape> &shapes, PdfGrey &gre
         }
         // The outline about the glyph's origin, so a repeated letter is
         // the same bytes (and deflate keeps it once).
-        out += "q 1 0 0 1 ";
-        numbers(out, {s.at.x(), s.at.y()}, 2);
+        out += "q ";
+        numbers(out, {1.0 / glyphUnitsPerPixel, 0, 0, 1.0 / glyphUnitsPerPixel, s.at.x(), s.at.y()}, 2);
         out += "cm ";
-        pdfPath(out, s.path, glyphDecimals);
+        pdfPath(out, QTransform::fromScale(glyphUnitsPerPixel, glyphUnitsPerPixel).map(s.path), 0);
         out += fill + " Q\n";
     }
 }
