@@ -3,6 +3,8 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
+#include <QPair>
 #include <QImage>
 #include <QRawFont>
 #include <QTextLayout>
@@ -11,6 +13,25 @@
 #include <QtMath>
 
 namespace {
+
+// Outlines once per thread, font and glyph: a run's captions repeat their
+// letters. FreeType's outline follows the glyph load before it (the raster
+// text's load shifts it by a few hundredths of a pixel), so the first one is
+// taken right after loading the glyph's image: the same bytes whatever the
+// thread drew before, and the same for every later marker.
+QPainterPath glyphOutline(const QRawFont &font, quint32 glyph)
+{
+    thread_local QHash<QPair<QRawFont, quint32>, QPainterPath> outlines;
+    const QPair<QRawFont, quint32> key(font, glyph);
+    const auto known = outlines.constFind(key);
+    if (known != outlines.constEnd())
+        return *known;
+    font.alphaMapForGlyph(glyph);
+    QPainterPath path = font.pathForGlyph(glyph);
+    path.setFillRule(Qt::WindingFill);
+    outlines.insert(key, path);
+    return path;
+}
 
 // The font at the canvas's resolution, not the screen's: the raster marker
 // is painted at markerDotsPerMeter whatever screen is attached.
@@ -31,14 +52,9 @@ void appendGlyphs(QVector<VectorShape> &out, const QTextLine &line, const QPoint
         const QVector<QPointF> positions = run.positions();
         for (int i = 0; i < indexes.size(); ++i) {
             VectorShape shape;
-            // FreeType's outline follows the glyph load before it (the raster
-            // text's differs by a few hundredths of a pixel): loading the
-            // glyph's image first gives the same bytes whatever was drawn.
-            raw.alphaMapForGlyph(indexes.at(i));
-            shape.path = raw.pathForGlyph(indexes.at(i));
+            shape.path = glyphOutline(raw, indexes.at(i));
             if (shape.path.isEmpty())
                 continue;   // a space
-            shape.path.setFillRule(Qt::WindingFill);
             shape.at = offset + positions.at(i);
             shape.grey = grey;
             shape.glyph = true;

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QTransform>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -12,22 +13,39 @@ namespace {
 // finer than any printer, and no decimal points to write.
 constexpr int glyphUnitsPerPixel = 10;
 
+void integer(QByteArray &out, long long n)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, int(end - digits));
+}
+
+// `v` to `decimals` (0 to 3) places, trailing zeros and a leading "0" left
+// off: a page holds thousands of these, so no printf.
 void number(QByteArray &out, double v, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(v * scale) / scale;
-    QByteArray text = QByteArray::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
-    if (text.contains('.')) {
-        while (text.endsWith('0'))
-            text.chop(1);
-        if (text.endsWith('.'))
-            text.chop(1);
+    static const long long scales[] = {1, 10, 100, 1000};
+    const long long scale = scales[decimals];
+    long long n = std::llround(v * scale);
+    if (n < 0) {
+        out += '-';
+        n = -n;
     }
-    if (text.startsWith("0."))
-        text.remove(0, 1);
-    else if (text.startsWith("-0."))
-        text.remove(1, 1);
-    out += text;
+    long long fraction = n % scale;
+    const long long whole = n / scale;
+    if (whole != 0 || fraction == 0)
+        integer(out, whole);
+    if (fraction == 0)
+        return;
+    int places = decimals;
+    for (; fraction % 10 == 0; --places)
+        fraction /= 10;
+    QByteArray digits;
+    integer(digits, fraction);
+    out += '.';
+    for (int i = digits.size(); i < places; ++i)
+        out += '0';
+    out += digits;
 }
 
 void numbers(QByteArray &out, std::initializer_list<double> values, int decimals)
