@@ -18,11 +18,13 @@ namespace {
 // letters. FreeType's outline follows the glyph load before it (the raster
 // text's load shifts it by a few hundredths of a pixel), so the first one is
 // taken right after loading the glyph's image: the same bytes whatever the
-// thread drew before, and the same for every later marker.
-QPainterPath glyphOutline(const QRawFont &font, quint32 glyph)
+// thread drew before, and the same for every later marker. Keyed by the
+// font's description, not the font itself, so no font engine outlives the
+// application in the cache.
+QPainterPath glyphOutline(const QRawFont &font, const QString &fontKey, quint32 glyph)
 {
-    thread_local QHash<QPair<QRawFont, quint32>, QPainterPath> outlines;
-    const QPair<QRawFont, quint32> key(font, glyph);
+    thread_local QHash<QPair<QString, quint32>, QPainterPath> outlines;
+    const QPair<QString, quint32> key(fontKey, glyph);
     const auto known = outlines.constFind(key);
     if (known != outlines.constEnd())
         return *known;
@@ -48,11 +50,16 @@ void appendGlyphs(QVector<VectorShape> &out, const QTextLine &line, const QPoint
 {
     for (const QGlyphRun &run : line.glyphRuns()) {
         const QRawFont raw = run.rawFont();
+        const QString fontKey = QStringLiteral("%1/%2/%3/%4/%5")
+                                    .arg(raw.familyName(), raw.styleName())
+                                    .arg(raw.pixelSize())
+                                    .arg(raw.weight())
+                                    .arg(int(raw.style()));
         const QVector<quint32> indexes = run.glyphIndexes();
         const QVector<QPointF> positions = run.positions();
         for (int i = 0; i < indexes.size(); ++i) {
             VectorShape shape;
-            shape.path = glyphOutline(raw, indexes.at(i));
+            shape.path = glyphOutline(raw, fontKey, indexes.at(i));
             if (shape.path.isEmpty())
                 continue;   // a space
             shape.at = offset + positions.at(i);
