@@ -11,10 +11,11 @@ packages=(cmake g++ make pkg-config qtbase5-dev qttools5-dev
 if [[ "${1:-}" == "--tests" ]]; then
     # The install and package tests: validators, man, cpack's dependency
     # finder (dpkg-shlibdeps, file) and lintian; tiffcp and tiff2pdf make
-    # the fax-coded scan fixtures; python3-jsonschema checks the LIF layout.
+    # the fax-coded scan fixtures; python3-jsonschema checks the LIF layout;
+    # rsvg-convert reads the vector markers' SVG files; Ghostscript and mupdf
+    # draw the PDFs as print shops' RIPs do.
     packages+=(poppler-utils qpdf libtiff-tools librsvg2-bin desktop-file-utils appstream man-db
-               dpkg-dev file lintian python3-jsonschema
-               ghostscript mupdf-tools)
+               dpkg-dev file lintian python3-jsonschema ghostscript mupdf-tools)
 elif [[ "${1:-}" == "--deb" ]]; then
     packages+=(dpkg-dev file lintian)
 elif [[ "${1:-}" == "--fuzz" ]]; then
