@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "markerbackdrop.h"
 #include "markerdecoder.h"
 #include "markerimagelist.h"
 #include "markerrenderer.h"
@@ -174,7 +175,7 @@ QHash<QString, QString> xmpProperties(const QByteArray &packet, QString *error)
 }
 
 // Every problem a preflight would find, one line each; empty when none.
-QStringList preflight(const QString &pdf, bool sheets, double bleedMm)
+QStringList preflight(const QString &pdf, bool sheets, bool vector, double bleedMm)
 {
     QStringList problems;
     const auto need = [&](bool ok, const QString &what) {
@@ -273,13 +274,14 @@ QStringList preflight(const QString &pdf, bool sheets, double bleedMm)
             }
         }
     };
-    int fonts = 0;
+    int fonts = 0, images = 0;
     for (auto it = json.objects.begin(); it != json.objects.end(); ++it) {
         if (!it.key().startsWith(QLatin1String("obj:")))
             continue;
         const QString ref = it.key().mid(4);
         const QJsonObject dict = json.dict(ref);
         walk(dict, ref);
+        images += dict.value(QStringLiteral("/Subtype")).toString() == QLatin1String("/Image");
         if (dict.value(QStringLiteral("/Type")).toString() == QLatin1String("/Font")) {
             ++fonts;
             const bool type3 = dict.value(QStringLiteral("/Subtype")).toString() == QLatin1String("/Type3");
@@ -300,6 +302,8 @@ QStringList preflight(const QString &pdf, bool sheets, double bleedMm)
             need(!m.hasMatch(), QStringLiteral("%1 uses %2").arg(ref, m.captured(1)));
         }
     }
+    // A vector marker is paths, a raster one its image.
+    need(vector ? images == 0 : images == markers, QStringLiteral("%1 images").arg(images));
     need(!sheets || fonts > 0, QStringLiteral("the sheets show no text"));
     // The 60 mm page's caption is the marker's own, in its pixels or outlines.
     need(sheets || fonts == 0, QStringLiteral("a 60 mm page with a font"));
@@ -347,7 +351,7 @@ private slots:
         QTest::addColumn<double>("bleed");
         for (const bool sheets : {false, true})
             for (const bool black : {false, true})
-                for (const bool vector : {false})
+                for (const bool vector : {false, true})
                     for (const double bleed : {0.0, 3.0})
                         QTest::addRow("%s, %s ground, %s, bleed %g", sheets ? "sheets" : "60 mm PDF",
                                       black ? "black" : "white", vector ? "vector" : "raster", bleed)
@@ -362,7 +366,7 @@ private slots:
         QTemporaryDir tmp;
         const QString pdf = save(tmp.path(), sheets, black, vector, bleed);
         QVERIFY(!pdf.isEmpty());
-        const QStringList problems = preflight(pdf, sheets, bleed);
+        const QStringList problems = preflight(pdf, sheets, vector, bleed);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 
         // Every RIP draws every page, and every marker reads from each.
@@ -388,6 +392,57 @@ private slots:
         }
     }
 
+    // The vector page drawn at the marker's own resolution (1334 px over
+    // 60 mm) puts every module where the PNG has it, whatever the symbol's
+    // size, and reads back.
+    void vectorPageHasThePngModules_data()
+    {
+        QTest::addColumn<int>("encodeFormat");
+        QTest::addColumn<bool>("black");
+        QTest::newRow("10x10, white") << 0 << false;
+        QTest::newRow("16x16, black") << 3 << true;
+        QTest::newRow("24x24, white") << 7 << false;
+    }
+    void vectorPageHasThePngModules()
+    {
+        QFETCH(int, encodeFormat);
+        QFETCH(bool, black);
+        CodeParam style = styleOf(black);
+        style.encodeFormat = encodeFormat;
+        const QString value = QStringLiteral("A1");
+        const MarkerResult raster = renderMarker(value, style);
+        QVERIFY(raster.ok());
+        MarkerImageList set;
+        MarkerImageList::Entry entry = MarkerImageList::pack(raster.image);
+        entry.style = std::make_shared<const CodeParam>(style);
+        set.append(entry);
+        QTemporaryDir tmp;
+        OutputRequest request = OutputRequest::window(tmp.path(), QStringLiteral("2026-11-05-143211"), false, false,
+                                                      true, false, false);
+        request.vector = true;
+        MarkerPlacements placements(1);
+        placements[0].value = value;
+        SaveReport report;
+        {
+            SaveOutputs outputs(request);
+            report = SetSave::feed(outputs, SaveOutputs::Stage::Pdf, set, {value}, placements);
+        }
+        QVERIFY2(report.ok(), qPrintable(report.firstFailure));
+        const QString out = tmp.filePath(QStringLiteral("page"));
+        runProgram(QStringLiteral("pdftoppm"), {"-scale-to-x", "1334", "-scale-to-y", "1334", "-gray", "-png",
+                                                "-singlefile", report.writtenPaths.value(0), out});
+        const QImage drawn = QImage(out + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(drawn.size(), raster.image.size());
+        const QRect place = MarkerBackdrop::symbolPlace(QSize(raster.symbolWidth, raster.symbolHeight), MarkerCanvas());
+        int differing = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                differing += (drawn.constScanLine(y)[x] < 128) != (raster.image.constScanLine(y)[x] < 128);
+        QCOMPARE(differing, 0);
+        const DecodedMarker decoded = decodeMarker(drawn);
+        QVERIFY(decoded.found && decoded.bytes == value.toLatin1());
+    }
+
     // With a bleed, the printed square is still 60 mm: the assist lines run
     // from edge to edge of the marker and no further, the bleed is the
     // marker's ground, and the print check reads the page as it reads a
@@ -397,7 +452,7 @@ private slots:
         QTest::addColumn<bool>("black");
         QTest::addColumn<bool>("vector");
         for (const bool black : {false, true})
-            for (const bool vector : {false})
+            for (const bool vector : {false, true})
                 QTest::addRow("%s ground, %s", black ? "black" : "white", vector ? "vector" : "raster") << black << vector;
     }
     void bleedKeepsTheMarkerSize()

@@ -28,7 +28,7 @@ QPainterPath glyphOutline(const QRawFont &font, const QString &fontKey, quint32 
     const auto known = outlines.constFind(key);
     if (known != outlines.constEnd())
         return *known;
-    font.alphaMapForGlyph(glyph);
+    font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
     QPainterPath path = font.pathForGlyph(glyph);
     path.setFillRule(Qt::WindingFill);
     outlines.insert(key, path);

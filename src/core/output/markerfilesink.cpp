@@ -2,6 +2,7 @@
 
 #include "fileclaims.h"
 #include "markerfiles.h"
+#include "markervectorwriters.h"
 #include "outputnames.h"
 #include "writefailure.h"
 
@@ -11,16 +12,34 @@
 
 namespace {
 
-QByteArray fileData(MarkerFileSink::Kind kind, const QByteArray &png)
+// What one marker's file holds. A vector SVG is drawn here, on the thread
+// that writes the file.
+struct FileData
 {
-    return kind == MarkerFileSink::Kind::Png ? png : MarkerFiles::svgDocument(png);
-}
+    MarkerFileSink::Kind kind;
+    QByteArray png;
+    std::shared_ptr<const MarkerStyleVector> style;   // set for a vector SVG
+    std::shared_ptr<const CodeParam> param;
+    QString value;
+
+    QByteArray bytes() const
+    {
+        if (kind == MarkerFileSink::Kind::Png)
+            return png;
+        if (style) {
+            const MarkerValueVector drawn = markerValueVector(value, *param);
+            if (!drawn.isNull())
+                return svgDocument(*style, drawn);
+        }
+        return MarkerFiles::svgDocument(png);
+    }
+};
 
 } // namespace
 
 MarkerFileSink::MarkerFileSink(FileClaims &claims, Kind kind, const QString &stamp,
-                               QThreadPool *pool)
-    : claims(claims), kind(kind), stamp(stamp), pool(pool)
+                               QThreadPool *pool, bool vector)
+    : claims(claims), kind(kind), stamp(stamp), pool(pool), vector(vector)
 {
 }
 
@@ -41,10 +60,18 @@ void MarkerFileSink::add(OutputMarker &marker)
                    WriteFailure::text(WriteFailure::EncodeFailed));
         return;
     }
+    FileData data{kind, marker.png, nullptr, nullptr, QString()};
+    if (vector && !png) {
+        data.style = styles.style(marker.style);
+        if (data.style && data.style->isNull())
+            data.style.reset();
+        data.param = marker.style;
+        data.value = marker.placement.value;
+    }
     if (!pool) {
         QString path;
         QString error;
-        if (!claims.write(fileData(kind, marker.png), pattern, stem, &path, &error)) {
+        if (!claims.write(data.bytes(), pattern, stem, &path, &error)) {
             notWritten(path, error);
             return;
         }
@@ -65,11 +92,9 @@ void MarkerFileSink::add(OutputMarker &marker)
     // Enough files under way to keep the threads and the disk busy.
     while (int(pending.size()) >= 16 * pool->maxThreadCount())
         settleOldest();
-    const QByteArray data = marker.png;
-    const Kind k = kind;
     FileClaims *c = &claims;
-    pending.push_back({write, QtConcurrent::run(pool, [write, data, k, c, pattern, stem] {
-                           write->ok = c->write(fileData(k, data), write->reserved, pattern, stem,
+    pending.push_back({write, QtConcurrent::run(pool, [write, data, c, pattern, stem] {
+                           write->ok = c->write(data.bytes(), write->reserved, pattern, stem,
                                                 &write->path, &write->error);
                        })});
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "markersink.h"
+#include "vectorstyles.h"
 
 class FileClaims;
 class QThreadPool;
@@ -25,7 +26,10 @@ class MarkerFileSink : public MarkerSink
 public:
     enum class Kind { Png, Svg };
 
-    MarkerFileSink(FileClaims &claims, Kind kind, const QString &stamp, QThreadPool *pool = nullptr);
+    // `vector`: an SVG file draws its marker as vectors where its style is
+    // known, rather than holding its PNG.
+    MarkerFileSink(FileClaims &claims, Kind kind, const QString &stamp, QThreadPool *pool = nullptr,
+                   bool vector = false);
     ~MarkerFileSink() override;
 
     void add(OutputMarker &marker) override;
@@ -61,6 +65,8 @@ private:
     const Kind kind;
     const QString stamp;
     QThreadPool *pool;
+    const bool vector;
+    VectorStyles styles;
     std::deque<Pending> pending;
     QHash<qint64, QString> moved;
 };

@@ -65,18 +65,45 @@ int Writer::content(bool blackGround, QString *error)
         return object;
     // Every page draws its one image over the trim box, its ground beneath
     // when there is a bleed to fill.
-    const bool bleeds = mediaWidth != width || mediaHeight != height;
-    const QByteArray ground = bleeds ? QByteArray(blackGround ? "0" : "1") + " g 0 0 " + mediaWidth + ' '
-            + mediaHeight + " re f\n"
-                                     : QByteArray();
     const int number = pdf.reserve();
     if (!pdf.stream(number, QByteArray(),
-                    ground + "q\n" + width + " 0 0 " + height + ' ' + bleedX + ' ' + bleedY
+                    ground(blackGround) + "q\n" + width + " 0 0 " + height + ' ' + bleedX + ' ' + bleedY
                         + " cm\n/Im0 Do\nQ\n",
                     error))
         return 0;
     object = number;
     return object;
+}
+
+QByteArray Writer::ground(bool blackGround) const
+{
+    if (mediaWidth == width && mediaHeight == height)
+        return QByteArray();
+    return QByteArray(blackGround ? "0" : "1") + " g 0 0 " + mediaWidth + ' ' + mediaHeight + " re f\n";
+}
+
+bool Writer::addVectorPage(const VectorMarker &marker, QString *error, bool blackGround)
+{
+    if (!pdf.ready(error))
+        return false;
+    if (marker.isNull())
+        return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
+    const PdfVectorForms::Form form = forms.form(pdf, marker, error);
+    if (form.object == 0)
+        return false;
+    const int page = pdf.reservePage();
+    const int drawing = pdf.reserve();
+    const QByteArray dict = "<< /Type /Page /Parent " + QByteArray::number(PdfWriter::pageTreeObject)
+        + " 0 R " + boxes + " /Resources << /XObject << " + form.name + ' ' + QByteArray::number(form.object)
+        + " 0 R >> >> /Contents " + QByteArray::number(drawing) + " 0 R >>";
+    const QByteArray content = ground(blackGround)
+        + PdfVectorForms::drawing(form, marker, bleedX.toDouble(), bleedY.toDouble(), width.toDouble(),
+                                  height.toDouble());
+    if (!pdf.object(page, dict, error)
+        || !pdf.stream(drawing, "/Filter /FlateDecode", PdfParts::deflate(content), error))
+        return false;
+    ++added;
+    return true;
 }
 
 bool Writer::addPage(const QByteArray &png, QString *error, bool blackGround)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "pdfvectorforms.h"
 #include "pdfwriter.h"
 #include "printerprofile.h"
 
@@ -57,6 +58,9 @@ public:
     // One page of the marker's PNG file (any PNG); its ground (for the
     // bleed) black or white.
     bool addPage(const QByteArray &png, QString *error = nullptr, bool blackGround = false);
+    // One page of a marker drawn as vectors (its style a form shared by
+    // its pages).
+    bool addVectorPage(const VectorMarker &marker, QString *error = nullptr, bool blackGround = false);
     // Page tree, cross-reference table, trailer.
     bool finish(QString *error = nullptr);
 
@@ -66,11 +70,14 @@ public:
 private:
     // What every page on that ground draws, written when first needed.
     int content(bool blackGround, QString *error);
+    // The bleed's fill; empty without a bleed.
+    QByteArray ground(bool blackGround) const;
 
     PdfWriter pdf;
     QByteArray boxes;   // every page's MediaBox, BleedBox and TrimBox
     QByteArray width, height, bleedX, bleedY, mediaWidth, mediaHeight;
     int contents[2] = {0, 0};   // by ground: white, black
+    PdfVectorForms forms;
     int added = 0;
 };
 

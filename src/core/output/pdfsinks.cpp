@@ -28,8 +28,8 @@ bool blackGround(const OutputMarker &marker)
 } // namespace
 
 MarkerPdfSink::MarkerPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
-                             const MarkerPdf::DocumentInfo &info)
-    : DocumentSink(claims, pattern, stem)
+                             const MarkerPdf::DocumentInfo &info, bool vector)
+    : DocumentSink(claims, pattern, stem), vector(vector)
 {
     if (!device())
         return;
@@ -48,7 +48,10 @@ void MarkerPdfSink::add(OutputMarker &marker)
     if (!device())
         return;
     QString error;
-    if (writer->addPage(marker.png, &error, blackGround(marker)))
+    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style) : VectorMarker();
+    const bool added = drawn.isNull() ? writer->addPage(marker.png, &error, blackGround(marker))
+                                      : writer->addVectorPage(drawn, &error, blackGround(marker));
+    if (added)
         marker.placement.pdfPage = writer->pages();
     else
         fail(error);
@@ -75,8 +78,8 @@ bool MarkerPdfSink::hasContent() const
 }
 
 SheetPdfSink::SheetPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
-                           const SheetPdf::SheetInfo &info)
-    : DocumentSink(claims, pattern, stem)
+                           const SheetPdf::SheetInfo &info, bool vector)
+    : DocumentSink(claims, pattern, stem), vector(vector)
 {
     if (!device())
         return;
@@ -98,7 +101,10 @@ void SheetPdfSink::add(OutputMarker &marker)
     const int index = writer->markers();
     // Under each marker its value; a marker without a record shows its name.
     const QString &value = marker.placement.value.isEmpty() ? marker.name : marker.placement.value;
-    if (!writer->addMarker(marker.png, value, &error, blackGround(marker))) {
+    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style) : VectorMarker();
+    const bool added = drawn.isNull() ? writer->addMarker(marker.png, value, &error, blackGround(marker))
+                                      : writer->addVectorMarker(drawn, value, &error, blackGround(marker));
+    if (!added) {
         fail(error);
         return;
     }

@@ -8,6 +8,7 @@
 #include "documentsink.h"
 #include "markerpdf.h"
 #include "sheetpdf.h"
+#include "vectorstyles.h"
 
 // The 60 mm PDF: one page per marker, in order; each marker's placement
 // notes its page. Counted only once it reads back with every page. The
@@ -15,8 +16,9 @@
 class MarkerPdfSink : public DocumentSink
 {
 public:
+    // `vector`: markers drawn as vectors where their style is known.
     MarkerPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
-                  const MarkerPdf::DocumentInfo &info);
+                  const MarkerPdf::DocumentInfo &info, bool vector = false);
     ~MarkerPdfSink() override;
 
     void add(OutputMarker &marker) override;
@@ -29,6 +31,8 @@ protected:
 
 private:
     std::unique_ptr<MarkerPdf::Writer> writer;
+    bool vector;
+    VectorStyles styles;
 };
 
 // The A4 print sheets: twelve markers a page, in order; each marker's
@@ -37,7 +41,7 @@ class SheetPdfSink : public DocumentSink
 {
 public:
     SheetPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
-                 const SheetPdf::SheetInfo &info);
+                 const SheetPdf::SheetInfo &info, bool vector = false);
     ~SheetPdfSink() override;
 
     void add(OutputMarker &marker) override;
@@ -50,6 +54,8 @@ protected:
 
 private:
     std::unique_ptr<SheetPdf::Writer> writer;
+    bool vector;
+    VectorStyles styles;
 };
 
 #endif // PDFSINKS_H

@@ -75,7 +75,7 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
     }
     if (request.svg) {
         auto sink = std::make_unique<MarkerFileSink>(claimsFor(request.dir), MarkerFileSink::Kind::Svg,
-                                                     request.stamp, filePool);
+                                                     request.stamp, filePool, request.vector);
         svgSink = sink.get();
         addSink(Stage::Files, std::move(sink));
     }
@@ -88,7 +88,8 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         info.printer = request.printer;
         info.setId = request.setId;
         info.bleedMm = request.bleedMm;
-        auto sink = std::make_unique<MarkerPdfSink>(claimsFor(pdf.dir), pdf.pattern, pdf.stem, info);
+        auto sink = std::make_unique<MarkerPdfSink>(claimsFor(pdf.dir), pdf.pattern, pdf.stem, info,
+                                                    request.vector);
         documents.emplace_back("pdf", sink.get());
         addSink(Stage::Pdf, std::move(sink));
     }
@@ -99,7 +100,7 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         info.printer = request.printer;
         info.setId = request.setId;
         auto sink = std::make_unique<SheetPdfSink>(claimsFor(sheets.dir), sheets.pattern, sheets.stem,
-                                                   info);
+                                                   info, request.vector);
         documents.emplace_back("sheets", sink.get());
         addSink(Stage::Sheets, std::move(sink));
     }

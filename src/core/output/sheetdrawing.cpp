@@ -37,6 +37,10 @@ constexpr double shortestMarkMm = 0.5;
 constexpr double captionPt = 6.0;
 constexpr double captionInsetMm = 1.0;
 constexpr double captionBaselineMm = 3.0;   // below the marker
+// Under a black marker, in its square's 2 mm band: 5 pt caps from 0.5 mm
+// down, clear of the marker's edge.
+constexpr double blackCaptionPt = 5.0;
+constexpr double blackCaptionBaselineMm = 1.75;
 
 // Footer: 10 mm above the page's bottom edge.
 constexpr double footerMm = 10.0;
@@ -173,39 +177,51 @@ QByteArray marks(int cells, const PrinterProfile &printer)
     return out + "S\n";
 }
 
+QByteArray blackSquare(int cell, const PrinterProfile &printer)
+{
+    const double bx = blackBleedMm * drawX(printer), by = blackBleedMm * drawY(printer);
+    const QRectF square = markerRectMm(cell, printer).adjusted(-bx, -by, bx, by);
+    return "0 g " + num(xPt(square.left())) + ' ' + num(yPt(square.bottom())) + ' '
+        + num(square.width() * pointsPerMm) + ' ' + num(square.height() * pointsPerMm) + " re f\n";
+}
+
+QRectF markerRectPt(int cell, const PrinterProfile &printer)
+{
+    const QRectF r = markerRectMm(cell, printer);
+    return QRectF(xPt(r.left()), yPt(r.bottom()), r.width() * pointsPerMm, r.height() * pointsPerMm);
+}
+
 QByteArray marker(int cell, const QByteArray &name, const PrinterProfile &printer, bool blackGround)
 {
     const QRectF r = markerRectMm(cell, printer);
-    QByteArray out;
-    if (blackGround) {
-        const double bx = blackBleedMm * drawX(printer), by = blackBleedMm * drawY(printer);
-        const QRectF square = r.adjusted(-bx, -by, bx, by);
-        out = "0 g " + num(xPt(square.left())) + ' ' + num(yPt(square.bottom())) + ' '
-            + num(square.width() * pointsPerMm) + ' ' + num(square.height() * pointsPerMm) + " re f\n";
-    }
+    const QByteArray out = blackGround ? blackSquare(cell, printer) : QByteArray();
     return out + "q " + num(r.width() * pointsPerMm) + " 0 0 " + num(r.height() * pointsPerMm) + ' '
         + num(xPt(r.left())) + ' ' + num(yPt(r.bottom())) + " cm " + name + " Do Q\n";
 }
 
 QByteArray captions(int cell, int marker, const QString &value, PdfGlyphFont &font,
-                    const PrinterProfile &printer)
+                    const PrinterProfile &printer, bool blackGround)
 {
-    // Under the marker as drawn, in its gap.
+    // Under the marker as drawn, in its gap; on black ground in white, in the
+    // band its square runs into, which a neighbour's square may meet.
     const QRectF r = markerRectMm(cell, printer);
     const double gap = markerRectMm(columns, printer).top() - markerRectMm(0, printer).bottom();
+    const double size = blackGround ? blackCaptionPt : captionPt;
     const QByteArray index = '#' + QByteArray::number(marker + 1);
     const double right = xPt(r.right() - captionInsetMm);
-    const double indexX = right - font.width(QString::fromLatin1(index), captionPt);
+    const double indexX = right - font.width(QString::fromLatin1(index), size);
     const double left = xPt(r.left() + captionInsetMm);
-    const double baseline = yPt(r.bottom() + captionBaselineMm);
+    const double baseline = yPt(r.bottom() + (blackGround ? blackCaptionBaselineMm : captionBaselineMm));
     // The value stops before the index, however long it is.
-    const double clipBottom = yPt(r.bottom() + gap - markOffsetMm);
-    const double clipTop = yPt(r.bottom() + 0.5);
-    QByteArray out = "q " + num(left) + ' ' + num(clipBottom) + ' '
+    const double clipBottom =
+        yPt(r.bottom() + (blackGround ? blackBleedMm * drawY(printer) : gap - markOffsetMm));
+    const double clipTop = yPt(r.bottom() + (blackGround ? 0.3 : 0.5));
+    QByteArray out = QByteArray(blackGround ? "q 1 g\n" : "") + "q " + num(left) + ' ' + num(clipBottom) + ' '
         + num(qMax(0.0, indexX - xPt(2.0) - left)) + ' ' + num(clipTop - clipBottom) + " re W n\n";
-    out += font.show(value, captionPt, left, baseline);
+    out += font.show(value, size, left, baseline);
     out += "Q\n";
-    return out + font.show(QString::fromLatin1(index), captionPt, indexX, baseline);
+    out += font.show(QString::fromLatin1(index), size, indexX, baseline);
+    return blackGround ? out + "Q\n" : out;
 }
 
 QByteArray footer(const QString &label, PdfGlyphFont &font, const PrinterProfile &printer,

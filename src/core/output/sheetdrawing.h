@@ -25,11 +25,17 @@ QByteArray marks(int cells, const PrinterProfile &printer);
 QByteArray marker(int cell, const QByteArray &name, const PrinterProfile &printer,
                   bool blackGround = false);
 constexpr double blackBleedMm = 2.0;
+// That square, filled black.
+QByteArray blackSquare(int cell, const PrinterProfile &printer);
+// Cell c's marker as drawn for `printer` in page space: points, its bottom
+// left corner and size.
+QRectF markerRectPt(int cell, const PrinterProfile &printer);
 
 // Marker i's texts in cell c: value on the left, 1-based set index on the
-// right.
+// right; for a marker on black ground smaller and white, on the black band
+// its square runs into.
 QByteArray captions(int cell, int marker, const QString &value, PdfGlyphFont &font,
-                    const PrinterProfile &printer);
+                    const PrinterProfile &printer, bool blackGround = false);
 
 // The scale bars, the same on every page: the 50 mm one in the footer with
 // `label`, 150 mm along X above it, 200 mm along Y in the left margin, each

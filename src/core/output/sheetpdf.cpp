@@ -84,6 +84,28 @@ bool Writer::begin(const SheetInfo &info, QString *error)
                       error);
 }
 
+void Writer::startCell()
+{
+    if (markerCount % perSheet != 0)
+        return;
+    page = pdf.reservePage();
+    // The page number's form follows its page: finish finds it from there.
+    pdf.reserve();
+    content = "q /Marks Do Q\nq /Footer Do Q\n0 g\n";
+    if (!setId.isEmpty())
+        content += SheetDrawing::setCode(setId, markerCount / perSheet + 1, printer);
+    images.clear();
+    formsOnPage.clear();
+}
+
+bool Writer::endCell(const QString &value, bool blackGround, QString *error)
+{
+    const int cell = markerCount % perSheet;
+    content += SheetDrawing::captions(cell, markerCount, value, *font, printer, blackGround);
+    ++markerCount;
+    return cell + 1 < perSheet || writePage(error);
+}
+
 bool Writer::addMarker(const QByteArray &png, const QString &value, QString *error, bool blackGround)
 {
     if (!pdf.ready(error))
@@ -91,25 +113,37 @@ bool Writer::addMarker(const QByteArray &png, const QString &value, QString *err
     const PdfParts::MarkerImage image = PdfParts::markerImage(png);
     if (!image.valid)
         return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
+    startCell();
     const int cell = markerCount % perSheet;
-    if (cell == 0) {
-        page = pdf.reservePage();
-        // The page number's form follows its page: finish finds it from there.
-        pdf.reserve();
-        content = "q /Marks Do Q\nq /Footer Do Q\n0 g\n";
-        if (!setId.isEmpty())
-            content += SheetDrawing::setCode(setId, markerCount / perSheet + 1, printer);
-        images.clear();
-    }
     const int object = pdf.reserve();
     if (!pdf.stream(object, image.dict, image.data, error))
         return false;
     const QByteArray name = "/Im" + QByteArray::number(cell);
     images += ' ' + name + ' ' + ref(object);
     content += SheetDrawing::marker(cell, name, printer, blackGround);
-    content += SheetDrawing::captions(cell, markerCount, value, *font, printer);
-    ++markerCount;
-    return cell + 1 < perSheet || writePage(error);
+    return endCell(value, blackGround, error);
+}
+
+bool Writer::addVectorMarker(const VectorMarker &marker, const QString &value, QString *error, bool blackGround)
+{
+    if (!pdf.ready(error))
+        return false;
+    if (marker.isNull())
+        return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
+    const PdfVectorForms::Form form = forms.form(pdf, marker, error);
+    if (form.object == 0)
+        return false;
+    startCell();
+    const int cell = markerCount % perSheet;
+    if (!formsOnPage.contains(form.name)) {
+        formsOnPage << form.name;
+        images += ' ' + form.name + ' ' + ref(form.object);
+    }
+    if (blackGround)
+        content += SheetDrawing::blackSquare(cell, printer);
+    const QRectF r = SheetDrawing::markerRectPt(cell, printer);
+    content += PdfVectorForms::drawing(form, marker, r.left(), r.top(), r.width(), r.height());
+    return endCell(value, blackGround, error);
 }
 
 bool Writer::writePage(QString *error)

@@ -3,12 +3,14 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <functional>
 #include <memory>
 
 #include "pdfglyphfont.h"
+#include "pdfvectorforms.h"
 #include "pdfwriter.h"
 #include "printerprofile.h"
 
@@ -104,6 +106,10 @@ public:
     // on black ground runs into the gap beyond its cut.
     bool addMarker(const QByteArray &png, const QString &value, QString *error = nullptr,
                    bool blackGround = false);
+    // The same for a marker drawn as vectors (its style a form shared by
+    // the pages).
+    bool addVectorMarker(const VectorMarker &marker, const QString &value, QString *error = nullptr,
+                         bool blackGround = false);
     // The last page, the page numbers, page tree, cross-reference table and
     // trailer.
     bool finish(QString *error = nullptr);
@@ -117,6 +123,10 @@ private:
     // Writes the page being filled: its marks (shared by full pages), its
     // drawing and the page object.
     bool writePage(QString *error);
+    // Opens a page when the next marker is its first; the marker's captions
+    // after it is drawn, and the page out when it is full.
+    void startCell();
+    bool endCell(const QString &value, bool blackGround, QString *error);
 
     PdfWriter pdf;
     std::unique_ptr<PdfGlyphFont> font;
@@ -129,6 +139,8 @@ private:
     int page = 0;
     QByteArray content;
     QByteArray images;        // its /XObject entries
+    QList<QByteArray> formsOnPage;
+    PdfVectorForms forms;
 };
 
 // Writes the sheets of `count` markers to `device` through a Writer. False

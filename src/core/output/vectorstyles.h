@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: Apache-2.0
+#ifndef VECTORSTYLES_H
+#define VECTORSTYLES_H
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "codeparam.h"
+#include "markervector.h"
+
+// What a vector output needs of each marker: its style's shapes, made once
+// per style (a save has one or a few), and its value's. Use from the thread
+// that adds the markers.
+class VectorStyles
+{
+public:
+    // The style's shapes; null for a null style or one that draws nothing.
+    std::shared_ptr<const MarkerStyleVector> style(const std::shared_ptr<const CodeParam> &param);
+
+private:
+    std::vector<std::pair<CodeParam, std::shared_ptr<const MarkerStyleVector>>> made;
+};
+
+// A marker as vectors: its style's shapes and its value's, ready to write.
+struct VectorMarker
+{
+    std::shared_ptr<const MarkerStyleVector> style;
+    MarkerValueVector value;
+
+    bool isNull() const { return !style || style->isNull() || value.isNull(); }
+};
+
+// The value's shapes in `param`'s style on top of `styles`' shapes for it;
+// null when either cannot be drawn (the caller writes the marker's image).
+VectorMarker vectorMarker(VectorStyles &styles, const QString &value,
+                          const std::shared_ptr<const CodeParam> &param);
+
+#endif // VECTORSTYLES_H
