@@ -3,8 +3,10 @@
 // as zint writes them) against zint's CPU per symbol, and a million markers
 // (PNG only, then with the map) with their peak resident memory followed
 // through the run.
+// The site's 60 mm PDF is also written with vector markers, bytes and time
+// against the raster one.
 // Not part of the test suite. Usage: qira_cli_bench [--million-only]
-// [--count N] [--work DIR]
+// [--vector-only] [--count N] [--work DIR]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -196,7 +198,41 @@ int main(int argc, char *argv[])
     out << "qira-dmcode-cli benchmark, " << cores << " cores, work in " << work << "\n";
 
     const bool labelsOnly = args.contains(QStringLiteral("--labels-only"));
+    const bool vectorOnly = args.contains(QStringLiteral("--vector-only"));
     if (!args.contains(QStringLiteral("--million-only")) && !labelsOnly) {
+        // The 10,000-marker site's 60 mm PDF with its markers as images and as
+        // vectors, in turns, so both see the same host.
+        const QStringList site{"grid", "--x", "0:100:1000", "--y", "0:100:1000", "--letters", "AB", "--quiet"};
+        QVector<double> ratios;
+        for (int round = 1; round <= 3; ++round) {
+            const QString dir = work + QStringLiteral("/pdf-kinds-%1").arg(round);
+            QDir().mkpath(dir);
+            const Run raster = runChild(program, site + QStringList{"--pdf", "raster.pdf", "--out", dir}, work, 200);
+            const Run vector = runChild(program, site + QStringList{"--pdf", "vector.pdf", "--vector", "--out", dir},
+                                        work, 200);
+            if (!raster.ok || !vector.ok)
+                return 1;
+            const qint64 rasterBytes = QFileInfo(dir + QStringLiteral("/raster.pdf")).size();
+            const qint64 vectorBytes = QFileInfo(dir + QStringLiteral("/vector.pdf")).size();
+            ratios << vector.wall / raster.wall;
+            out << QStringLiteral("60 mm PDF round %1 (10,000 markers): raster %2 bytes (%3 a page), wall %4 s, "
+                                  "CPU %5 s; vector %6 bytes (%7 a page), wall %8 s, CPU %9 s; bytes %10, wall %11\n")
+                       .arg(round).arg(rasterBytes).arg(rasterBytes / 10000).arg(raster.wall, 0, 'f', 2)
+                       .arg(raster.cpu, 0, 'f', 2).arg(vectorBytes).arg(vectorBytes / 10000)
+                       .arg(vector.wall, 0, 'f', 2).arg(vector.cpu, 0, 'f', 2)
+                       .arg(double(vectorBytes) / rasterBytes, 0, 'f', 3).arg(vector.wall / raster.wall, 0, 'f', 3);
+            out.flush();
+            QDir(dir).removeRecursively();
+        }
+        std::sort(ratios.begin(), ratios.end());
+        out << QStringLiteral("vector / raster 60 mm PDF: bytes at most 0.2 is the target; wall, median of 3: %1 "
+                              "(target at most 1.0)\n")
+                   .arg(ratios.at(1), 0, 'f', 3);
+        out.flush();
+        if (vectorOnly)
+            return 0;
+    }
+    if (!args.contains(QStringLiteral("--million-only")) && !labelsOnly && !vectorOnly) {
         // The 10,000-marker site: 100 x 100 ground codes one metre apart.
         const QString ours = work + QStringLiteral("/site");
         QDir().mkpath(ours);

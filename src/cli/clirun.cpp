@@ -424,11 +424,18 @@ CliRun::Status CliRun::exec()
             labels = options.label;
         // Labels alone: the marker's pixels go nowhere, so neither are they
         // packed nor read back; the label is read back instead.
-        const bool pixels = options.png || options.svg || !options.pdfFile.isEmpty()
-            || !options.sheetsFile.isEmpty();
+        // Vector outputs draw the marker from its style and value: its
+        // PNG is packed only for a PNG file or a raster output.
+        const bool documents = options.svg || !options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty();
+        const bool pixels = options.png || (documents && !options.vector);
+        const bool drawn = pixels || documents;
+        // Vector pages' values drawn on the workers too.
+        const bool vectorForms =
+            options.vector && (!options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty());
         RenderStream stream(options.style, MarkerCanvas(),
                             {16 * pool.maxThreadCount(), &pool,
-                             pixels || !labels ? ReadBackMode::On : ReadBackMode::Off, labels, pixels});
+                             drawn || !labels ? ReadBackMode::On : ReadBackMode::Off, labels, pixels,
+                             vectorForms});
         const auto consumer = [this](RenderStream::Item &item) { consume(item); };
         const qint64 end = first + total;
         if (options.mode == CliOptions::Mode::Csv) {
@@ -521,11 +528,10 @@ void CliRun::consume(RenderStream::Item &item)
     marker.name = result.name;
     marker.png = std::move(item.marker.png);
     marker.label = std::move(item.label);
+    marker.vectorForm = std::move(item.vectorForm);
     marker.placement = std::move(item.placement);
     Placement::setStyle(marker.placement, options.style);
-    if (!drawnStyle)
-        drawnStyle = std::make_shared<const CodeParam>(options.style);
-    marker.style = drawnStyle;
+    marker.style = item.marker.style;
     marker.placement.readBack = item.marker.readBack ? ReadBack::Yes : ReadBack::No;
     marker.placement.printer = options.printer.name;
     outputs->add(SaveOutputs::Stage::Files, marker);

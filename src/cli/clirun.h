@@ -66,7 +66,6 @@ private:
     std::unique_ptr<ProgressLine> progress;
     std::unique_ptr<SaveOutputs> outputs;
     std::deque<OutputMarker> awaitingFiles;   // written to files, not yet to documents
-    std::shared_ptr<const CodeParam> drawnStyle;   // every marker's, shared
 
     qint64 first = 0;   // the slice
     qint64 total = 0;

@@ -84,6 +84,7 @@ MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack, 
     result.symbolBytesPerPixel = symbol.bytesPerPixel;
     result.symbolRowSizeBytes = result.symbolWidth * symbol.bytesPerPixel;
     result.symbolBytesPerLine = result.symbolRowSizeBytes;
+    result.modules = symbol.image;
 
     // A layout that breaks the quiet zone or hides part of a caption is
     // refused without drawing: no such marker is worth printing, even where a

@@ -45,6 +45,7 @@ struct MarkerResult
     int symbolBytesPerPixel = 0;  // as libdmtx reported them
     int symbolRowSizeBytes = 0;
     int symbolBytesPerLine = 0;   // of the symbol QImage
+    QImage modules;               // the symbol at one pixel per module (encodeModules), once encoded
     MarkerFit fit;                // layout findings, once encoded
     bool readBack = false;        // decoded from the finished image as exactly the code's bytes
     MarkerReadBack::Reader reader = MarkerReadBack::None;

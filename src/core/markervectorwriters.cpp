@@ -199,6 +199,12 @@ QByteArray pdfContent(const MarkerStyleVector &style)
     return out;
 }
 
+QByteArray pdfValueForm(const MarkerValueVector &value)
+{
+    // qCompress's zlib stream after its 4-byte length is what FlateDecode reads.
+    return value.isNull() ? QByteArray() : qCompress(pdfContent(value), 6).mid(4);
+}
+
 QByteArray pdfContent(const MarkerValueVector &value)
 {
     QByteArray out;

@@ -13,6 +13,9 @@
 // all pages; the value part goes on top of it.
 QByteArray pdfContent(const MarkerStyleVector &style);
 QByteArray pdfContent(const MarkerValueVector &value);
+// The value part's content compressed for /FlateDecode: what a PDF holds of
+// one marker drawn as vectors, made where the marker is.
+QByteArray pdfValueForm(const MarkerValueVector &value);
 
 // A whole SVG file of the marker, paths only: its true size in mm, one user
 // unit a canvas pixel.

@@ -1,5 +1,8 @@
 #include "renderstream.h"
 
+#include "markervector.h"
+#include "markervectorwriters.h"
+
 #include <QMutex>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -17,6 +20,7 @@ struct RenderStream::Shared
     std::shared_ptr<const CodeParam> style;
     ReadBackMode readBack = ReadBackMode::On;
     bool png = true;
+    bool vectorForms = false;
     std::atomic<bool> cancelled{false};
 
     QMutex mutex;              // the slots' done flags, running, idle
@@ -138,6 +142,7 @@ RenderStream::RenderStream(const CodeParam &param, const MarkerCanvas &canvas,
     shared->backdrop = std::make_shared<const MarkerBackdrop>(param, canvas);
     shared->readBack = options.readBack;
     shared->png = options.png;
+    shared->vectorForms = options.vectorForms;
     shared->style = std::make_shared<const CodeParam>(param);
     if (options.label)
         shared->labelBackdrop = std::make_shared<const LabelBackdrop>(param, *options.label);
@@ -173,6 +178,10 @@ void RenderStream::push(const MarkerPlacement &placement)
                                 state->png);
                 if (out.result.ok())
                     out.marker.style = state->style;
+                if (out.result.ok() && state->vectorForms)
+                    out.vectorForm = pdfValueForm(markerValueVector(out.code(), out.result.modules,
+                                                                    out.result.pixelsPerModule, *state->style,
+                                                                    state->backdrop->canvas()));
                 state->giveBack(state->idle, std::move(renderer));
                 state->giveBack(state->idleLabels, std::move(label));
             } catch (const std::bad_alloc &) {

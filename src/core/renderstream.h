@@ -34,6 +34,7 @@ public:
         MarkerResult result;           // verdict and details; image left null
         MarkerImageList::Entry marker; // the packed marker when result.ok()
         QByteArray label;              // its printer label (ZPL) when the stream makes labels
+        QByteArray vectorForm;         // its value as vector PDF content, when the stream makes it
         bool rendered = false;         // false for a value dropped by cancel()
 
         const QString &code() const { return placement.value; }
@@ -51,6 +52,9 @@ public:
         // Whether each marker is packed as PNG; a run whose outputs take no
         // pixels (labels, a map) skips it. Item::marker stays empty then.
         bool png = true;
+        // Whether each marker's value is also drawn as vectors
+        // (pdfValueForm), on the worker, for outputs that draw vectors.
+        bool vectorForms = false;
     };
 
     // One value drawn, read back and packed as a worker does it; with

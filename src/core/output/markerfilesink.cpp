@@ -55,11 +55,6 @@ void MarkerFileSink::add(OutputMarker &marker)
     const char *pattern = png ? OutputNames::pngPattern : OutputNames::svgPattern;
     const QString stem = OutputNames::stem(marker.name, stamp);
     QString &field = png ? marker.placement.pngFile : marker.placement.svgFile;
-    if (marker.png.isEmpty()) {
-        notWritten(OutputNames::fill(pattern, claims.directory(), stem),
-                   WriteFailure::text(WriteFailure::EncodeFailed));
-        return;
-    }
     FileData data{kind, marker.png, nullptr, nullptr, QString()};
     if (vector && !png) {
         data.style = styles.style(marker.style);
@@ -67,6 +62,11 @@ void MarkerFileSink::add(OutputMarker &marker)
             data.style.reset();
         data.param = marker.style;
         data.value = marker.placement.value;
+    }
+    if (marker.png.isEmpty() && !data.style) {
+        notWritten(OutputNames::fill(pattern, claims.directory(), stem),
+                   WriteFailure::text(WriteFailure::EncodeFailed));
+        return;
     }
     if (!pool) {
         QString path;

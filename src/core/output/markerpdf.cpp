@@ -88,19 +88,32 @@ bool Writer::addVectorPage(const VectorMarker &marker, QString *error, bool blac
         return false;
     if (marker.isNull())
         return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
-    const PdfVectorForms::Form form = forms.form(pdf, marker, error);
-    if (form.object == 0)
+    const PdfVectorForms::Form style = forms.styleForm(pdf, marker, error);
+    if (style.object == 0)
         return false;
+    const QSize canvas = marker.style->canvas;
+    int drawing = 0;
+    for (const auto &c : vectorContents)
+        if (c.first == std::make_pair(blackGround, canvas))
+            drawing = c.second;
+    if (drawing == 0) {
+        // The same for every page: the page's own forms go by fixed names.
+        drawing = pdf.reserve();
+        const QByteArray content = ground(blackGround)
+            + PdfVectorForms::drawing("/V", "/M", canvas, bleedX.toDouble(), bleedY.toDouble(), width.toDouble(),
+                                      height.toDouble());
+        if (!pdf.stream(drawing, "/Filter /FlateDecode", PdfParts::deflate(content), error))
+            return false;
+        vectorContents.push_back({{blackGround, canvas}, drawing});
+    }
     const int page = pdf.reservePage();
-    const int drawing = pdf.reserve();
+    const int value = PdfVectorForms::valueForm(pdf, marker, error);
+    if (value == 0)
+        return false;
     const QByteArray dict = "<< /Type /Page /Parent " + QByteArray::number(PdfWriter::pageTreeObject)
-        + " 0 R " + boxes + " /Resources << /XObject << " + form.name + ' ' + QByteArray::number(form.object)
-        + " 0 R >> >> /Contents " + QByteArray::number(drawing) + " 0 R >>";
-    const QByteArray content = ground(blackGround)
-        + PdfVectorForms::drawing(form, marker, bleedX.toDouble(), bleedY.toDouble(), width.toDouble(),
-                                  height.toDouble());
-    if (!pdf.object(page, dict, error)
-        || !pdf.stream(drawing, "/Filter /FlateDecode", PdfParts::deflate(content), error))
+        + " 0 R " + boxes + " /Resources << /XObject << /V " + QByteArray::number(style.object) + " 0 R /M "
+        + QByteArray::number(value) + " 0 R >> >> /Contents " + QByteArray::number(drawing) + " 0 R >>";
+    if (!pdf.object(page, dict, error))
         return false;
     ++added;
     return true;

@@ -3,8 +3,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "pdfvectorforms.h"
 #include "pdfwriter.h"
@@ -78,6 +81,9 @@ private:
     QByteArray width, height, bleedX, bleedY, mediaWidth, mediaHeight;
     int contents[2] = {0, 0};   // by ground: white, black
     PdfVectorForms forms;
+    // What every vector page on a ground and canvas draws (its forms by
+    // fixed names): the ground, canvas size and object.
+    std::vector<std::pair<std::pair<bool, QSize>, int>> vectorContents;
     int added = 0;
 };
 

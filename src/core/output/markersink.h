@@ -24,6 +24,9 @@ struct OutputMarker
     // The style it was drawn in (its ground fills a bleed; a vector marker
     // is drawn again from it); null when unknown.
     std::shared_ptr<const CodeParam> style;
+    // Its value drawn as vectors (pdfValueForm), when the render stream made
+    // it; else a vector output draws it itself.
+    QByteArray vectorForm;
 };
 
 // One kind of output file. Markers go in with add(); finish() places what

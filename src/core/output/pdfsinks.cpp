@@ -48,7 +48,7 @@ void MarkerPdfSink::add(OutputMarker &marker)
     if (!device())
         return;
     QString error;
-    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style) : VectorMarker();
+    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style, marker.vectorForm) : VectorMarker();
     const bool added = drawn.isNull() ? writer->addPage(marker.png, &error, blackGround(marker))
                                       : writer->addVectorPage(drawn, &error, blackGround(marker));
     if (added)
@@ -101,7 +101,7 @@ void SheetPdfSink::add(OutputMarker &marker)
     const int index = writer->markers();
     // Under each marker its value; a marker without a record shows its name.
     const QString &value = marker.placement.value.isEmpty() ? marker.name : marker.placement.value;
-    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style) : VectorMarker();
+    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style, marker.vectorForm) : VectorMarker();
     const bool added = drawn.isNull() ? writer->addMarker(marker.png, value, &error, blackGround(marker))
                                       : writer->addVectorMarker(drawn, value, &error, blackGround(marker));
     if (!added) {

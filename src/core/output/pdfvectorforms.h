@@ -14,24 +14,27 @@
 class PdfWriter;
 
 // Vector markers in one PDF: each style's shapes a form, written at its
-// first marker and drawn by every page that shows that style, so a page
-// holds only its value's shapes.
+// first marker and drawn by every page that shows that style, and each
+// marker's value a small form of its own.
 class PdfVectorForms
 {
 public:
     struct Form
     {
-        QByteArray name;   // its resource name, "/V0", ...
+        QByteArray name;   // the style form's resource name, "/V0", ...
         int object = 0;    // 0: it could not be written
     };
 
     // The form of `marker`'s style, written now if it is new.
-    Form form(PdfWriter &pdf, const VectorMarker &marker, QString *error);
+    Form styleForm(PdfWriter &pdf, const VectorMarker &marker, QString *error);
+    // The marker's value as a form, written now; 0 with the reason when the
+    // write fails.
+    static int valueForm(PdfWriter &pdf, const VectorMarker &marker, QString *error);
 
-    // The marker drawn with its bottom left corner at (x, y) in page space,
-    // `width` x `height` points: the form, then the value on it.
-    static QByteArray drawing(const Form &form, const VectorMarker &marker, double x, double y, double width,
-                              double height);
+    // Forms `style` and `value` (resource names) drawn with the canvas's
+    // bottom left corner at (x, y) in page space, `width` x `height` points.
+    static QByteArray drawing(const QByteArray &style, const QByteArray &value, QSize canvas, double x, double y,
+                              double width, double height);
 
 private:
     std::vector<std::pair<std::shared_ptr<const MarkerStyleVector>, Form>> forms;

@@ -130,19 +130,25 @@ bool Writer::addVectorMarker(const VectorMarker &marker, const QString &value, Q
         return false;
     if (marker.isNull())
         return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
-    const PdfVectorForms::Form form = forms.form(pdf, marker, error);
-    if (form.object == 0)
+    const PdfVectorForms::Form style = forms.styleForm(pdf, marker, error);
+    if (style.object == 0)
         return false;
     startCell();
     const int cell = markerCount % perSheet;
-    if (!formsOnPage.contains(form.name)) {
-        formsOnPage << form.name;
-        images += ' ' + form.name + ' ' + ref(form.object);
+    const int object = PdfVectorForms::valueForm(pdf, marker, error);
+    if (object == 0)
+        return false;
+    if (!formsOnPage.contains(style.name)) {
+        formsOnPage << style.name;
+        images += ' ' + style.name + ' ' + ref(style.object);
     }
+    const QByteArray name = "/M" + QByteArray::number(cell);
+    images += ' ' + name + ' ' + ref(object);
     if (blackGround)
         content += SheetDrawing::blackSquare(cell, printer);
     const QRectF r = SheetDrawing::markerRectPt(cell, printer);
-    content += PdfVectorForms::drawing(form, marker, r.left(), r.top(), r.width(), r.height());
+    content += PdfVectorForms::drawing(style.name, name, marker.style->canvas, r.left(), r.top(), r.width(),
+                                       r.height());
     return endCell(value, blackGround, error);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "vectorstyles.h"
 
+#include "markervectorwriters.h"
+
 std::shared_ptr<const MarkerStyleVector> VectorStyles::style(const std::shared_ptr<const CodeParam> &param)
 {
     if (!param)
@@ -14,11 +16,11 @@ std::shared_ptr<const MarkerStyleVector> VectorStyles::style(const std::shared_p
 }
 
 VectorMarker vectorMarker(VectorStyles &styles, const QString &value,
-                          const std::shared_ptr<const CodeParam> &param)
+                          const std::shared_ptr<const CodeParam> &param, const QByteArray &made)
 {
     VectorMarker marker;
     marker.style = styles.style(param);
     if (marker.style && !marker.style->isNull())
-        marker.value = markerValueVector(value, *param);
+        marker.valueForm = made.isEmpty() ? pdfValueForm(markerValueVector(value, *param)) : made;
     return marker;
 }

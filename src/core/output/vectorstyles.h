@@ -25,18 +25,20 @@ private:
     std::vector<std::pair<CodeParam, std::shared_ptr<const MarkerStyleVector>>> made;
 };
 
-// A marker as vectors: its style's shapes and its value's, ready to write.
+// A marker as vectors, ready to write: its style's shapes and its value's
+// as compressed PDF content.
 struct VectorMarker
 {
     std::shared_ptr<const MarkerStyleVector> style;
-    MarkerValueVector value;
+    QByteArray valueForm;
 
-    bool isNull() const { return !style || style->isNull() || value.isNull(); }
+    bool isNull() const { return !style || style->isNull() || valueForm.isEmpty(); }
 };
 
-// The value's shapes in `param`'s style on top of `styles`' shapes for it;
-// null when either cannot be drawn (the caller writes the marker's image).
+// The marker of `value` in `param`'s style, its value's content `made`
+// already (by the render stream's workers) or drawn now; null when it
+// cannot be drawn (the caller writes the marker's image).
 VectorMarker vectorMarker(VectorStyles &styles, const QString &value,
-                          const std::shared_ptr<const CodeParam> &param);
+                          const std::shared_ptr<const CodeParam> &param, const QByteArray &made = QByteArray());
 
 #endif // VECTORSTYLES_H
