@@ -12,22 +12,13 @@
 
 #include "codeparam.h"
 #include "markercomposer.h"
+#include "vectorshape.h"
 
 class QPainter;
 
 // A marker as filled shapes that cover the pixels the raster marker paints,
 // in canvas pixels, y down, greys already through the colour scheme (0 or
 // 255). Painted in order over the ground, later shapes cover earlier ones.
-
-// One filled shape, nonzero winding. A glyph keeps its outline about its own
-// origin `at`, so a letter that repeats is written alike each time.
-struct VectorShape
-{
-    QPainterPath path;   // relative to `at`
-    QPointF at;
-    uchar grey = 0;
-    bool glyph = false;  // text: the raster smooths its edges, nothing else
-};
 
 // What every marker of a style shares: ground, circles with their outline
 // rings where these show, inner dots, assist lines and axis labels. Built

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "markervectortext.h"
 
+#include "markercomposer.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVector>
 
-#include "markervector.h"
+#include "vectorshape.h"
 
 // Glyph outlines of a text placed as QPainter::drawText places it on the
 // marker canvas (markerDotsPerMeter), one shape per glyph.

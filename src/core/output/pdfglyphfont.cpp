@@ -17,16 +17,16 @@ namespace {
 constexpr int unitsPerEm = 1000;
 constexpr int codesPerFont = 256;
 
-QByteArray units(double v)
+QByteArray glyphUnits(double v)
 {
     return QByteArray::number(qRound(v));
 }
 
 // The outline as PDF path operators, filled.
-QByteArray pathOperators(const QPainterPath &path)
+QByteArray outlineOperators(const QPainterPath &path)
 {
     QByteArray out;
-    const auto point = [](const QPainterPath::Element &e) { return units(e.x) + ' ' + units(e.y); };
+    const auto point = [](const QPainterPath::Element &e) { return glyphUnits(e.x) + ' ' + glyphUnits(e.y); };
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         switch (e.type) {
@@ -52,7 +52,7 @@ QByteArray pathOperators(const QPainterPath &path)
     return out.isEmpty() ? out : out + "h f\n";
 }
 
-QByteArray hexCode(int code)
+QByteArray codeHex(int code)
 {
     return QByteArray::number(code, 16).rightJustified(2, '0').toUpper();
 }
@@ -67,7 +67,7 @@ QByteArray utf16Hex(uint character)
     return out;
 }
 
-QByteArray toUnicode(const std::vector<uint> &characters)
+QByteArray toUnicodeMap(const std::vector<uint> &characters)
 {
     QByteArray map = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
@@ -82,7 +82,7 @@ QByteArray toUnicode(const std::vector<uint> &characters)
         const size_t to = std::min(codes.size(), from + 100);
         map += QByteArray::number(qulonglong(to - from)) + " beginbfchar\n";
         for (size_t i = from; i < to; ++i)
-            map += '<' + hexCode(codes[i]) + "> <" + utf16Hex(characters[size_t(codes[i])]) + ">\n";
+            map += '<' + codeHex(codes[i]) + "> <" + utf16Hex(characters[size_t(codes[i])]) + ">\n";
         map += "endbfchar\n";
     }
     return map + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
@@ -98,7 +98,7 @@ PdfGlyphFont::PdfGlyphFont(const QFont &font, std::function<int()> reserve)
     face.setLetterSpacing(QFont::AbsoluteSpacing, 0);
 }
 
-const PdfGlyphFont::Glyph &PdfGlyphFont::glyph(uint character)
+const PdfGlyphFont::Glyph &PdfGlyphFont::glyphFor(uint character)
 {
     const auto found = glyphs.constFind(character);
     if (found != glyphs.constEnd())
@@ -131,7 +131,7 @@ const PdfGlyphFont::Glyph &PdfGlyphFont::glyph(uint character)
         g.advance = QFontMetricsF(face).horizontalAdvance(QString::fromUcs4(&character, 1));
     // Qt's y runs down, glyph space's up.
     g.outline = QTransform::fromScale(1, -1).map(g.outline);
-    Font &font = fontFor(character);
+    Font &font = fontHolding(character);
     g.font = int(&font - fonts.data());
     g.code = character < 256 ? int(character) : int(font.characters.size());
     if (character < 256)
@@ -142,7 +142,7 @@ const PdfGlyphFont::Glyph &PdfGlyphFont::glyph(uint character)
     return *glyphs.insert(character, g);
 }
 
-PdfGlyphFont::Font &PdfGlyphFont::fontFor(uint character)
+PdfGlyphFont::Font &PdfGlyphFont::fontHolding(uint character)
 {
     if (fonts.empty())
         fonts.push_back({reserveObject(), std::vector<uint>(256, 0), 0});
@@ -153,7 +153,7 @@ PdfGlyphFont::Font &PdfGlyphFont::fontFor(uint character)
     return fonts.back();
 }
 
-QByteArray PdfGlyphFont::show(const QString &text, double sizePt, double x, double baseline, bool turned)
+QByteArray PdfGlyphFont::showText(const QString &text, double sizePt, double x, double baseline, bool turned)
 {
     const QVector<uint> characters = text.toUcs4();
     if (characters.isEmpty())
@@ -182,7 +182,7 @@ QByteArray PdfGlyphFont::show(const QString &text, double sizePt, double x, doub
         plain = true;
     };
     for (const uint c : characters) {
-        const Glyph &g = glyph(c);
+        const Glyph &g = glyphFor(c);
         if (g.font != current) {
             flush();
             out += " /T" + QByteArray::number(g.font) + ' ' + size + " Tf";
@@ -197,15 +197,15 @@ QByteArray PdfGlyphFont::show(const QString &text, double sizePt, double x, doub
     return out + " ET\n";
 }
 
-double PdfGlyphFont::width(const QString &text, double sizePt)
+double PdfGlyphFont::textWidth(const QString &text, double sizePt)
 {
     double total = 0;
     for (const uint c : text.toUcs4())
-        total += glyph(c).advance;
+        total += glyphFor(c).advance;
     return total * sizePt / unitsPerEm;
 }
 
-QByteArray PdfGlyphFont::resources() const
+QByteArray PdfGlyphFont::fontResources() const
 {
     QByteArray out = "<<";
     for (size_t i = 0; i < fonts.size(); ++i)
@@ -213,7 +213,7 @@ QByteArray PdfGlyphFont::resources() const
     return out + " >>";
 }
 
-bool PdfGlyphFont::write(PdfWriter &pdf, QString *error) const
+bool PdfGlyphFont::writeFonts(PdfWriter &pdf, QString *error) const
 {
     for (const Font &font : fonts) {
         QByteArray procs, widths, names;
@@ -236,23 +236,23 @@ bool PdfGlyphFont::write(PdfWriter &pdf, QString *error) const
             const Glyph &g = glyphs.value(character);
             const QRectF bounds = g.outline.boundingRect();
             box = box.united(bounds);
-            const QByteArray name = "/g" + hexCode(code);
+            const QByteArray name = "/g" + codeHex(code);
             const int proc = pdf.reserve();
             // d1: the glyph takes the colour it is shown in.
-            const QByteArray content = units(g.advance) + " 0 " + units(bounds.left()) + ' '
-                + units(bounds.top()) + ' ' + units(bounds.right()) + ' ' + units(bounds.bottom())
-                + " d1\n" + pathOperators(g.outline);
+            const QByteArray content = glyphUnits(g.advance) + " 0 " + glyphUnits(bounds.left()) + ' '
+                + glyphUnits(bounds.top()) + ' ' + glyphUnits(bounds.right()) + ' ' + glyphUnits(bounds.bottom())
+                + " d1\n" + outlineOperators(g.outline);
             if (!pdf.stream(proc, "/Filter /FlateDecode", PdfParts::deflate(content), error))
                 return false;
             procs += ' ' + name + ' ' + QByteArray::number(proc) + " 0 R";
-            widths += ' ' + units(g.advance);
+            widths += ' ' + glyphUnits(g.advance);
             names += ' ' + QByteArray::number(code) + ' ' + name;
         }
         const int unicode = pdf.reserve();
-        if (!pdf.stream(unicode, "/Filter /FlateDecode", PdfParts::deflate(toUnicode(font.characters)), error))
+        if (!pdf.stream(unicode, "/Filter /FlateDecode", PdfParts::deflate(toUnicodeMap(font.characters)), error))
             return false;
-        const QByteArray dict = "<< /Type /Font /Subtype /Type3 /FontBBox [ " + units(box.left()) + ' '
-            + units(box.top()) + ' ' + units(box.right()) + ' ' + units(box.bottom())
+        const QByteArray dict = "<< /Type /Font /Subtype /Type3 /FontBBox [ " + glyphUnits(box.left()) + ' '
+            + glyphUnits(box.top()) + ' ' + glyphUnits(box.right()) + ' ' + glyphUnits(box.bottom())
             + " ] /FontMatrix [ 0.001 0 0 0.001 0 0 ] /CharProcs <<" + procs
             + " >> /Encoding << /Type /Encoding /Differences [" + names + " ] >> /FirstChar "
             + QByteArray::number(first) + " /LastChar " + QByteArray::number(last) + " /Widths [" + widths

@@ -22,7 +22,7 @@ class PdfWriter;
 // stays plain in the content; each further font holds 256 other characters
 // in the order they come. The fonts
 // are written last, once every glyph is known; pages and forms name them
-// through resources() before that.
+// through fontResources() before that.
 class PdfGlyphFont
 {
 public:
@@ -32,15 +32,15 @@ public:
     // "BT ... ET" showing `text` at `sizePt` with its baseline's left end at
     // (x, baseline) in user space, `turned` a quarter turn to read upwards;
     // several fonts' runs when it needs them.
-    QByteArray show(const QString &text, double sizePt, double x, double baseline, bool turned = false);
+    QByteArray showText(const QString &text, double sizePt, double x, double baseline, bool turned = false);
     // How far the text advances at `sizePt`.
-    double width(const QString &text, double sizePt);
+    double textWidth(const QString &text, double sizePt);
 
     // "<< /T0 n 0 R ... >>": the fonts opened so far, for a Resources /Font.
-    QByteArray resources() const;
+    QByteArray fontResources() const;
 
     // Writes every font opened (nothing when none was).
-    bool write(PdfWriter &pdf, QString *error) const;
+    bool writeFonts(PdfWriter &pdf, QString *error) const;
 
 private:
     struct Glyph
@@ -56,9 +56,9 @@ private:
         std::vector<uint> characters;   // by code; 0 for a code not used (Latin-1 font)
         int used = 0;
     };
-    Font &fontFor(uint character);
+    Font &fontHolding(uint character);
 
-    const Glyph &glyph(uint character);
+    const Glyph &glyphFor(uint character);
 
     QFont face;
     std::function<int()> reserveObject;

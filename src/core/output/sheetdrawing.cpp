@@ -209,7 +209,7 @@ QByteArray captions(int cell, int marker, const QString &value, PdfGlyphFont &fo
     const double size = blackGround ? blackCaptionPt : captionPt;
     const QByteArray index = '#' + QByteArray::number(marker + 1);
     const double right = xPt(r.right() - captionInsetMm);
-    const double indexX = right - font.width(QString::fromLatin1(index), size);
+    const double indexX = right - font.textWidth(QString::fromLatin1(index), size);
     const double left = xPt(r.left() + captionInsetMm);
     const double baseline = yPt(r.bottom() + (blackGround ? blackCaptionBaselineMm : captionBaselineMm));
     // The value stops before the index, however long it is.
@@ -218,9 +218,9 @@ QByteArray captions(int cell, int marker, const QString &value, PdfGlyphFont &fo
     const double clipTop = yPt(r.bottom() + (blackGround ? 0.3 : 0.5));
     QByteArray out = QByteArray(blackGround ? "q 1 g\n" : "") + "q " + num(left) + ' ' + num(clipBottom) + ' '
         + num(qMax(0.0, indexX - xPt(2.0) - left)) + ' ' + num(clipTop - clipBottom) + " re W n\n";
-    out += font.show(value, size, left, baseline);
+    out += font.showText(value, size, left, baseline);
     out += "Q\n";
-    out += font.show(QString::fromLatin1(index), size, indexX, baseline);
+    out += font.showText(QString::fromLatin1(index), size, indexX, baseline);
     return blackGround ? out + "Q\n" : out;
 }
 
@@ -239,24 +239,24 @@ QByteArray footer(const QString &label, PdfGlyphFont &font, const PrinterProfile
         out += segment(x0 + mm * sx, y - h, x0 + mm * sx, y + h);
     }
     out += "S\n";
-    out += font.show(label, footerTextPt, xPt(x1 + 3.0), yPt(y) - footerTextPt * 0.35);
+    out += font.showText(label, footerTextPt, xPt(x1 + 3.0), yPt(y) - footerTextPt * 0.35);
 
     out += bar(QPointF(x0, xBarLineMm), QPointF(sx, 0), QPointF(0, -xBarTickMm), xBarMm);
-    out += font.show(QString::fromLatin1(barLabel(xBarMm)), barLabelPt,
+    out += font.showText(QString::fromLatin1(barLabel(xBarMm)), barLabelPt,
                      xPt(x0 + xBarMm * sx + barLabelGapMm), yPt(xBarLineMm));
 
     out += bar(QPointF(yBarLineMm, yBarTopMm), QPointF(0, sy), QPointF(yBarTickMm, 0), yBarMm);
     // Turned to read upwards, its glyphs between the strip's edges.
     const QString yLabel = QString::fromLatin1(barLabel(yBarMm));
     const double yLabelEnd =
-        yBarTopMm + yBarMm * sy + barLabelGapMm + font.width(yLabel, barLabelPt) / pointsPerMm;
-    out += font.show(yLabel, barLabelPt, xPt(yBarLineMm + yBarTickMm), yPt(yLabelEnd), true);
+        yBarTopMm + yBarMm * sy + barLabelGapMm + font.textWidth(yLabel, barLabelPt) / pointsPerMm;
+    out += font.showText(yLabel, barLabelPt, xPt(yBarLineMm + yBarTickMm), yPt(yLabelEnd), true);
 
     if (!setId.isEmpty()) {
         // Ends where the code's quiet zone begins.
         const QString set = QStringLiteral("Set ") + setId;
         const double end = xPt(setCodeRectMm(printer).left() - SheetCode::quietMm);
-        out += font.show(set, footerTextPt, end - font.width(set, footerTextPt), yPt(y) - footerTextPt * 0.35);
+        out += font.showText(set, footerTextPt, end - font.textWidth(set, footerTextPt), yPt(y) - footerTextPt * 0.35);
     }
     return out + "Q\n";
 }
@@ -303,7 +303,7 @@ QByteArray pageNumber(int sheet, int sheets, PdfGlyphFont &font)
 {
     const QString number = QStringLiteral("%1 / %2").arg(sheet).arg(sheets);
     return "0 g\n"
-        + font.show(number, pageNumberPt, xPt(leftMm + gridWidthMm) - font.width(number, pageNumberPt),
+        + font.showText(number, pageNumberPt, xPt(leftMm + gridWidthMm) - font.textWidth(number, pageNumberPt),
                     yPt(pageHeightMm - footerMm) - pageNumberPt * 0.35);
 }
 

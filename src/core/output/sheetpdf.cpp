@@ -80,7 +80,7 @@ bool Writer::begin(const SheetInfo &info, QString *error)
     setId = info.setId;
     footer = pdf.reserve();
     const QByteArray drawing = SheetDrawing::footer(info.scaleLabel, *font, printer, setId);
-    return pdf.stream(footer, formDict("<< /Font " + font->resources() + " >>"), PdfParts::deflate(drawing),
+    return pdf.stream(footer, formDict("<< /Font " + font->fontResources() + " >>"), PdfParts::deflate(drawing),
                       error);
 }
 
@@ -170,7 +170,7 @@ bool Writer::writePage(QString *error)
                       "<< /Type /Page /Parent " + ref(PdfWriter::pageTreeObject) + " /MediaBox "
                           + pageBox() + " /BleedBox " + pageBox() + " /TrimBox " + pageBox() + " /Resources << /XObject << /Marks " + ref(marks)
                           + " /Footer " + ref(footer) + " /Number " + ref(page + 1) + images
-                          + " >> /Font " + font->resources() + " >> /Contents " + ref(drawing)
+                          + " >> /Font " + font->fontResources() + " >> /Contents " + ref(drawing)
                           + " >>",
                       error);
 }
@@ -187,10 +187,10 @@ bool Writer::finish(QString *error)
     const int total = sheets();
     const bool numbered = pdf.forEachPage([&](int sheet, int object) {
         const QByteArray drawing = SheetDrawing::pageNumber(sheet + 1, total, *font);
-        return pdf.stream(object + 1, formDict("<< /Font " + font->resources() + " >>"),
+        return pdf.stream(object + 1, formDict("<< /Font " + font->fontResources() + " >>"),
                           PdfParts::deflate(drawing), error);
     });
-    return numbered && font->write(pdf, error) && pdf.finish(error);
+    return numbered && font->writeFonts(pdf, error) && pdf.finish(error);
 }
 
 bool write(QIODevice *device, const PngSource &pngs, const ValueSource &values, int count,
