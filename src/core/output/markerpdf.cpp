@@ -84,10 +84,6 @@ QByteArray Writer::ground(bool blackGround) const
 
 bool Writer::addVectorPage(const VectorMarker &marker, QString *error, bool blackGround)
 {
-    if (!pdf.ready(error))
-        return false;
-    if (marker.isNull())
-        return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
     const PdfVectorForms::Form style = forms.styleForm(pdf, marker, error);
     if (style.object == 0)
         return false;

@@ -4,6 +4,7 @@
 #include "markervectorwriters.h"
 #include "pdfparts.h"
 #include "pdfwriter.h"
+#include "writefailure.h"
 
 namespace {
 
@@ -17,6 +18,13 @@ QByteArray formDict(QSize canvas)
 
 PdfVectorForms::Form PdfVectorForms::styleForm(PdfWriter &pdf, const VectorMarker &marker, QString *error)
 {
+    if (!pdf.ready(error))
+        return Form();
+    if (marker.isNull()) {
+        if (error)
+            *error = WriteFailure::text(WriteFailure::EncodeFailed);
+        return Form();
+    }
     for (const auto &f : forms)
         if (f.first == marker.style)
             return f.second;

@@ -25,7 +25,9 @@ public:
         int object = 0;    // 0: it could not be written
     };
 
-    // The form of `marker`'s style, written now if it is new.
+    // The form of `marker`'s style, written now if it is new; object 0 with
+    // the reason for a document that takes no more writes or a marker that
+    // cannot be drawn.
     Form styleForm(PdfWriter &pdf, const VectorMarker &marker, QString *error);
     // The marker's value as a form, written now; 0 with the reason when the
     // write fails.

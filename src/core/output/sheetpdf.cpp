@@ -126,10 +126,6 @@ bool Writer::addMarker(const QByteArray &png, const QString &value, QString *err
 
 bool Writer::addVectorMarker(const VectorMarker &marker, const QString &value, QString *error, bool blackGround)
 {
-    if (!pdf.ready(error))
-        return false;
-    if (marker.isNull())
-        return fail(error, WriteFailure::text(WriteFailure::EncodeFailed));
     const PdfVectorForms::Form style = forms.styleForm(pdf, marker, error);
     if (style.object == 0)
         return false;
