@@ -654,12 +654,22 @@ private slots:
                                   "--out", dir.path(), "--quiet"});
         QVERIFY2(o.status == 0, o.err.constData());
         QVERIFY2(o.err.isEmpty(), o.err.constData());
-        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.svg")}, QDir::Files).size(), 2);
-        for (const char *name : {"m.pdf", "sheets.pdf"}) {
-            QFile pdf(dir.filePath(QLatin1String(name)));
-            QVERIFY2(pdf.open(QIODevice::ReadOnly), name);
-            QVERIFY2(pdf.read(5) == "%PDF-", name);
+        // Vectors everywhere: the SVG files paths, no PNG inside; the
+        // PDFs no images; the 60 mm pages 3 mm larger on each side.
+        const QStringList svgs = QDir(dir.path()).entryList({QStringLiteral("*.svg")}, QDir::Files);
+        QCOMPARE(svgs.size(), 2);
+        for (const QString &svg : svgs) {
+            const QByteArray text = readFile(dir.filePath(svg));
+            QVERIFY2(text.contains("<path") && !text.contains("<image") && !text.contains("base64"), qPrintable(svg));
         }
+        for (const char *name : {"m.pdf", "sheets.pdf"}) {
+            const QString pdf = dir.filePath(QLatin1String(name));
+            QVERIFY2(readFile(pdf).startsWith("%PDF-1.6"), name);
+            QVERIFY2(runProgram("pdfimages", {"-list", pdf}).out.count('\n') == 2, name);   // the heading only
+        }
+        const QList<PdfPage> pages = readPdfPages(dir.filePath("m.pdf"));
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(pages.first().mediaBox, QByteArray("[ 0 0 187.087 187.087 ]"));
     }
 
     // The sheets of a run: one A4 page per twelve markers, the map naming
