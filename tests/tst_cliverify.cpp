@@ -180,6 +180,35 @@ private slots:
         QCOMPARE(first.value("markers").toArray().size(), 12);
     }
 
+    // A document drawn as vectors, read directly (a dry run before
+    // printing): its pages hold no image, so they are drawn at 600 dpi.
+    void vectorDocumentsAreDrawn_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("60 mm pages with a bleed") << "--pdf" << 3;
+        QTest::newRow("sheets") << "--sheets" << 1;
+    }
+    void vectorDocumentsAreDrawn()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, pages);
+        QTemporaryDir tmp;
+        const Outcome made = cli({"values", "1000AB2000", "1000AB3000", "1000AB4000", option, "doc.pdf", "--bleed",
+                                  "3", "--vector", "--map", "map.csv", "--out", tmp.path(), "--quiet"});
+        QVERIFY2(made.status == 0, made.err.constData());
+        const QString report = tmp.filePath(QStringLiteral("report.json"));
+        const Outcome o = cli({"verify", tmp.filePath("doc.pdf"), "--map", tmp.filePath("map.csv"), "--report",
+                               report, "--quiet"});
+        QVERIFY2(o.status == 0, o.out + o.err);
+        const QJsonArray images = readJson(report).value("images").toArray();
+        QCOMPARE(images.size(), pages);
+        int markers = 0;
+        for (const QJsonValue &image : images)
+            markers += image.toObject().value("markers").toArray().size();
+        QCOMPARE(markers, 3);
+    }
+
     // One page of a larger set: --partial holds only that page's sheet to
     // the map and counts the rest; without it they are missing.
     void partialCheck_data()

@@ -5,14 +5,17 @@
 #include "scanstructure.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace PdfScanPage {
@@ -284,6 +287,21 @@ QImage decode(QPDFObjectHandle image, Decoded *status, QString *error)
     return grey;
 }
 
+// The resolution a page without a scanned image is drawn at.
+constexpr double vectorPageDpi = 600;
+
+// Whether the page's content paints anything: fills, strokes, forms, shadings
+// or text.
+bool paints(QPDFPageObjectHelper &page)
+{
+    Pl_Buffer buffer("page content");
+    page.pipeContents(&buffer);
+    std::unique_ptr<Buffer> bytes(buffer.getBuffer());
+    const QByteArray content(reinterpret_cast<const char *>(bytes->getBuffer()), int(bytes->getSize()));
+    static const QRegularExpression painting(QStringLiteral(R"((?:^|\s)(?:f\*?|F|B\*?|b\*?|S|s|Do|sh|Tj|TJ|'|")(?=\s|$))"));
+    return painting.match(QString::fromLatin1(content)).hasMatch();
+}
+
 double userUnit(QPDFPageObjectHelper &page)
 {
     QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit");
@@ -297,6 +315,13 @@ Scan read(QPDFPageObjectHelper page, qint64 maxMegapixels)
     Scan scan;
     QPDFObjectHandle image = largestImage(page);
     if (!image.isInitialized()) {
+        // A page drawn as vectors (our own vector markers, a page that was
+        // never scanned): poppler draws it at a print's resolution.
+        if (paints(page)) {
+            scan.drawn = true;
+            scan.placedDpiX = scan.placedDpiY = scan.dpiX = scan.dpiY = vectorPageDpi;
+            return scan;
+        }
         scan.error = QCoreApplication::translate("PrintCheck", "该页没有图像");
         return scan;
     }
