@@ -9,10 +9,11 @@
 #include <QStringList>
 
 #include <qpdf/Buffer.hh>
-#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <memory>
@@ -290,16 +291,31 @@ QImage decode(QPDFObjectHandle image, Decoded *status, QString *error)
 // The resolution a page without a scanned image is drawn at.
 constexpr double vectorPageDpi = 600;
 
+// The start of a page's content, however long the content is: enough to see
+// whether it paints, without holding what a compressed stream may unfold to.
+class ContentHead : public Pipeline
+{
+public:
+    ContentHead() : Pipeline("page content", nullptr) {}
+    void write(unsigned char const *data, size_t len) override
+    {
+        const size_t room = size_t(limit) - size_t(head.size());
+        head.append(reinterpret_cast<const char *>(data), int(std::min(len, room)));
+    }
+    void finish() override {}
+
+    static constexpr int limit = 1 << 20;
+    QByteArray head;
+};
+
 // Whether the page's content paints anything: fills, strokes, forms, shadings
 // or text.
 bool paints(QPDFPageObjectHelper &page)
 {
-    Pl_Buffer buffer("page content");
-    page.pipeContents(&buffer);
-    std::unique_ptr<Buffer> bytes(buffer.getBuffer());
-    const QByteArray content(reinterpret_cast<const char *>(bytes->getBuffer()), int(bytes->getSize()));
+    ContentHead content;
+    page.pipeContents(&content);
     static const QRegularExpression painting(QStringLiteral(R"((?:^|\s)(?:f\*?|F|B\*?|b\*?|S|s|Do|sh|Tj|TJ|'|")(?=\s|$))"));
-    return painting.match(QString::fromLatin1(content)).hasMatch();
+    return painting.match(QString::fromLatin1(content.head)).hasMatch();
 }
 
 double userUnit(QPDFPageObjectHelper &page)
