@@ -19,7 +19,7 @@
 
 #include <cstdio>
 
-#include "csvcodes.h"
+#include "core/values/csvcodes.h"
 
 namespace {
 

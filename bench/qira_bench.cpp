@@ -35,12 +35,12 @@
 #endif
 
 #include "peakmemory.h"
-#include "codevalues.h"
-#include "fontsetup.h"
-#include "renderstream.h"
+#include "core/values/codevalues.h"
+#include "core/i18n/fontsetup.h"
+#include "core/stream/renderstream.h"
 #include "modaldialoghelper.h"
 #include "operatorclicks.h"
-#include "widget.h"
+#include "app/widget.h"
 #include "widgettestaccess.h"
 
 namespace {

@@ -12,16 +12,16 @@
 #include <QTextStream>
 #include <QtConcurrent>
 
-#include "codeparam.h"
-#include "codevalues.h"
-#include "fontsetup.h"
-#include "saveoutputs.h"
-#include "setsave.h"
-#include "markerimagelist.h"
-#include "markerpdf.h"
-#include "markerrenderer.h"
-#include "outputnames.h"
-#include "sheetpdf.h"
+#include "core/style/codeparam.h"
+#include "core/values/codevalues.h"
+#include "core/i18n/fontsetup.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
+#include "core/render/markerimagelist.h"
+#include "core/output/markerpdf.h"
+#include "core/render/markerrenderer.h"
+#include "core/output/outputnames.h"
+#include "core/output/sheetpdf.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include "codeparam.h"
-#include "codevalues.h"
-#include "placementchecks.h"
-#include "markerimagelist.h"
-#include "outputnames.h"
-#include "saveoutputs.h"
-#include "setsave.h"
-#include "sitemaptable.h"
-#include "siteoverview.h"
-#include "siteplan.h"
-#include "siteplanlayout.h"
+#include "core/style/codeparam.h"
+#include "core/values/codevalues.h"
+#include "core/site/placementchecks.h"
+#include "core/render/markerimagelist.h"
+#include "core/output/outputnames.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
+#include "core/output/sitemaptable.h"
+#include "core/output/siteoverview.h"
+#include "core/output/siteplan.h"
+#include "core/output/siteplanlayout.h"
 
 int main(int argc, char *argv[])
 {

@@ -25,12 +25,12 @@
 #include <cstdio>
 
 #include "peakmemory.h"
-#include "codevalues.h"
-#include "fontsetup.h"
+#include "core/values/codevalues.h"
+#include "core/i18n/fontsetup.h"
 #include "modaldialoghelper.h"
-#include "sitegraphicsview.h"
-#include "siteview.h"
-#include "widget.h"
+#include "app/sitegraphicsview.h"
+#include "app/siteview.h"
+#include "app/widget.h"
 #include "widgettestaccess.h"
 
 namespace {

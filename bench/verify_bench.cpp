@@ -23,14 +23,14 @@
 #include <functional>
 
 #include "bilevelpdf.h"
-#include "expectedset.h"
+#include "core/verify/expectedset.h"
 #include "fieldfaults.h"
-#include "fontsetup.h"
+#include "core/i18n/fontsetup.h"
 #include "plainreader.h"
-#include "printcheck.h"
+#include "core/verify/printcheck.h"
 #include "scanfixtures.h"
-#include "scanimage.h"
-#include "sheetpdf.h"
+#include "core/verify/scanimage.h"
+#include "core/output/sheetpdf.h"
 #include "sheetset.h"
 #include "syntheticscan.h"
 

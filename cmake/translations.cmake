@@ -43,7 +43,7 @@ else()
     set(QIRA_INSTALLED_QM_DIR ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/translator)
     file(RELATIVE_PATH QIRA_QM_DIR_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
         ${CMAKE_INSTALL_FULL_DATADIR}/${PROJECT_NAME}/translator)
-    set_property(SOURCE src/core/translationlocation.cpp APPEND PROPERTY
+    set_property(SOURCE src/core/i18n/translationlocation.cpp APPEND PROPERTY
         COMPILE_DEFINITIONS QIRA_INSTALLED_TRANSLATOR_DIR="${QIRA_QM_DIR_FROM_BIN}")
     install(FILES ${QIRA_QM_FILE} DESTINATION ${QIRA_INSTALLED_QM_DIR})
 endif()

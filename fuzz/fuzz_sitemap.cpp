@@ -4,10 +4,10 @@
 // to the same markers and set ids.
 #include "fuzzinput.h"
 
-#include "codeparam.h"
-#include "expectedset.h"
-#include "placement.h"
-#include "sitemaptable.h"
+#include "core/style/codeparam.h"
+#include "core/verify/expectedset.h"
+#include "core/values/placement.h"
+#include "core/output/sitemaptable.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "fuzzscan.h"
 
-#include "scanimage.h"
+#include "core/verify/scanimage.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "testmain.h"
 
-#include "capacity.h"
-#include "markerrenderer.h"
+#include "core/symbol/capacity.h"
+#include "core/render/markerrenderer.h"
 
 // Capacity estimate, size limits and pixels per module.
 class TestCapacity : public QObject

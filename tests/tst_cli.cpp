@@ -10,14 +10,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "coderunsource.h"
-#include "codeparamjson.h"
+#include "core/values/coderunsource.h"
+#include "core/style/codeparamjson.h"
 #include "csvreader.h"
-#include "markerpng.h"
+#include "core/png/markerpng.h"
 #include "childprocess.h"
 #include "markerdecoder.h"
 #include "pdfpages.h"
-#include "setidentity.h"
+#include "core/output/setidentity.h"
 #include "zplreader.h"
 
 #include <cerrno>

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "cliarguments.h"
-#include "clicommand.h"
-#include "codeparamjson.h"
+#include "cli/cliarguments.h"
+#include "core/command/clicommand.h"
+#include "core/style/codeparamjson.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "csvreader.h"
-#include "printerprofilefile.h"
+#include "core/output/printerprofilefile.h"
 #include "scanfixtures.h"
 #include "syntheticscan.h"
 

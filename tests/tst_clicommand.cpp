@@ -19,15 +19,15 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
-#include "clicommand.h"
+#include "core/command/clicommand.h"
 #include "csvreader.h"
 #include "modaldialoghelper.h"
-#include "outputnames.h"
-#include "pagesymbol.h"
-#include "placement.h"
-#include "saveoutputs.h"
-#include "setidentity.h"
-#include "sitemaprows.h"
+#include "core/output/outputnames.h"
+#include "core/render/pagesymbol.h"
+#include "core/values/placement.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setidentity.h"
+#include "core/verify/sitemaprows.h"
 
 #include <cmath>
 

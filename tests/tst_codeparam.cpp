@@ -8,8 +8,8 @@
 
 #include <limits>
 
-#include "codeparam.h"
-#include "codeparamjson.h"
+#include "core/style/codeparam.h"
+#include "core/style/codeparamjson.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <QSpinBox>
 #include <functional>
 
-#include "labelsymboltext.h"
+#include "core/label/labelsymboltext.h"
 #include "modaldialoghelper.h"
-#include "qiracodeparamdialog.h"
+#include "app/qiracodeparamdialog.h"
 
 Q_DECLARE_METATYPE(CodeParam)
 

@@ -2,15 +2,15 @@
 
 #include <limits>
 
-#include "codeparam.h"
-#include "capacity.h"
-#include "codevalues.h"
-#include "markerimagelist.h"
-#include "markerrenderer.h"
-#include "runsize.h"
-#include "symbolencoder.h"
+#include "core/style/codeparam.h"
+#include "core/symbol/capacity.h"
+#include "core/values/codevalues.h"
+#include "core/render/markerimagelist.h"
+#include "core/render/markerrenderer.h"
+#include "core/stream/runsize.h"
+#include "core/symbol/symbolencoder.h"
 #include "testmain.h"
-#include "wideint.h"
+#include "core/values/wideint.h"
 
 Q_DECLARE_METATYPE(RunSizeVerdict)
 

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "csvcodes.h"
-#include "templatecsv.h"
-#include "workprogress.h"
+#include "core/values/csvcodes.h"
+#include "core/output/templatecsv.h"
+#include "core/workprogress.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
-#include "capacity.h"
-#include "codeparam.h"
-#include "expectedset.h"
-#include "placement.h"
-#include "sitemaprows.h"
-#include "sitemaptable.h"
+#include "core/symbol/capacity.h"
+#include "core/style/codeparam.h"
+#include "core/verify/expectedset.h"
+#include "core/values/placement.h"
+#include "core/verify/sitemaprows.h"
+#include "core/output/sitemaptable.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "fieldfaults.h"
 #include "plainreader.h"
-#include "sheetpdf.h"
+#include "core/output/sheetpdf.h"
 #include "sheetset.h"
 
 Q_DECLARE_METATYPE(FieldFaults)

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 
 #include "modaldialoghelper.h"
-#include "runsize.h"
+#include "core/stream/runsize.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include <zlib.h>
 
-#include "fixedrows.h"
-#include "greyruns.h"
-#include "markerpng.h"
-#include "markerrenderer.h"
+#include "core/png/fixedrows.h"
+#include "core/png/greyruns.h"
+#include "core/png/markerpng.h"
+#include "core/render/markerrenderer.h"
 
 namespace {
 

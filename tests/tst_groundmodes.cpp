@@ -10,10 +10,10 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include "csvcodes.h"
+#include "core/values/csvcodes.h"
 #include "markerdecoder.h"
 #include "modaldialoghelper.h"
-#include "templatecsv.h"
+#include "core/output/templatecsv.h"
 
 namespace {
 

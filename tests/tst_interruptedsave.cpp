@@ -8,9 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "markerpdf.h"
-#include "outputnames.h"
-#include "stagingarea.h"
+#include "core/output/markerpdf.h"
+#include "core/output/outputnames.h"
+#include "core/output/stagingarea.h"
 
 class TestInterruptedSave : public QObject
 {

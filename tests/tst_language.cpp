@@ -18,7 +18,7 @@
 #include "modaldialoghelper.h"
 #include "testmain.h"
 #include "widgettestaccess.h"
-#include "qiracodeparamdialog.h"
+#include "app/qiracodeparamdialog.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include "markerpng.h"
-#include "markerrenderer.h"
+#include "core/png/markerpng.h"
+#include "core/render/markerrenderer.h"
 #include "modaldialoghelper.h"
 #include "pdfpages.h"
 

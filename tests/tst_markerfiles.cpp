@@ -1,11 +1,11 @@
 #include "testmain.h"
 
 #include "markerset.h"
-#include "markerimagelist.h"
-#include "markerrenderer.h"
-#include "outputnames.h"
-#include "saveoutputs.h"
-#include "setsave.h"
+#include "core/render/markerimagelist.h"
+#include "core/render/markerrenderer.h"
+#include "core/output/outputnames.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,9 +3,9 @@
 #include "testmain.h"
 
 #include "markerdecoder.h"
-#include "markerfit.h"
-#include "markerrenderer.h"
-#include "symbolencoder.h"
+#include "core/render/markerfit.h"
+#include "core/render/markerrenderer.h"
+#include "core/symbol/symbolencoder.h"
 
 Q_DECLARE_METATYPE(CodeParam)
 

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QtConcurrent>
 
-#include "markerimagelist.h"
-#include "markerpng.h"
-#include "markerrenderer.h"
+#include "core/render/markerimagelist.h"
+#include "core/png/markerpng.h"
+#include "core/render/markerrenderer.h"
 
 namespace {
 

@@ -14,18 +14,18 @@
 #include <limits>
 
 #include "failingdevice.h"
-#include "saveoutputs.h"
-#include "setsave.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
 #include "markerdecoder.h"
-#include "markerimagelist.h"
-#include "markerpdf.h"
-#include "markerpng.h"
-#include "markerrenderer.h"
-#include "outputnames.h"
+#include "core/render/markerimagelist.h"
+#include "core/output/markerpdf.h"
+#include "core/png/markerpng.h"
+#include "core/render/markerrenderer.h"
+#include "core/output/outputnames.h"
 #include "pdfpages.h"
-#include "workprogress.h"
+#include "core/workprogress.h"
 #include "writercalls.h"
-#include "writefailure.h"
+#include "core/output/writefailure.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <functional>
 
-#include "capacity.h"
-#include "markerdrawer.h"
-#include "markerpng.h"
-#include "markerrenderer.h"
+#include "core/symbol/capacity.h"
+#include "core/render/markerdrawer.h"
+#include "core/png/markerpng.h"
+#include "core/render/markerrenderer.h"
 #include "referencemarker.h"
-#include "renderstream.h"
-#include "symbolencoder.h"
+#include "core/stream/renderstream.h"
+#include "core/symbol/symbolencoder.h"
 
 Q_DECLARE_METATYPE(CodeParam)
 Q_DECLARE_METATYPE(MarkerCanvas)

@@ -5,11 +5,11 @@
 
 #include <QPainter>
 
-#include "capacity.h"
+#include "core/symbol/capacity.h"
 #include "markerdecoder.h"
-#include "markerreadback.h"
-#include "markerrenderer.h"
-#include "symbolencoder.h"
+#include "core/symbol/markerreadback.h"
+#include "core/render/markerrenderer.h"
+#include "core/symbol/symbolencoder.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include <dmtx.h>
 
-#include "capacity.h"
+#include "core/symbol/capacity.h"
 #include "markerdecoder.h"
-#include "markerrenderer.h"
-#include "symbolencoder.h"
+#include "core/render/markerrenderer.h"
+#include "core/symbol/symbolencoder.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include <functional>
 
-#include "capacity.h"
+#include "core/symbol/capacity.h"
 #include "markerdecoder.h"
-#include "markerrenderer.h"
-#include "markervector.h"
-#include "markervectorwriters.h"
-#include "pdfrender.h"
-#include "symbolencoder.h"
+#include "core/render/markerrenderer.h"
+#include "core/vector/markervector.h"
+#include "core/vector/markervectorwriters.h"
+#include "core/verify/pdfrender.h"
+#include "core/symbol/symbolencoder.h"
 
 Q_DECLARE_METATYPE(CodeParam)
 Q_DECLARE_METATYPE(MarkerCanvas)

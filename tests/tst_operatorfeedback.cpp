@@ -14,7 +14,7 @@
 #include <QWheelEvent>
 
 #include "modaldialoghelper.h"
-#include "qiracodeparamdialog.h"
+#include "app/qiracodeparamdialog.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "testmain.h"
 
-#include "fileclaims.h"
-#include "outputnames.h"
-#include "stagingarea.h"
+#include "core/output/fileclaims.h"
+#include "core/output/outputnames.h"
+#include "core/output/stagingarea.h"
 
 #include <cerrno>
 #include <cstring>

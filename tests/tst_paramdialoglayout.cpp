@@ -18,11 +18,11 @@
 #include <QStyleOptionComboBox>
 #include <QTranslator>
 
-#include "codeparam.h"
+#include "core/style/codeparam.h"
 #include "fontdpirun.h"
-#include "labelgrid.h"
-#include "markerfit.h"
-#include "qiracodeparamdialog.h"
+#include "core/label/labelgrid.h"
+#include "core/render/markerfit.h"
+#include "app/qiracodeparamdialog.h"
 #include "testmain.h"
 
 namespace {

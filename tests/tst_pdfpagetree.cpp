@@ -7,9 +7,9 @@
 
 #include <stdexcept>
 
-#include "devicebytes.h"
-#include "markerpdf.h"
-#include "pdfpagetree.h"
+#include "core/output/devicebytes.h"
+#include "core/output/markerpdf.h"
+#include "core/output/pdfpagetree.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "markerpdf.h"
+#include "core/output/markerpdf.h"
 #include "pdfpages.h"
-#include "pdfwriter.h"
+#include "core/output/pdfwriter.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "codevalues.h"
-#include "codeparam.h"
-#include "placement.h"
-#include "placementchecks.h"
+#include "core/values/codevalues.h"
+#include "core/style/codeparam.h"
+#include "core/values/placement.h"
+#include "core/site/placementchecks.h"
 
 Q_DECLARE_METATYPE(RotationPivot)
 Q_DECLARE_METATYPE(StepGrid)

@@ -22,14 +22,14 @@
 #include <functional>
 #include <vector>
 
-#include "markerbackdrop.h"
+#include "core/render/markerbackdrop.h"
 #include "markerdecoder.h"
-#include "markerimagelist.h"
-#include "markerrenderer.h"
-#include "printcheck.h"
-#include "saveoutputs.h"
-#include "setsave.h"
-#include "sheetpdf.h"
+#include "core/render/markerimagelist.h"
+#include "core/render/markerrenderer.h"
+#include "core/verify/printcheck.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
+#include "core/output/sheetpdf.h"
 #include "sheetset.h"
 
 namespace {

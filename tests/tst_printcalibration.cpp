@@ -4,8 +4,8 @@
 
 #include <QTemporaryDir>
 
-#include "printcalibration.h"
-#include "printcheck.h"
+#include "core/verify/printcalibration.h"
+#include "core/verify/printcheck.h"
 #include "syntheticscan.h"
 
 namespace {

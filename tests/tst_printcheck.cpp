@@ -8,14 +8,14 @@
 
 #include <cmath>
 
-#include "pagesymbol.h"
-#include "printcheck.h"
-#include "printcheckreport.h"
-#include "printjudgement.h"
+#include "core/render/pagesymbol.h"
+#include "core/verify/printcheck.h"
+#include "core/verify/printcheckreport.h"
+#include "core/verify/printjudgement.h"
 #include "sheetset.h"
-#include "printerprofile.h"
-#include "sheetdrawing.h"
-#include "sheetpdf.h"
+#include "core/output/printerprofile.h"
+#include "core/output/sheetdrawing.h"
+#include "core/output/sheetpdf.h"
 #include "syntheticscan.h"
 
 namespace {

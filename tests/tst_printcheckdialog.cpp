@@ -24,8 +24,8 @@
 #include <cmath>
 
 #include "modaldialoghelper.h"
-#include "printcheckdialog.h"
-#include "printchecktable.h"
+#include "app/printcheckdialog.h"
+#include "app/printchecktable.h"
 #include "syntheticscan.h"
 
 namespace {

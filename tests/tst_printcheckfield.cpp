@@ -15,10 +15,10 @@
 
 #include "fieldfaults.h"
 #include "plainreader.h"
-#include "printcheck.h"
-#include "printcheckreport.h"
+#include "core/verify/printcheck.h"
+#include "core/verify/printcheckreport.h"
 #include "sheetset.h"
-#include "sheetpdf.h"
+#include "core/output/sheetpdf.h"
 
 Q_DECLARE_METATYPE(FieldFaults)
 

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QtMath>
 
-#include "printcheckreport.h"
+#include "core/verify/printcheckreport.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include <cmath>
 
-#include "codeparam.h"
-#include "labelgrid.h"
-#include "markerrenderer.h"
-#include "pagesymbol.h"
-#include "placement.h"
-#include "sitemaptable.h"
+#include "core/style/codeparam.h"
+#include "core/label/labelgrid.h"
+#include "core/render/markerrenderer.h"
+#include "core/render/pagesymbol.h"
+#include "core/values/placement.h"
+#include "core/output/sitemaptable.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "testmain.h"
 #include "childprocess.h"
 #include "csvreader.h"
-#include "sheetpdf.h"
+#include "core/output/sheetpdf.h"
 #include "zplreader.h"
 
 #include <QDir>

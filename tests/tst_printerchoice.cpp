@@ -16,9 +16,9 @@
 #include <cmath>
 
 #include "modaldialoghelper.h"
-#include "modechoice.h"
+#include "app/modechoice.h"
 #include "pagedrawing.h"
-#include "printerprofilefile.h"
+#include "core/output/printerprofilefile.h"
 #include "syntheticscan.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "printerprofilefile.h"
+#include "core/output/printerprofilefile.h"
 
 namespace {
 

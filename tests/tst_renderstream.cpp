@@ -10,7 +10,7 @@
 
 #include <atomic>
 
-#include "renderstream.h"
+#include "core/stream/renderstream.h"
 
 namespace {
 

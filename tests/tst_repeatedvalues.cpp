@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "repeatedvalues.h"
+#include "core/values/repeatedvalues.h"
 #include "testmain.h"
 
 class TestRepeatedValues : public QObject

@@ -7,11 +7,11 @@
 #include <unistd.h>
 #endif
 
-#include "renderstream.h"
-#include "markerimagelist.h"
-#include "markerrenderer.h"
-#include "physicalmemory.h"
-#include "runsize.h"
+#include "core/stream/renderstream.h"
+#include "core/render/markerimagelist.h"
+#include "core/render/markerrenderer.h"
+#include "core/system/physicalmemory.h"
+#include "core/stream/runsize.h"
 #include "testmain.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 
 #include "bilevelpdf.h"
-#include "pdfrender.h"
+#include "core/verify/pdfrender.h"
 #include "scanfixtures.h"
-#include "scanimage.h"
-#include "scanstructure.h"
+#include "core/verify/scanimage.h"
+#include "core/verify/scanstructure.h"
 
 #include <zlib.h>
 

@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 
-#include "printcheck.h"
-#include "printchecksave.h"
+#include "core/verify/printcheck.h"
+#include "core/verify/printchecksave.h"
 #include "scanfixtures.h"
-#include "scanpages.h"
-#include "scanstructure.h"
-#include "workprogress.h"
+#include "core/verify/scanpages.h"
+#include "core/verify/scanstructure.h"
+#include "core/workprogress.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "codeparamjson.h"
-#include "markerimagelist.h"
-#include "setidentity.h"
-#include "setsave.h"
-#include "sheetcode.h"
-#include "symbolencoder.h"
+#include "core/style/codeparamjson.h"
+#include "core/render/markerimagelist.h"
+#include "core/output/setidentity.h"
+#include "core/output/setsave.h"
+#include "core/output/sheetcode.h"
+#include "core/symbol/symbolencoder.h"
 
 namespace {
 

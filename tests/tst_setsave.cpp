@@ -26,12 +26,12 @@
 #include <cstring>
 
 #include "markerdecoder.h"
-#include "markerrenderer.h"
+#include "core/render/markerrenderer.h"
 #include "markerset.h"
-#include "outputnames.h"
-#include "saveoutputs.h"
-#include "setsave.h"
-#include "workprogress.h"
+#include "core/output/outputnames.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
+#include "core/workprogress.h"
 #include "zplreader.h"
 
 namespace {

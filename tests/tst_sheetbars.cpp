@@ -18,13 +18,13 @@
 #include <cmath>
 
 #include "markerdecoder.h"
-#include "markerimagelist.h"
-#include "markerrenderer.h"
+#include "core/render/markerimagelist.h"
+#include "core/render/markerrenderer.h"
 #include "pagedrawing.h"
-#include "printerprofile.h"
+#include "core/output/printerprofile.h"
 #include "repeatedmarkers.h"
-#include "saveoutputs.h"
-#include "setsave.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
 
 namespace {
 

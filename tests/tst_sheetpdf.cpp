@@ -16,19 +16,19 @@
 #include <set>
 
 #include "failingdevice.h"
-#include "saveoutputs.h"
-#include "setsave.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
 #include "markerdecoder.h"
-#include "markerimagelist.h"
-#include "markerpng.h"
-#include "markerrenderer.h"
-#include "outputnames.h"
+#include "core/render/markerimagelist.h"
+#include "core/png/markerpng.h"
+#include "core/render/markerrenderer.h"
+#include "core/output/outputnames.h"
 #include "pagedrawing.h"
 #include "repeatedmarkers.h"
-#include "printerprofile.h"
-#include "sheetdrawing.h"
-#include "sheetpdf.h"
-#include "workprogress.h"
+#include "core/output/printerprofile.h"
+#include "core/output/sheetdrawing.h"
+#include "core/output/sheetpdf.h"
+#include "core/workprogress.h"
 
 namespace {
 

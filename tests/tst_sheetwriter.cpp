@@ -14,10 +14,10 @@
 #include <limits>
 
 #include "failingdevice.h"
-#include "markerimagelist.h"
-#include "markerpdf.h"
+#include "core/render/markerimagelist.h"
+#include "core/output/markerpdf.h"
 #include "repeatedmarkers.h"
-#include "sheetpdf.h"
+#include "core/output/sheetpdf.h"
 #include "writercalls.h"
 
 namespace {

@@ -17,21 +17,21 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
-#include "codeparam.h"
-#include "codeparamjson.h"
-#include "codevalues.h"
+#include "core/style/codeparam.h"
+#include "core/style/codeparamjson.h"
+#include "core/values/codevalues.h"
 #include "csvreader.h"
 #include "markerdecoder.h"
-#include "markerrenderer.h"
-#include "outputnames.h"
-#include "placement.h"
-#include "sheetpdf.h"
-#include "saveoutputs.h"
-#include "setsave.h"
-#include "sitemaptable.h"
-#include "siteoverview.h"
-#include "siteplan.h"
-#include "siteplanlayout.h"
+#include "core/render/markerrenderer.h"
+#include "core/output/outputnames.h"
+#include "core/values/placement.h"
+#include "core/output/sheetpdf.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
+#include "core/output/sitemaptable.h"
+#include "core/output/siteoverview.h"
+#include "core/output/siteplan.h"
+#include "core/output/siteplanlayout.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "codevalues.h"
+#include "core/values/codevalues.h"
 #include "csvreader.h"
 #include "markerdecoder.h"
 #include "modaldialoghelper.h"
-#include "setidentity.h"
+#include "core/output/setidentity.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "codevalues.h"
-#include "placementchecks.h"
-#include "sitemarkers.h"
+#include "core/values/codevalues.h"
+#include "core/site/placementchecks.h"
+#include "core/site/sitemarkers.h"
 
 namespace {
 

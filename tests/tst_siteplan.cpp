@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "codevalues.h"
-#include "placement.h"
-#include "siteoverview.h"
-#include "siteplan.h"
-#include "siteplanlayout.h"
+#include "core/values/codevalues.h"
+#include "core/values/placement.h"
+#include "core/output/siteoverview.h"
+#include "core/output/siteplan.h"
+#include "core/output/siteplanlayout.h"
 
 namespace {
 

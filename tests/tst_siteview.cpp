@@ -18,10 +18,10 @@
 #include <cmath>
 #include <functional>
 
-#include "codevalues.h"
+#include "core/values/codevalues.h"
 #include "modaldialoghelper.h"
-#include "sitegraphicsview.h"
-#include "siteview.h"
+#include "app/sitegraphicsview.h"
+#include "app/siteview.h"
 #include "windowtestcase.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "capacity.h"
-#include "symbolencoder.h"
-#include "symbolgrades.h"
-#include "symbollayout.h"
+#include "core/symbol/capacity.h"
+#include "core/symbol/symbolencoder.h"
+#include "core/verify/symbolgrades.h"
+#include "core/verify/symbollayout.h"
 
 namespace {
 

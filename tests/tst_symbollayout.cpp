@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-#include "capacity.h"
+#include "core/symbol/capacity.h"
 #include "markerdecoder.h"
-#include "markerreadback.h"
-#include "symbolencoder.h"
-#include "symbollayout.h"
+#include "core/symbol/markerreadback.h"
+#include "core/symbol/symbolencoder.h"
+#include "core/verify/symbollayout.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "testmain.h"
-#include "translationfile.h"
+#include "core/i18n/translationfile.h"
 
 namespace {
 

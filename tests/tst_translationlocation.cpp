@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "testmain.h"
-#include "translationlocation.h"
+#include "core/i18n/translationlocation.h"
 
 namespace {
 

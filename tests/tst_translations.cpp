@@ -21,9 +21,9 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-#include "qiracodeparamdialog.h"
+#include "app/qiracodeparamdialog.h"
 #include "testmain.h"
-#include "widget.h"
+#include "app/widget.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QTranslator>
 
 
-#include "textroom.h"
+#include "app/textroom.h"
 #include "ui_widget.h"
 
 namespace {

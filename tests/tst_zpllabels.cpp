@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-#include "codeparam.h"
-#include "labelbackdrop.h"
-#include "labelgrid.h"
-#include "labelrenderer.h"
+#include "core/style/codeparam.h"
+#include "core/label/labelbackdrop.h"
+#include "core/label/labelgrid.h"
+#include "core/label/labelrenderer.h"
 #include "markerdecoder.h"
-#include "markerrefusal.h"
-#include "renderstream.h"
-#include "symbolencoder.h"
+#include "core/render/markerrefusal.h"
+#include "core/stream/renderstream.h"
+#include "core/symbol/symbolencoder.h"
 #include "testmain.h"
 #include "zplreader.h"
 

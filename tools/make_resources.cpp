@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QTextStream>
 
-#include "fontsetup.h"
+#include "core/i18n/fontsetup.h"
 
 namespace {
 

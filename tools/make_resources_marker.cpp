@@ -1,7 +1,7 @@
 #include <QImage>
 
-#include "codeparam.h"
-#include "markerrenderer.h"
+#include "core/style/codeparam.h"
+#include "core/render/markerrenderer.h"
 
 // The window icon is a real ground marker, drawn by the program's own renderer
 // with the ground defaults and scaled down to the icon's size.

@@ -1,4 +1,4 @@
-#include "commandlinedialog.h"
+#include "app/commandlinedialog.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

@@ -1,9 +1,9 @@
-#include "crosstab.h"
+#include "app/crosstab.h"
 #include "ui_widget.h"
 
-#include "clicommand.h"
-#include "labelchoice.h"
-#include "styleedit.h"
+#include "core/command/clicommand.h"
+#include "app/labelchoice.h"
+#include "app/styleedit.h"
 
 CrossTab::CrossTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
                    QWidget *window)

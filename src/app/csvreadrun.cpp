@@ -1,4 +1,4 @@
-#include "csvreadrun.h"
+#include "app/csvreadrun.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "runprogress.h"
+#include "app/runprogress.h"
 
 CsvReadRun::CsvReadRun(QWidget *window, const QString &path, Pass pass, qint64 limit,
                        const QString &label, const QString &cancelText)

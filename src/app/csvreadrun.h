@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "csvcodes.h"
-#include "workprogress.h"
+#include "core/values/csvcodes.h"
+#include "core/workprogress.h"
 
 class RunProgress;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "generationrun.h"
+#include "app/generationrun.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>

@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-#include "renderstream.h"
+#include "core/stream/renderstream.h"
 
 // One generation run: the values go through the render stream and are
 // delivered back on the event-loop thread, one signal per value, in run order. The

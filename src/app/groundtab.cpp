@@ -1,12 +1,12 @@
-#include "groundtab.h"
+#include "app/groundtab.h"
 #include "ui_widget.h"
 
 #include <QDebug>
 
-#include "clicommand.h"
-#include "labelchoice.h"
-#include "styleedit.h"
-#include "templatecsv.h"
+#include "core/command/clicommand.h"
+#include "app/labelchoice.h"
+#include "app/styleedit.h"
+#include "core/output/templatecsv.h"
 
 GroundTab::GroundTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
                      QWidget *window)

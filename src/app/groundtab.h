@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "codevalues.h"
-#include "modechoice.h"
+#include "core/values/codevalues.h"
+#include "app/modechoice.h"
 
 struct CodeParam;
 class LabelChoice;

@@ -1,12 +1,12 @@
-#include "labelchoice.h"
+#include "app/labelchoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 
-#include "clicommand.h"
-#include "outputnames.h"
-#include "saveoutputs.h"
+#include "core/command/clicommand.h"
+#include "core/output/outputnames.h"
+#include "core/output/saveoutputs.h"
 
 namespace {
 

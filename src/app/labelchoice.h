@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "labelgrid.h"
+#include "core/label/labelgrid.h"
 
 class QCheckBox;
 class QComboBox;

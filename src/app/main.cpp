@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fontsetup.h"
-#include "widget.h"
+#include "core/i18n/fontsetup.h"
+#include "app/widget.h"
 
 namespace {
 

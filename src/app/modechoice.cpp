@@ -1,4 +1,4 @@
-#include "modechoice.h"
+#include "app/modechoice.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
-#include "clicommand.h"
-#include "templatecsv.h"
+#include "core/command/clicommand.h"
+#include "core/output/templatecsv.h"
 
 // The texts here are the window's (context "Widget"), like the form's.
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "placement.h"
+#include "core/values/placement.h"
 
 class QAbstractButton;
 class QGroupBox;

@@ -1,12 +1,12 @@
-#include "obliquetab.h"
+#include "app/obliquetab.h"
 #include "ui_widget.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "clicommand.h"
-#include "labelchoice.h"
-#include "styleedit.h"
+#include "core/command/clicommand.h"
+#include "app/labelchoice.h"
+#include "app/styleedit.h"
 
 ObliqueTab::ObliqueTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
                        QWidget *window)

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "codevalues.h"
+#include "core/values/codevalues.h"
 
 struct CodeParam;
 class LabelChoice;

@@ -1,4 +1,4 @@
-#include "printcheckdialog.h"
+#include "app/printcheckdialog.h"
 
 #include <QDir>
 #include <QEvent>
@@ -18,10 +18,10 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
-#include "printcheckpage.h"
-#include "printchecksave.h"
-#include "printchecktable.h"
-#include "runprogress.h"
+#include "app/printcheckpage.h"
+#include "core/verify/printchecksave.h"
+#include "app/printchecktable.h"
+#include "app/runprogress.h"
 
 PrintCheckDialog::PrintCheckDialog(const PrintCheckReport &report, const ExpectedSet &expected,
                                    const QVector<ScanPages::Page> &pages, const QString &stamp,

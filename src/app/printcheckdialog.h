@@ -8,11 +8,11 @@
 
 #include <memory>
 
-#include "expectedset.h"
-#include "printcheckresult.h"
-#include "savereport.h"
-#include "scanpages.h"
-#include "workprogress.h"
+#include "core/verify/expectedset.h"
+#include "core/verify/printcheckresult.h"
+#include "core/output/savereport.h"
+#include "core/verify/scanpages.h"
+#include "core/workprogress.h"
 
 class PrintCheckPage;
 class PrintCheckTable;

@@ -1,4 +1,4 @@
-#include "printcheckpage.h"
+#include "app/printcheckpage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "printcheckreport.h"
+#include "core/verify/printcheckreport.h"
 
 PrintCheckPage::PrintCheckPage(const PrintCheckReport &report,
                                const QVector<ScanPages::Page> &pages, QWidget *parent)

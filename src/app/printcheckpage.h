@@ -7,8 +7,8 @@
 #include <QString>
 #include <QVector>
 
-#include "printcheckresult.h"
-#include "scanpages.h"
+#include "core/verify/printcheckresult.h"
+#include "core/verify/scanpages.h"
 
 class QLabel;
 

@@ -1,10 +1,10 @@
-#include "printcheckrun.h"
+#include "app/printcheckrun.h"
 
 #include <QThread>
 #include <QWidget>
 #include <QtConcurrent>
 
-#include "runprogress.h"
+#include "app/runprogress.h"
 
 PrintCheckRun::PrintCheckRun(QWidget *window, const ExpectedSet &expected,
                              const QStringList &files, const QString &label,

@@ -12,9 +12,9 @@
 
 #include <atomic>
 
-#include "printcheck.h"
-#include "scanpages.h"
-#include "workprogress.h"
+#include "core/verify/printcheck.h"
+#include "core/verify/scanpages.h"
+#include "core/workprogress.h"
 
 class RunProgress;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "printchecktable.h"
+#include "app/printchecktable.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,8 +3,8 @@
 
 #include <QTableWidget>
 
-#include "expectedset.h"
-#include "printcheckresult.h"
+#include "core/verify/expectedset.h"
+#include "core/verify/printcheckresult.h"
 
 // The print check's markers, one row each: every marker found, then every
 // marker of the set that was found nowhere. Sortable by any column;

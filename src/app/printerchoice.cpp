@@ -1,9 +1,9 @@
-#include "printerchoice.h"
+#include "app/printerchoice.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
-#include "printerprofilefile.h"
+#include "core/output/printerprofilefile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "printerprofile.h"
+#include "core/output/printerprofile.h"
 
 class QComboBox;
 

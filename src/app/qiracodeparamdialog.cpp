@@ -1,4 +1,4 @@
-#include "qiracodeparamdialog.h"
+#include "app/qiracodeparamdialog.h"
 #include "ui_qiracodeparamdialog.h"
 
 #include <QComboBox>
@@ -10,11 +10,11 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 
-#include "capacity.h"
-#include "labelsymboltext.h"
-#include "wheelguard.h"
-#include "markerfit.h"
-#include "markerfitmessage.h"
+#include "core/symbol/capacity.h"
+#include "core/label/labelsymboltext.h"
+#include "app/wheelguard.h"
+#include "core/render/markerfit.h"
+#include "core/render/markerfitmessage.h"
 
 QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::QIRACodeParamDialog)

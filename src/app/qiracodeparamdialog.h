@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "codeparam.h"
-#include "labelgrid.h"
+#include "core/style/codeparam.h"
+#include "core/label/labelgrid.h"
 
 QT_BEGIN_NAMESPACE
 namespace Ui { class QIRACodeParamDialog; }

@@ -1,12 +1,12 @@
-#include "racktab.h"
+#include "app/racktab.h"
 #include "ui_widget.h"
 
 #include <algorithm>
 
-#include "clicommand.h"
-#include "labelchoice.h"
-#include "styleedit.h"
-#include "templatecsv.h"
+#include "core/command/clicommand.h"
+#include "app/labelchoice.h"
+#include "app/styleedit.h"
+#include "core/output/templatecsv.h"
 
 RackTab::RackTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
                  QWidget *window)

@@ -4,8 +4,8 @@
 #include <QObject>
 #include <QStringList>
 
-#include "codevalues.h"
-#include "modechoice.h"
+#include "core/values/codevalues.h"
+#include "app/modechoice.h"
 
 struct CodeParam;
 class LabelChoice;

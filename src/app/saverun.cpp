@@ -1,10 +1,10 @@
-#include "saverun.h"
+#include "app/saverun.h"
 
 #include <QtConcurrent>
 
 #include <algorithm>
 
-#include "setsave.h"
+#include "core/output/setsave.h"
 
 SaveRun::SaveRun(QObject *parent) : QObject(parent)
 {

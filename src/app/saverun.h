@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "savereport.h"
-#include "workprogress.h"
+#include "core/output/savereport.h"
+#include "core/workprogress.h"
 
 // One save: its phases (the PNG / SVG files, then the PDF) run one after the
 // other on worker threads, each watched from the event-loop thread. Progress

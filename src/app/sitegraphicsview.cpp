@@ -1,4 +1,4 @@
-#include "sitegraphicsview.h"
+#include "app/sitegraphicsview.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "siteplanlayout.h"
+#include "core/output/siteplanlayout.h"
 
 namespace {
 

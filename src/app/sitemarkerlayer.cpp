@@ -1,4 +1,4 @@
-#include "sitemarkerlayer.h"
+#include "app/sitemarkerlayer.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -8,9 +8,9 @@
 
 #include <cmath>
 
-#include "sitegraphicsview.h"
-#include "siteplan.h"
-#include "sitemarkers.h"
+#include "app/sitegraphicsview.h"
+#include "core/output/siteplan.h"
+#include "core/site/sitemarkers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "siteunplacedmodel.h"
+#include "app/siteunplacedmodel.h"
 
 #include <QBrush>
 #include <QColor>
 
-#include "sitemarkers.h"
+#include "core/site/sitemarkers.h"
 
 SiteUnplacedModel::SiteUnplacedModel(const SiteMarkers &markers, QObject *parent)
     : QAbstractListModel(parent), markers(markers)

@@ -1,6 +1,6 @@
-#include "siteview.h"
+#include "app/siteview.h"
 
-#include "pagesymbol.h"
+#include "core/render/pagesymbol.h"
 
 #include <QEvent>
 #include <QGraphicsScene>
@@ -15,9 +15,9 @@
 
 #include <algorithm>
 
-#include "sitegraphicsview.h"
-#include "sitemarkerlayer.h"
-#include "siteunplacedmodel.h"
+#include "app/sitegraphicsview.h"
+#include "app/sitemarkerlayer.h"
+#include "app/siteunplacedmodel.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QVector>
 #include <QWidget>
 
-#include "markerimagelist.h"
-#include "placement.h"
-#include "sitemarkers.h"
+#include "core/render/markerimagelist.h"
+#include "core/values/placement.h"
+#include "core/site/sitemarkers.h"
 
 class QGraphicsScene;
 class QLabel;

@@ -1,8 +1,8 @@
-#include "styleedit.h"
+#include "app/styleedit.h"
 
 #include <QCoreApplication>
 
-#include "qiracodeparamdialog.h"
+#include "app/qiracodeparamdialog.h"
 
 namespace {
 

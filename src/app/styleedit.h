@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "labelgrid.h"
+#include "core/label/labelgrid.h"
 
 struct CodeParam;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "textroom.h"
+#include "app/textroom.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,20 +1,20 @@
-#include "physicalmemory.h"
-#include "widget.h"
+#include "core/system/physicalmemory.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QLocale>
 
-#include "crosstab.h"
-#include "csvreadrun.h"
-#include "generationrun.h"
-#include "groundtab.h"
-#include "labelchoice.h"
-#include "obliquetab.h"
-#include "printerchoice.h"
-#include "racktab.h"
-#include "saverun.h"
-#include "siteview.h"
-#include "wheelguard.h"
+#include "app/crosstab.h"
+#include "app/csvreadrun.h"
+#include "app/generationrun.h"
+#include "app/groundtab.h"
+#include "app/labelchoice.h"
+#include "app/obliquetab.h"
+#include "app/printerchoice.h"
+#include "app/racktab.h"
+#include "app/saverun.h"
+#include "app/siteview.h"
+#include "app/wheelguard.h"
 
 Widget::Widget(QWidget *parent)
     : QWidget(parent),

@@ -11,11 +11,11 @@
 
 #include <functional>
 
-#include "codeparam.h"
-#include "csvcodes.h"
-#include "markerimagelist.h"
-#include "placement.h"
-#include "printcheckrun.h"
+#include "core/style/codeparam.h"
+#include "core/values/csvcodes.h"
+#include "core/render/markerimagelist.h"
+#include "core/values/placement.h"
+#include "app/printcheckrun.h"
 
 class CrossTab;
 class CsvReadRun;

@@ -1,4 +1,4 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QElapsedTimer>
@@ -8,14 +8,14 @@
 #include <memory>
 #include <new>
 
-#include "csvcodes.h"
-#include "csvreadrun.h"
-#include "csvrefusal.h"
-#include "generationrun.h"
-#include "modechoice.h"
-#include "placement.h"
-#include "runprogress.h"
-#include "workprogress.h"
+#include "core/values/csvcodes.h"
+#include "app/csvreadrun.h"
+#include "core/values/csvrefusal.h"
+#include "app/generationrun.h"
+#include "app/modechoice.h"
+#include "core/values/placement.h"
+#include "app/runprogress.h"
+#include "core/workprogress.h"
 
 void Widget::readCsv(const QString &path, bool values, qint64 limit,
                      std::function<void(const CsvCodeReader::Result &, const QStringList &)> then)

@@ -1,19 +1,19 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 
-#include "clicommand.h"
-#include "commandlinedialog.h"
-#include "crosstab.h"
-#include "groundtab.h"
-#include "labelchoice.h"
-#include "obliquetab.h"
-#include "outputnames.h"
-#include "racktab.h"
-#include "saveoutputs.h"
+#include "core/command/clicommand.h"
+#include "app/commandlinedialog.h"
+#include "app/crosstab.h"
+#include "app/groundtab.h"
+#include "app/labelchoice.h"
+#include "app/obliquetab.h"
+#include "core/output/outputnames.h"
+#include "app/racktab.h"
+#include "core/output/saveoutputs.h"
 
 QStringList Widget::commandLineArguments(const QString &stamp) const
 {

@@ -1,12 +1,12 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QDebug>
 
-#include "crosstab.h"
-#include "groundtab.h"
-#include "obliquetab.h"
-#include "racktab.h"
+#include "app/crosstab.h"
+#include "app/groundtab.h"
+#include "app/obliquetab.h"
+#include "app/racktab.h"
 
 void Widget::connectGenerateButtons()
 {

@@ -1,15 +1,15 @@
-#include "widget.h"
-#include "labelchoice.h"
-#include "printerchoice.h"
+#include "app/widget.h"
+#include "app/labelchoice.h"
+#include "app/printerchoice.h"
 #include "ui_widget.h"
 
-#include "runprogress.h"
-#include "saverun.h"
-#include "outputnames.h"
-#include "placementchecks.h"
-#include "saveoutputs.h"
-#include "setsave.h"
-#include "workprogress.h"
+#include "app/runprogress.h"
+#include "app/saverun.h"
+#include "core/output/outputnames.h"
+#include "core/site/placementchecks.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
+#include "core/workprogress.h"
 
 #include <QDateTime>
 #include <QDir>

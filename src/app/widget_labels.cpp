@@ -1,7 +1,7 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
-#include "labelchoice.h"
+#include "app/labelchoice.h"
 
 // The labels file is an output like the others: ZPL alone is a save.
 bool Widget::anySaveOutputChosen() const

@@ -1,13 +1,13 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-#include "labelchoice.h"
-#include "printerchoice.h"
-#include "translationfile.h"
-#include "translationlocation.h"
+#include "app/labelchoice.h"
+#include "app/printerchoice.h"
+#include "core/i18n/translationfile.h"
+#include "core/i18n/translationlocation.h"
 
 void Widget::on_pushButtonTransformLanuage_clicked()
 {

@@ -1,4 +1,4 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QDateTime>
@@ -6,10 +6,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "expectedset.h"
-#include "outputnames.h"
-#include "printcheckdialog.h"
-#include "printcheckrun.h"
+#include "core/verify/expectedset.h"
+#include "core/output/outputnames.h"
+#include "app/printcheckdialog.h"
+#include "app/printcheckrun.h"
 
 void Widget::on_pushButtonCheckPrint_clicked()
 {

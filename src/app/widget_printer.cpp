@@ -1,4 +1,4 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QDateTime>
@@ -8,10 +8,10 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "expectedset.h"
-#include "printcalibration.h"
-#include "printerchoice.h"
-#include "printerprofilefile.h"
+#include "core/verify/expectedset.h"
+#include "core/verify/printcalibration.h"
+#include "app/printerchoice.h"
+#include "core/output/printerprofilefile.h"
 
 // A printer measured from scans of a sheet it printed: the sheet's own
 // markers, so no set is needed.

@@ -1,4 +1,4 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QDebug>
@@ -8,9 +8,9 @@
 
 #include <new>
 
-#include "capacity.h"
-#include "markerrefusal.h"
-#include "markerrenderer.h"
+#include "core/symbol/capacity.h"
+#include "core/render/markerrefusal.h"
+#include "core/render/markerrenderer.h"
 
 namespace {
 

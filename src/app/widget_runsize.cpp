@@ -1,9 +1,9 @@
-#include "widget.h"
+#include "app/widget.h"
 
 #include <QLocale>
 #include <QMessageBox>
 
-#include "runsize.h"
+#include "core/stream/runsize.h"
 
 // Asked before a batch run starts, from the count the run will make.
 bool Widget::confirmRunSize(qint64 markerCount, const QStringList &firstCodes)

@@ -1,6 +1,6 @@
-#include "widget.h"
+#include "app/widget.h"
 
-#include "siteview.h"
+#include "app/siteview.h"
 
 void Widget::on_pushButtonSiteView_clicked()
 {

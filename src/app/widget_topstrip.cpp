@@ -1,4 +1,4 @@
-#include "widget.h"
+#include "app/widget.h"
 #include "ui_widget.h"
 
 #include <QLabel>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "textroom.h"
+#include "app/textroom.h"
 
 // The top strip's buttons keep the form's places while their texts fit; a
 // larger text scale or a longer translation widens them leftwards, the set

@@ -1,11 +1,11 @@
-#include "calibraterun.h"
+#include "cli/calibraterun.h"
 
-#include "clitext.h"
-#include "expectedset.h"
-#include "printcalibration.h"
-#include "printcheck.h"
-#include "printerprofilefile.h"
-#include "scanimage.h"
+#include "cli/clitext.h"
+#include "core/verify/expectedset.h"
+#include "core/verify/printcalibration.h"
+#include "core/verify/printcheck.h"
+#include "core/output/printerprofilefile.h"
+#include "core/verify/scanimage.h"
 
 #include <QDateTime>
 #include <QDir>

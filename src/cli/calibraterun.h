@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVector>
 
-#include "cliarguments.h"
-#include "printcheckresult.h"
+#include "cli/cliarguments.h"
+#include "core/verify/printcheckresult.h"
 
 // One `calibrate` run of the command-line tool: every page of the scans is
 // read and its markers measured (no set: the sheet's own markers), the

@@ -1,9 +1,9 @@
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
-#include "clitokens.h"
-#include "codeparamjson.h"
-#include "printerprofilefile.h"
-#include "saveoutputs.h"
+#include "cli/clitokens.h"
+#include "core/style/codeparamjson.h"
+#include "core/output/printerprofilefile.h"
+#include "core/output/saveoutputs.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,13 +4,13 @@
 #include <QString>
 #include <QStringList>
 
-#include "codeparam.h"
-#include "codevalues.h"
-#include "labelgrid.h"
-#include "placement.h"
-#include "printerprofile.h"
-#include "printcheck.h"
-#include "scanimage.h"
+#include "core/style/codeparam.h"
+#include "core/values/codevalues.h"
+#include "core/label/labelgrid.h"
+#include "core/values/placement.h"
+#include "core/output/printerprofile.h"
+#include "core/verify/printcheck.h"
+#include "core/verify/scanimage.h"
 
 // Everything one command line asks for.
 struct CliOptions

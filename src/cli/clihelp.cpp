@@ -1,4 +1,4 @@
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
 // The tool's --help: its documented syntax. Every option and mode named here
 // also needs its entry in packaging/man/qira-dmcode-cli.1.in and its place in

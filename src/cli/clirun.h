@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "cliarguments.h"
-#include "markersink.h"
-#include "renderstream.h"
+#include "cli/cliarguments.h"
+#include "core/output/markersink.h"
+#include "core/stream/renderstream.h"
 
 class CodeRunSource;
 class ProgressLine;

@@ -1,4 +1,4 @@
-#include "clitokens.h"
+#include "cli/clitokens.h"
 
 #include <QDir>
 #include <QRegularExpression>

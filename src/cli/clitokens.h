@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "cliarguments.h"
+#include "cli/cliarguments.h"
 
 // The pieces a command line is read from: options and their values, the
 // numbers, pairs and triples they hold. Each refuses what it cannot read by

@@ -5,13 +5,13 @@
 #include <atomic>
 #include <cstdio>
 
-#include "calibraterun.h"
-#include "cliarguments.h"
-#include "clirun.h"
-#include "codeparamjson.h"
-#include "fontsetup.h"
-#include "labelsymboltext.h"
-#include "verifyrun.h"
+#include "cli/calibraterun.h"
+#include "cli/cliarguments.h"
+#include "cli/clirun.h"
+#include "core/style/codeparamjson.h"
+#include "core/i18n/fontsetup.h"
+#include "core/label/labelsymboltext.h"
+#include "cli/verifyrun.h"
 
 namespace {
 

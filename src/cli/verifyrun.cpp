@@ -1,12 +1,12 @@
-#include "verifyrun.h"
+#include "cli/verifyrun.h"
 
-#include "clitext.h"
-#include "expectedset.h"
-#include "fileclaims.h"
-#include "printcheckreport.h"
-#include "printjudgement.h"
-#include "progressline.h"
-#include "scanpages.h"
+#include "cli/clitext.h"
+#include "core/verify/expectedset.h"
+#include "core/output/fileclaims.h"
+#include "core/verify/printcheckreport.h"
+#include "core/verify/printjudgement.h"
+#include "cli/progressline.h"
+#include "core/verify/scanpages.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "cliarguments.h"
-#include "printcheck.h"
-#include "scanpages.h"
+#include "cli/cliarguments.h"
+#include "core/verify/printcheck.h"
+#include "core/verify/scanpages.h"
 
 class FileClaims;
 class ProgressLine;

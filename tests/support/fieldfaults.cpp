@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "sheetpdf.h"
+#include "core/output/sheetpdf.h"
 
 namespace {
 

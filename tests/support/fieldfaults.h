@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "codeparam.h"
+#include "core/style/codeparam.h"
 #include "syntheticscan.h"
 
 // What a sheet goes through between the printer and the check out on a

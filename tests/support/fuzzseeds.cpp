@@ -11,10 +11,10 @@
 
 #include <cstdio>
 
-#include "codeparam.h"
-#include "placement.h"
+#include "core/style/codeparam.h"
+#include "core/values/placement.h"
 #include "scanfixtures.h"
-#include "sitemaptable.h"
+#include "core/output/sitemaptable.h"
 #include "syntheticscan.h"
 
 namespace {

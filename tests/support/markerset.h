@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QList>
 
-#include "markerimagelist.h"
+#include "core/render/markerimagelist.h"
 
 // A code image set holding `images`, packed as the window packs its markers.
 inline MarkerImageList markerSet(const QList<QImage> &images)

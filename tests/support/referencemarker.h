@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QString>
 
-#include "codeparam.h"
-#include "markercomposer.h"
+#include "core/style/codeparam.h"
+#include "core/render/markercomposer.h"
 
 // The marker as it was drawn before the grey canvas: one RGB888 canvas painted
 // inverted, every part drawn for every marker, then flipped. Kept unchanged

@@ -3,9 +3,9 @@
 
 #include <QStringList>
 
-#include "codeparam.h"
-#include "markerimagelist.h"
-#include "markerrenderer.h"
+#include "core/style/codeparam.h"
+#include "core/render/markerimagelist.h"
+#include "core/render/markerrenderer.h"
 #include "testfiles.h"
 
 // A few distinct rendered markers, repeated: rendering is the slow part.

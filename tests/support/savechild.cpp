@@ -11,12 +11,12 @@
 
 #include <cstdio>
 
-#include "fontsetup.h"
-#include "saveoutputs.h"
-#include "setsave.h"
-#include "markerrenderer.h"
-#include "outputnames.h"
-#include "workprogress.h"
+#include "core/i18n/fontsetup.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
+#include "core/render/markerrenderer.h"
+#include "core/output/outputnames.h"
+#include "core/workprogress.h"
 
 int main(int argc, char *argv[])
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "sheetset.h"
 
-#include "sheetpdf.h"
+#include "core/output/sheetpdf.h"
 
 QStringList sheetValues()
 {

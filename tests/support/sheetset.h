@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-#include "codeparam.h"
-#include "expectedset.h"
+#include "core/style/codeparam.h"
+#include "core/verify/expectedset.h"
 
 // The set the print-check tests print: a 4 x 3 grid of ground codes, one
 // sheet of twelve.

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "capacity.h"
-#include "codeparam.h"
+#include "core/symbol/capacity.h"
+#include "core/style/codeparam.h"
 
 // Columns encodeFormat and backgroundColor, one row per symbol size and
 // colour scheme: the table of every style a marker can take its size from.

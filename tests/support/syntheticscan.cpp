@@ -7,13 +7,13 @@
 #include <cmath>
 #include <vector>
 
-#include "markerfit.h"
-#include "markerrenderer.h"
-#include "printerprofile.h"
-#include "sheetcode.h"
-#include "sheetdrawing.h"
-#include "sheetpdf.h"
-#include "symbolencoder.h"
+#include "core/render/markerfit.h"
+#include "core/render/markerrenderer.h"
+#include "core/output/printerprofile.h"
+#include "core/output/sheetcode.h"
+#include "core/output/sheetdrawing.h"
+#include "core/output/sheetpdf.h"
+#include "core/symbol/symbolencoder.h"
 
 namespace {
 

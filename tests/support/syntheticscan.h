@@ -5,7 +5,7 @@
 #include <QPolygonF>
 #include <QStringList>
 
-#include "codeparam.h"
+#include "core/style/codeparam.h"
 
 // A print sheet of the set as a scanner would give it back, made with a
 // known truth: the markers drawn at 60 mm in their cells, then the page

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "fontsetup.h"
+#include "core/i18n/fontsetup.h"
 
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "fontsetup.h"
-#include "widget.h"
+#include "core/i18n/fontsetup.h"
+#include "app/widget.h"
 
 int main(int argc, char *argv[])
 {

@@ -3,12 +3,12 @@
 
 #include <QTest>
 
-#include "crosstab.h"
-#include "groundtab.h"
-#include "obliquetab.h"
-#include "racktab.h"
+#include "app/crosstab.h"
+#include "app/groundtab.h"
+#include "app/obliquetab.h"
+#include "app/racktab.h"
 #include "ui_widget.h"
-#include "widget.h"
+#include "app/widget.h"
 
 // The window's declared test seam: references to its state, its tab
 // controllers and the private operations the tests call, nothing else.

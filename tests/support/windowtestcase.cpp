@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "widget.h"
+#include "app/widget.h"
 
 void WindowTestCase::openWindow()
 {

@@ -1,12 +1,12 @@
-#include "labelbackdrop.h"
+#include "core/label/labelbackdrop.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-#include "markercomposer.h"
-#include "zpllabel.h"
+#include "core/render/markercomposer.h"
+#include "core/label/zpllabel.h"
 
 LabelBackdrop::LabelBackdrop(const CodeParam &param, const LabelGrid &grid)
     : style(param), printer(grid), figures(labelSymbol(param, grid)),

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QRect>
 
-#include "codeparam.h"
-#include "labelgrid.h"
+#include "core/style/codeparam.h"
+#include "core/label/labelgrid.h"
 
 // A style's marker at a label printer's dots without caption and symbol:
 // circles, assist lines and axis labels painted as on the canvas, scaled to

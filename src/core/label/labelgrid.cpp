@@ -1,13 +1,13 @@
-#include "labelgrid.h"
+#include "core/label/labelgrid.h"
 
 #include <QRegularExpression>
 
 #include <cmath>
 
-#include "capacity.h"
-#include "codeparam.h"
-#include "markercomposer.h"
-#include "pagesymbol.h"
+#include "core/symbol/capacity.h"
+#include "core/style/codeparam.h"
+#include "core/render/markercomposer.h"
+#include "core/render/pagesymbol.h"
 
 namespace {
 

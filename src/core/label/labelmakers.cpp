@@ -1,4 +1,4 @@
-#include "labelmakers.h"
+#include "core/label/labelmakers.h"
 
 LabelMakers::LabelMakers(const LabelGrid &grid) : printer(grid) {}
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "codeparam.h"
-#include "labelrenderer.h"
+#include "core/style/codeparam.h"
+#include "core/label/labelrenderer.h"
 
 // Labels for one printer from markers of any style, on any thread: one
 // backdrop per style, renderers kept for reuse, so a set drawn in a few

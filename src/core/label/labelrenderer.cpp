@@ -1,13 +1,13 @@
-#include "labelrenderer.h"
+#include "core/label/labelrenderer.h"
 
 #include <QPainter>
 
 #include <cstring>
 #include <new>
 
-#include "markercomposer.h"
-#include "symbolencoder.h"
-#include "zpllabel.h"
+#include "core/render/markercomposer.h"
+#include "core/symbol/symbolencoder.h"
+#include "core/label/zpllabel.h"
 
 LabelRenderer::LabelRenderer(std::shared_ptr<const LabelBackdrop> from)
     : backdrop(std::move(from))

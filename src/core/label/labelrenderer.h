@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "labelbackdrop.h"
-#include "markerreadback.h"
+#include "core/label/labelbackdrop.h"
+#include "core/symbol/markerreadback.h"
 
 // One value's label, as far as it got.
 struct LabelResult

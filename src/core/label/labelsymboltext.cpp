@@ -1,4 +1,4 @@
-#include "labelsymboltext.h"
+#include "core/label/labelsymboltext.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-#include "labelgrid.h"
+#include "core/label/labelgrid.h"
 
 // What a label printer will print of a style's symbol, in the operator's
 // words: the window's style dialog and the command line's --print-style

@@ -1,4 +1,4 @@
-#include "zpllabel.h"
+#include "core/label/zpllabel.h"
 
 #include <QtEndian>
 

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "labelgrid.h"
+#include "core/label/labelgrid.h"
 
 // The ZPL a label printer takes: one label per marker, its marker one
 // graphic field of the black and white dots.

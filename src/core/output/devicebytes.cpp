@@ -1,4 +1,4 @@
-#include "devicebytes.h"
+#include "core/output/devicebytes.h"
 
 #include <QFileDevice>
 

@@ -1,9 +1,9 @@
-#include "documentsink.h"
+#include "core/output/documentsink.h"
 
-#include "fileclaims.h"
-#include "outputnames.h"
-#include "stagedfile.h"
-#include "writefailure.h"
+#include "core/output/fileclaims.h"
+#include "core/output/outputnames.h"
+#include "core/output/stagedfile.h"
+#include "core/output/writefailure.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "markersink.h"
+#include "core/output/markersink.h"
 
 class FileClaims;
 class QIODevice;

@@ -1,8 +1,8 @@
-#include "fileclaims.h"
+#include "core/output/fileclaims.h"
 
-#include "outputnames.h"
-#include "stagedfile.h"
-#include "writefailure.h"
+#include "core/output/outputnames.h"
+#include "core/output/stagedfile.h"
+#include "core/output/writefailure.h"
 
 #include <QMutexLocker>
 

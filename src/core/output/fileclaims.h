@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QString>
 
-#include "stagingarea.h"
+#include "core/output/stagingarea.h"
 
 class StagedFile;
 

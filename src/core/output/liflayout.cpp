@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "liflayout.h"
+#include "core/output/liflayout.h"
 
-#include "sitemaptable.h"
+#include "core/output/sitemaptable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

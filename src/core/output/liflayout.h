@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "placement.h"
+#include "core/values/placement.h"
 
 // A VDA 5050 LIF 1.0.0 layout, written in pieces so that its nodes can be
 // streamed as the markers come: head, one node per placed marker, the edges,

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "lifsink.h"
+#include "core/output/lifsink.h"
 
-#include "liflayout.h"
+#include "core/output/liflayout.h"
 
 #include <QIODevice>
 

@@ -2,7 +2,7 @@
 #ifndef LIFSINK_H
 #define LIFSINK_H
 
-#include "documentsink.h"
+#include "core/output/documentsink.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
-#include "markerfiles.h"
+#include "core/output/markerfiles.h"
 
-#include "markerpdf.h"
-#include "markerpng.h"
+#include "core/output/markerpdf.h"
+#include "core/png/markerpng.h"
 
 #include <QBuffer>
 

@@ -1,10 +1,10 @@
-#include "markerfilesink.h"
+#include "core/output/markerfilesink.h"
 
-#include "fileclaims.h"
-#include "markerfiles.h"
-#include "markervectorwriters.h"
-#include "outputnames.h"
-#include "writefailure.h"
+#include "core/output/fileclaims.h"
+#include "core/output/markerfiles.h"
+#include "core/vector/markervectorwriters.h"
+#include "core/output/outputnames.h"
+#include "core/output/writefailure.h"
 
 #include <QFileInfo>
 #include <QThreadPool>

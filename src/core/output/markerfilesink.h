@@ -7,8 +7,8 @@
 #include <deque>
 #include <memory>
 
-#include "markersink.h"
-#include "vectorstyles.h"
+#include "core/output/markersink.h"
+#include "core/output/vectorstyles.h"
 
 class FileClaims;
 class QThreadPool;

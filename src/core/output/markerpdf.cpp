@@ -1,11 +1,11 @@
-#include "markerpdf.h"
+#include "core/output/markerpdf.h"
 
-#include "devicebytes.h"
-#include "pdfpagetree.h"
-#include "pdfparts.h"
-#include "pdfxhead.h"
-#include "workprogress.h"
-#include "writefailure.h"
+#include "core/output/devicebytes.h"
+#include "core/output/pdfpagetree.h"
+#include "core/output/pdfparts.h"
+#include "core/output/pdfxhead.h"
+#include "core/workprogress.h"
+#include "core/output/writefailure.h"
 
 #include <QIODevice>
 #include <QThread>

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "pdfvectorforms.h"
-#include "pdfwriter.h"
-#include "printerprofile.h"
+#include "core/output/pdfvectorforms.h"
+#include "core/output/pdfwriter.h"
+#include "core/output/printerprofile.h"
 
 class QIODevice;
 struct WorkProgress;

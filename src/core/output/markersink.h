@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "codeparam.h"
-#include "placement.h"
-#include "savereport.h"
+#include "core/style/codeparam.h"
+#include "core/values/placement.h"
+#include "core/output/savereport.h"
 
 // One marker on its way to the files, as every output takes it: in set (or
 // run) order, once.

@@ -1,4 +1,4 @@
-#include "outputnames.h"
+#include "core/output/outputnames.h"
 
 
 namespace OutputNames {

@@ -1,6 +1,6 @@
-#include "pdfdevicesource.h"
+#include "core/output/pdfdevicesource.h"
 
-#include "devicebytes.h"
+#include "core/output/devicebytes.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "pdfglyphfont.h"
+#include "core/output/pdfglyphfont.h"
 
-#include "pdfparts.h"
-#include "pdfwriter.h"
+#include "core/output/pdfparts.h"
+#include "core/output/pdfwriter.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

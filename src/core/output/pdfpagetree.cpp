@@ -1,6 +1,6 @@
-#include "pdfpagetree.h"
+#include "core/output/pdfpagetree.h"
 
-#include "pdfdevicesource.h"
+#include "core/output/pdfdevicesource.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>

@@ -1,6 +1,6 @@
-#include "pdfparts.h"
+#include "core/output/pdfparts.h"
 
-#include "markerpng.h"
+#include "core/png/markerpng.h"
 
 #include <QImage>
 

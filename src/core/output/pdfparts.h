@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "markerpng.h"
+#include "core/png/markerpng.h"
 
 // What the PDF writers of a save share: the marker image as a PDF image made
 // of its stored PNG data, dates, text strings, compressed content and

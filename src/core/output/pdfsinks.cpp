@@ -1,6 +1,6 @@
-#include "pdfsinks.h"
+#include "core/output/pdfsinks.h"
 
-#include "writefailure.h"
+#include "core/output/writefailure.h"
 
 #include <QIODevice>
 

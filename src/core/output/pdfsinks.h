@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "documentsink.h"
-#include "markerpdf.h"
-#include "sheetpdf.h"
-#include "vectorstyles.h"
+#include "core/output/documentsink.h"
+#include "core/output/markerpdf.h"
+#include "core/output/sheetpdf.h"
+#include "core/output/vectorstyles.h"
 
 // The 60 mm PDF: one page per marker, in order; each marker's placement
 // notes its page. Counted only once it reads back with every page. The

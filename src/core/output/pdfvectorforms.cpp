@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "pdfvectorforms.h"
+#include "core/output/pdfvectorforms.h"
 
-#include "markervectorwriters.h"
-#include "pdfparts.h"
-#include "pdfwriter.h"
-#include "writefailure.h"
+#include "core/vector/markervectorwriters.h"
+#include "core/output/pdfparts.h"
+#include "core/output/pdfwriter.h"
+#include "core/output/writefailure.h"
 
 namespace {
 

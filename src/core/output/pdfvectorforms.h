@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "vectorstyles.h"
+#include "core/output/vectorstyles.h"
 
 class PdfWriter;
 

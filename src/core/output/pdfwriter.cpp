@@ -1,6 +1,6 @@
-#include "pdfwriter.h"
+#include "core/output/pdfwriter.h"
 
-#include "writefailure.h"
+#include "core/output/writefailure.h"
 
 #include <QIODevice>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "pdfxhead.h"
+#include "core/output/pdfxhead.h"
 
-#include "pdfparts.h"
-#include "pdfwriter.h"
+#include "core/output/pdfparts.h"
+#include "core/output/pdfwriter.h"
 
 #include <QUuid>
 

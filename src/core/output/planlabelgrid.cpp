@@ -1,4 +1,4 @@
-#include "planlabelgrid.h"
+#include "core/output/planlabelgrid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "printerprofilefile.h"
+#include "core/output/printerprofilefile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "printerprofile.h"
+#include "core/output/printerprofile.h"
 
 // A printer profile on disk: {"name": "...", "scale_x": 0.996, "scale_y":
 // 1.002, "measured": "<ISO date>", "source": "<scan file>"}. Reasons are in

@@ -1,11 +1,11 @@
-#include "saveoutputs.h"
+#include "core/output/saveoutputs.h"
 
-#include "fileclaims.h"
-#include "markerfilesink.h"
-#include "outputnames.h"
-#include "pdfsinks.h"
-#include "sitemapsink.h"
-#include "zplsink.h"
+#include "core/output/fileclaims.h"
+#include "core/output/markerfilesink.h"
+#include "core/output/outputnames.h"
+#include "core/output/pdfsinks.h"
+#include "core/output/sitemapsink.h"
+#include "core/output/zplsink.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,13 +11,13 @@
 #include <optional>
 #include <vector>
 
-#include "codeparam.h"
-#include "labelgrid.h"
-#include "lifsink.h"
-#include "markersink.h"
-#include "printerprofile.h"
-#include "savereport.h"
-#include "sheetpdf.h"
+#include "core/style/codeparam.h"
+#include "core/label/labelgrid.h"
+#include "core/output/lifsink.h"
+#include "core/output/markersink.h"
+#include "core/output/printerprofile.h"
+#include "core/output/savereport.h"
+#include "core/output/sheetpdf.h"
 
 class FileClaims;
 class MarkerFileSink;

@@ -1,4 +1,4 @@
-#include "savereport.h"
+#include "core/output/savereport.h"
 
 void SaveReport::addWritten(const QString &path)
 {

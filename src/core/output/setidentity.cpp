@@ -1,6 +1,6 @@
-#include "setidentity.h"
+#include "core/output/setidentity.h"
 
-#include "codeparamjson.h"
+#include "core/style/codeparamjson.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "codeparam.h"
+#include "core/style/codeparam.h"
 
 // A set's short id, printed on its sheets and written into its map and the
 // PDFs' document information, so that a printed sheet can be told to belong

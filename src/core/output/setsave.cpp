@@ -1,11 +1,11 @@
-#include "setsave.h"
+#include "core/output/setsave.h"
 
-#include "labelmakers.h"
-#include "markerfiles.h"
-#include "markerrefusal.h"
-#include "markerrenderer.h"
-#include "setidentity.h"
-#include "workprogress.h"
+#include "core/label/labelmakers.h"
+#include "core/output/markerfiles.h"
+#include "core/render/markerrefusal.h"
+#include "core/render/markerrenderer.h"
+#include "core/output/setidentity.h"
+#include "core/workprogress.h"
 
 #include <QtConcurrent>
 

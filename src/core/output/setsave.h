@@ -3,10 +3,10 @@
 
 #include <QStringList>
 
-#include "labelgrid.h"
-#include "markerimagelist.h"
-#include "placement.h"
-#include "saveoutputs.h"
+#include "core/label/labelgrid.h"
+#include "core/render/markerimagelist.h"
+#include "core/values/placement.h"
+#include "core/output/saveoutputs.h"
 
 class QThreadPool;
 struct WorkProgress;

@@ -1,6 +1,6 @@
-#include "sheetcode.h"
+#include "core/output/sheetcode.h"
 
-#include "setidentity.h"
+#include "core/output/setidentity.h"
 
 namespace SheetCode {
 

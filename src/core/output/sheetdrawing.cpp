@@ -1,11 +1,11 @@
-#include "sheetdrawing.h"
+#include "core/output/sheetdrawing.h"
 
-#include "pdfglyphfont.h"
-#include "pdfparts.h"
-#include "printerprofile.h"
-#include "sheetcode.h"
-#include "sheetpdf.h"
-#include "symbolencoder.h"
+#include "core/output/pdfglyphfont.h"
+#include "core/output/pdfparts.h"
+#include "core/output/printerprofile.h"
+#include "core/output/sheetcode.h"
+#include "core/output/sheetpdf.h"
+#include "core/symbol/symbolencoder.h"
 
 #include <QRectF>
 #include <QSet>

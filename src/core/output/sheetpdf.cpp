@@ -1,10 +1,10 @@
-#include "sheetpdf.h"
+#include "core/output/sheetpdf.h"
 
-#include "pdfparts.h"
-#include "pdfxhead.h"
-#include "sheetdrawing.h"
-#include "workprogress.h"
-#include "writefailure.h"
+#include "core/output/pdfparts.h"
+#include "core/output/pdfxhead.h"
+#include "core/output/sheetdrawing.h"
+#include "core/workprogress.h"
+#include "core/output/writefailure.h"
 
 namespace SheetPdf {
 

@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
-#include "pdfglyphfont.h"
-#include "pdfvectorforms.h"
-#include "pdfwriter.h"
-#include "printerprofile.h"
+#include "core/output/pdfglyphfont.h"
+#include "core/output/pdfvectorforms.h"
+#include "core/output/pdfwriter.h"
+#include "core/output/printerprofile.h"
 
 class QIODevice;
 struct WorkProgress;

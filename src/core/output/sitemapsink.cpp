@@ -1,10 +1,10 @@
-#include "sitemapsink.h"
+#include "core/output/sitemapsink.h"
 
-#include "siteoverview.h"
-#include "siteplan.h"
-#include "siteplanlayout.h"
-#include "sitemaptable.h"
-#include "writefailure.h"
+#include "core/output/siteoverview.h"
+#include "core/output/siteplan.h"
+#include "core/output/siteplanlayout.h"
+#include "core/output/sitemaptable.h"
+#include "core/output/writefailure.h"
 
 #include <QIODevice>
 

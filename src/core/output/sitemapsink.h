@@ -1,10 +1,10 @@
 #ifndef SITEMAPSINK_H
 #define SITEMAPSINK_H
 
-#include "documentsink.h"
-#include "labelgrid.h"
-#include "placement.h"
-#include "sitemaptable.h"
+#include "core/output/documentsink.h"
+#include "core/label/labelgrid.h"
+#include "core/values/placement.h"
+#include "core/output/sitemaptable.h"
 
 #include <QJsonObject>
 

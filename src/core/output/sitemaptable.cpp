@@ -1,4 +1,4 @@
-#include "sitemaptable.h"
+#include "core/output/sitemaptable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "codeparam.h"
-#include "codeparamjson.h"
-#include "pagesymbol.h"
+#include "core/style/codeparam.h"
+#include "core/style/codeparamjson.h"
+#include "core/render/pagesymbol.h"
 
 namespace SiteMapTable {
 

@@ -6,12 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-#include "codeparam.h"
-#include "labelgrid.h"
-#include "printerprofile.h"
+#include "core/style/codeparam.h"
+#include "core/label/labelgrid.h"
+#include "core/output/printerprofile.h"
 
 #include <optional>
-#include "placement.h"
+#include "core/values/placement.h"
 
 // The site map as a table: one row per marker in set order, the same columns
 // in the CSV and the JSON file, so a robot map can be loaded from either.

@@ -1,6 +1,6 @@
-#include "siteoverview.h"
+#include "core/output/siteoverview.h"
 
-#include "siteplanlayout.h"
+#include "core/output/siteplanlayout.h"
 
 #include <QBuffer>
 #include <QFont>

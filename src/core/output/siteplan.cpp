@@ -1,6 +1,6 @@
-#include "siteplan.h"
+#include "core/output/siteplan.h"
 
-#include "siteplanlayout.h"
+#include "core/output/siteplanlayout.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "placement.h"
+#include "core/values/placement.h"
 
 class SitePlanLayout;
 

@@ -1,6 +1,6 @@
-#include "siteplanlayout.h"
+#include "core/output/siteplanlayout.h"
 
-#include "planlabelgrid.h"
+#include "core/output/planlabelgrid.h"
 
 #include <QStringList>
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "placement.h"
+#include "core/values/placement.h"
 
 // The installer's plan laid out on paper, in paper millimetres (y down),
 // once for every picture of it (the SVG plan, the PNG overview). The floor

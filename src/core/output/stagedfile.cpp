@@ -1,7 +1,7 @@
-#include "stagedfile.h"
+#include "core/output/stagedfile.h"
 
-#include "stagingarea.h"
-#include "writefailure.h"
+#include "core/output/stagingarea.h"
+#include "core/output/writefailure.h"
 
 #include <QFile>
 #include <QFileInfo>

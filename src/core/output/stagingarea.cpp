@@ -1,4 +1,4 @@
-#include "stagingarea.h"
+#include "core/output/stagingarea.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include "writefailure.h"
+#include "core/output/writefailure.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "templatecsv.h"
+#include "core/output/templatecsv.h"
 
 #include <QByteArray>
 #include <QSaveFile>

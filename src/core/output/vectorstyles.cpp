@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "vectorstyles.h"
+#include "core/output/vectorstyles.h"
 
-#include "markervectorwriters.h"
+#include "core/vector/markervectorwriters.h"
 
 std::shared_ptr<const MarkerStyleVector> VectorStyles::style(const std::shared_ptr<const CodeParam> &param)
 {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "codeparam.h"
-#include "markervector.h"
+#include "core/style/codeparam.h"
+#include "core/vector/markervector.h"
 
 // What a vector output needs of each marker: its style's shapes, made once
 // per style (a save has one or a few), and its value's. Use from the thread

@@ -1,4 +1,4 @@
-#include "writefailure.h"
+#include "core/output/writefailure.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

@@ -1,9 +1,9 @@
-#include "zplsink.h"
+#include "core/output/zplsink.h"
 
 #include <QFileInfo>
 #include <QIODevice>
 
-#include "writefailure.h"
+#include "core/output/writefailure.h"
 
 ZplSink::ZplSink(FileClaims &claims, const QByteArray &pattern, const QString &stem)
     : DocumentSink(claims, pattern, stem)

@@ -1,7 +1,7 @@
 #ifndef ZPLSINK_H
 #define ZPLSINK_H
 
-#include "documentsink.h"
+#include "core/output/documentsink.h"
 
 // The label printer file: each marker's label as it comes, one after the
 // other in set order, ready to send to the printer as it is. A marker whose

@@ -1,4 +1,4 @@
-#include "deflatecodes.h"
+#include "core/png/deflatecodes.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "fixedrows.h"
+#include "core/png/fixedrows.h"
 
 #include <algorithm>
 

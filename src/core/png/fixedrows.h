@@ -1,7 +1,7 @@
 #ifndef FIXEDROWS_H
 #define FIXEDROWS_H
 
-#include "greyruns.h"
+#include "core/png/greyruns.h"
 
 #include <QPair>
 #include <QSize>

@@ -1,6 +1,6 @@
-#include "greyruns.h"
+#include "core/png/greyruns.h"
 
-#include "deflatecodes.h"
+#include "core/png/deflatecodes.h"
 
 #include <QtEndian>
 

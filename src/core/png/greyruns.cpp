@@ -1,7 +1,7 @@
-#include "greyruns.h"
+#include "core/png/greyruns.h"
 
-#include "deflatecodes.h"
-#include "fixedrows.h"
+#include "core/png/deflatecodes.h"
+#include "core/png/fixedrows.h"
 
 #include <QtAlgorithms>
 #include <QtEndian>

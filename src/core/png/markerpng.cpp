@@ -1,7 +1,7 @@
-#include "markerpng.h"
+#include "core/png/markerpng.h"
 
-#include "fixedrows.h"
-#include "greyruns.h"
+#include "core/png/fixedrows.h"
+#include "core/png/greyruns.h"
 
 #include <zlib.h>
 

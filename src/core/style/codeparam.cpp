@@ -1,4 +1,4 @@
-#include "codeparam.h"
+#include "core/style/codeparam.h"
 
 CodeParam CodeParam::groundDefaults()
 {

@@ -1,4 +1,4 @@
-#include "codeparamjson.h"
+#include "core/style/codeparamjson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

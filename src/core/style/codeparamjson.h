@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "codeparam.h"
+#include "core/style/codeparam.h"
 
 // The style record as JSON, each field under its own name ("moduleSize",
 // "printAxis", ...): numbers for the numeric fields, true / false for the

@@ -1,7 +1,7 @@
-#include "discfinder.h"
+#include "core/verify/discfinder.h"
 
-#include "linearsolve.h"
-#include "pagelight.h"
+#include "core/verify/linearsolve.h"
+#include "core/verify/pagelight.h"
 
 #include <QLineF>
 

@@ -1,8 +1,8 @@
-#include "expectedset.h"
+#include "core/verify/expectedset.h"
 
-#include "csvcodes.h"
-#include "sheetpdf.h"
-#include "sitemaprows.h"
+#include "core/values/csvcodes.h"
+#include "core/output/sheetpdf.h"
+#include "core/verify/sitemaprows.h"
 
 #include <QCoreApplication>
 #include <QDir>

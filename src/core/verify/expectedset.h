@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <QVector>
 
-#include "codeparam.h"
-#include "expectedmarker.h"
-#include "placement.h"
+#include "core/style/codeparam.h"
+#include "core/verify/expectedmarker.h"
+#include "core/values/placement.h"
 
 // The set a print is checked against, in set order.
 class ExpectedSet

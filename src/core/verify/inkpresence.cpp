@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "inkpresence.h"
+#include "core/verify/inkpresence.h"
 
 #include <algorithm>
 #include <cmath>

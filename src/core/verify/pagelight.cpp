@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "pagelight.h"
+#include "core/verify/pagelight.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "pdfrender.h"
+#include "core/verify/pdfrender.h"
 
-#include "scanstructure.h"
+#include "core/verify/scanstructure.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

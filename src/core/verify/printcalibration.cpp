@@ -1,6 +1,6 @@
-#include "printcalibration.h"
+#include "core/verify/printcalibration.h"
 
-#include "printerprofilefile.h"
+#include "core/output/printerprofilefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

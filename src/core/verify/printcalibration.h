@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVector>
 
-#include "printcheckresult.h"
+#include "core/verify/printcheckresult.h"
 
 // How a printer scales, from scans of sheets it printed: the sheet's own
 // markers sit on a lattice of exact pitch (65 mm on both axes), so no

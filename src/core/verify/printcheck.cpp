@@ -1,13 +1,13 @@
-#include "printcheck.h"
+#include "core/verify/printcheck.h"
 
-#include "discfinder.h"
-#include "inkpresence.h"
-#include "printjudgement.h"
-#include "sheetfooter.h"
-#include "sheetlayout.h"
-#include "sheetpdf.h"
-#include "symbolfinding.h"
-#include "symbolreader.h"
+#include "core/verify/discfinder.h"
+#include "core/verify/inkpresence.h"
+#include "core/verify/printjudgement.h"
+#include "core/verify/sheetfooter.h"
+#include "core/verify/sheetlayout.h"
+#include "core/output/sheetpdf.h"
+#include "core/verify/symbolfinding.h"
+#include "core/verify/symbolreader.h"
 
 #include <QCoreApplication>
 #include <QLineF>

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "expectedset.h"
-#include "printcheckresult.h"
-#include "scanimage.h"
+#include "core/verify/expectedset.h"
+#include "core/verify/printcheckresult.h"
+#include "core/verify/scanimage.h"
 
 struct PrintCheckOptions
 {

@@ -1,6 +1,6 @@
-#include "printcheckreport.h"
+#include "core/verify/printcheckreport.h"
 
-#include "outputnames.h"
+#include "core/output/outputnames.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-#include "printcheckresult.h"
+#include "core/verify/printcheckresult.h"
 
 // The print check's findings as files: the report as JSON and each image
 // annotated.

@@ -1,9 +1,9 @@
-#include "printchecksave.h"
+#include "core/verify/printchecksave.h"
 
-#include "fileclaims.h"
-#include "outputnames.h"
-#include "printcheckreport.h"
-#include "workprogress.h"
+#include "core/output/fileclaims.h"
+#include "core/output/outputnames.h"
+#include "core/verify/printcheckreport.h"
+#include "core/workprogress.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QVector>
 
-#include "printcheckresult.h"
-#include "savereport.h"
-#include "scanpages.h"
+#include "core/verify/printcheckresult.h"
+#include "core/output/savereport.h"
+#include "core/verify/scanpages.h"
 
 struct WorkProgress;
 

@@ -1,4 +1,4 @@
-#include "printjudgement.h"
+#include "core/verify/printjudgement.h"
 
 #include <QCoreApplication>
 #include <QHash>

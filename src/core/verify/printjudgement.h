@@ -3,9 +3,9 @@
 
 #include <QVector>
 
-#include "expectedset.h"
-#include "printcheck.h"
-#include "printcheckresult.h"
+#include "core/verify/expectedset.h"
+#include "core/verify/printcheck.h"
+#include "core/verify/printcheckresult.h"
 
 // What passes: the rules of the print check's verdict, and the words it
 // gives for every fail, in the operator's language.

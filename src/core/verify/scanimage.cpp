@@ -1,11 +1,11 @@
-#include "scanimage.h"
+#include "core/verify/scanimage.h"
 
-#include "devicebytes.h"
-#include "pdfdevicesource.h"
-#include "pdfrender.h"
-#include "pdfscanpage.h"
-#include "scanresolution.h"
-#include "scanstructure.h"
+#include "core/output/devicebytes.h"
+#include "core/output/pdfdevicesource.h"
+#include "core/verify/pdfrender.h"
+#include "core/verify/pdfscanpage.h"
+#include "core/verify/scanresolution.h"
+#include "core/verify/scanstructure.h"
 
 #include <QCoreApplication>
 #include <QDir>

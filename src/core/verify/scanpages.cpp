@@ -1,6 +1,6 @@
-#include "scanpages.h"
+#include "core/verify/scanpages.h"
 
-#include "printcheck.h"
+#include "core/verify/printcheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "printcheckresult.h"
-#include "scanimage.h"
+#include "core/verify/printcheckresult.h"
+#include "core/verify/scanimage.h"
 
 class PrintCheck;
 

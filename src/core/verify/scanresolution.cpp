@@ -1,4 +1,4 @@
-#include "scanresolution.h"
+#include "core/verify/scanresolution.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "scanstructure.h"
+#include "core/verify/scanstructure.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "sheetfit.h"
+#include "core/verify/sheetfit.h"
 
-#include "linearsolve.h"
+#include "core/verify/linearsolve.h"
 
 #include <array>
 

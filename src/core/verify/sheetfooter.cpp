@@ -1,11 +1,11 @@
-#include "sheetfooter.h"
+#include "core/verify/sheetfooter.h"
 
-#include "inkpresence.h"
-#include "printerprofile.h"
-#include "sheetcode.h"
-#include "sheetdrawing.h"
-#include "sheetpdf.h"
-#include "symbolreader.h"
+#include "core/verify/inkpresence.h"
+#include "core/output/printerprofile.h"
+#include "core/output/sheetcode.h"
+#include "core/output/sheetdrawing.h"
+#include "core/output/sheetpdf.h"
+#include "core/verify/symbolreader.h"
 
 #include <QPolygonF>
 

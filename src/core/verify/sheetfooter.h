@@ -6,7 +6,7 @@
 #include <QTransform>
 #include <QVector>
 
-#include "printcheckresult.h"
+#include "core/verify/printcheckresult.h"
 
 // A print sheet's footer code on a scan: where the sheet lies, from its
 // markers, and what its code says.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "sheetlayout.h"
+#include "core/verify/sheetlayout.h"
 
-#include "sheetfit.h"
-#include "sheetpdf.h"
+#include "core/verify/sheetfit.h"
+#include "core/output/sheetpdf.h"
 
 #include <QHash>
 

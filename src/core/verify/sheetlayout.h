@@ -5,8 +5,8 @@
 #include <QPointF>
 #include <QTransform>
 
-#include "expectedset.h"
-#include "printcheckresult.h"
+#include "core/verify/expectedset.h"
+#include "core/verify/printcheckresult.h"
 
 // Where a sheet of the set lies on a page, from the centres of its markers
 // that were read against their cells (whose pitch on the sheet is exact).

@@ -1,8 +1,8 @@
-#include "sitemaprows.h"
+#include "core/verify/sitemaprows.h"
 
-#include "capacity.h"
-#include "placement.h"
-#include "setidentity.h"
+#include "core/symbol/capacity.h"
+#include "core/values/placement.h"
+#include "core/output/setidentity.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

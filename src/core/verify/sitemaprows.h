@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "expectedmarker.h"
+#include "core/verify/expectedmarker.h"
 
 // A site map file read back into the markers it lists: the CSV or the JSON
 // that the save writes, or the same table as a spreadsheet program saves it

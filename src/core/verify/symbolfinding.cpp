@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "symbolfinding.h"
+#include "core/verify/symbolfinding.h"
 
-#include "capacity.h"
-#include "markercomposer.h"
-#include "sheetpdf.h"
-#include "symbolencoder.h"
-#include "symbolgrades.h"
-#include "symbolmeasure.h"
+#include "core/symbol/capacity.h"
+#include "core/render/markercomposer.h"
+#include "core/output/sheetpdf.h"
+#include "core/symbol/symbolencoder.h"
+#include "core/verify/symbolgrades.h"
+#include "core/verify/symbolmeasure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QVector>
 
-#include "expectedset.h"
-#include "printcheckresult.h"
-#include "symbolreader.h"
+#include "core/verify/expectedset.h"
+#include "core/verify/printcheckresult.h"
+#include "core/verify/symbolreader.h"
 
 // A symbol a reader decoded on a page, as a finding: its value placed in
 // the set, its module grid fitted and its figures and grades worked out.

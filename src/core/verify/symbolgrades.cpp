@@ -1,11 +1,11 @@
-#include "symbolgrades.h"
+#include "core/verify/symbolgrades.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "capacity.h"
-#include "symbollayout.h"
+#include "core/symbol/capacity.h"
+#include "core/verify/symbollayout.h"
 
 namespace {
 

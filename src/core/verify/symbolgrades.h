@@ -3,7 +3,7 @@
 
 #include <QVector>
 
-#include "printcheckresult.h"
+#include "core/verify/printcheckresult.h"
 
 // Indicative grades of one printed symbol after ISO/IEC 15415, from
 // what the check measured on the scan. A scan is not a calibrated

@@ -1,4 +1,4 @@
-#include "symbollayout.h"
+#include "core/verify/symbollayout.h"
 
 #include <iterator>
 

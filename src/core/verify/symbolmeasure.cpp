@@ -1,4 +1,4 @@
-#include "symbolmeasure.h"
+#include "core/verify/symbolmeasure.h"
 
 #include <algorithm>
 #include <array>

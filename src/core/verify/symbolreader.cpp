@@ -1,7 +1,7 @@
-#include "symbolreader.h"
+#include "core/verify/symbolreader.h"
 
-#include "discfinder.h"
-#include "pagelight.h"
+#include "core/verify/discfinder.h"
+#include "core/verify/pagelight.h"
 
 #include <ZXing/BarcodeFormat.h>
 #include <ZXing/DecodeHints.h>
