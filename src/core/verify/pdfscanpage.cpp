@@ -1,8 +1,8 @@
-#include "pdfscanpage.h"
+#include "core/verify/pdfscanpage.h"
 
-#include "pdfrender.h"
-#include "scanresolution.h"
-#include "scanstructure.h"
+#include "core/verify/pdfrender.h"
+#include "core/verify/scanresolution.h"
+#include "core/verify/scanstructure.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -308,14 +308,17 @@ public:
     QByteArray head;
 };
 
-// Whether the page's content paints anything: fills, strokes, forms, shadings
-// or text.
+// Whether the page is a drawing: forms (a vector document's pieces) or
+// filled areas. A page of strokes alone is not taken for one.
 bool paints(QPDFPageObjectHelper &page)
 {
+    for (auto &object : page.getFormXObjects())
+        if (object.second.isStream())
+            return true;
     ContentHead content;
     page.pipeContents(&content);
-    static const QRegularExpression painting(QStringLiteral(R"((?:^|\s)(?:f\*?|F|B\*?|b\*?|S|s|Do|sh|Tj|TJ|'|")(?=\s|$))"));
-    return painting.match(QString::fromLatin1(content.head)).hasMatch();
+    static const QRegularExpression filling(QStringLiteral(R"((?:^|\s)(?:f\*?|F|B\*?|b\*?|sh)(?=\s|$))"));
+    return filling.match(QString::fromLatin1(content.head)).hasMatch();
 }
 
 double userUnit(QPDFPageObjectHelper &page)
@@ -331,8 +334,8 @@ Scan read(QPDFPageObjectHelper page, qint64 maxMegapixels)
     Scan scan;
     QPDFObjectHandle image = largestImage(page);
     if (!image.isInitialized()) {
-        // A page drawn as vectors (our own vector markers, a page that was
-        // never scanned): poppler draws it at a print's resolution.
+        // A page drawn as vectors (our own vector markers, a document not
+        // scanned): poppler draws it at a print's resolution.
         if (paints(page)) {
             scan.drawn = true;
             scan.placedDpiX = scan.placedDpiY = scan.dpiX = scan.dpiY = vectorPageDpi;
