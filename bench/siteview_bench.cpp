@@ -96,11 +96,8 @@ MarkerPlacements plant(Widget &w, int columns, int rows)
 {
     const CodeRun run = groundGridRun({0, columns, 1000, 0, rows, 1000}, "A", "B",
                                       {true, 10.0, RotationPivot::CentrePoint, {}});
-    access(w).codeImages.reserve(run.placements.size());
     for (const MarkerPlacement &p : run.placements) {
-        access(w).codeImages.append(QImage());
-        access(w).codeImageNames.append(p.value);
-        access(w).codePlacements.append(p);
+        setOf(w).append(QImage(), p.value, p);
     }
     return run.placements;
 }
@@ -234,12 +231,9 @@ void follow(int columns, int rows, int chunk, int everyMs)
     QObject::connect(&feed, &QTimer::timeout, [&] {
         const int from = fed, n = std::min(chunk, total - fed);
         for (int i = 0; i < n; ++i) {
-            access(w).codeImages.append(QImage());
-            access(w).codeImageNames.append(run.placements.at(from + i).value);
-            access(w).codePlacements.append(run.placements.at(from + i));
+            setOf(w).append(QImage(), run.placements.at(from + i).value, run.placements.at(from + i));
         }
         fed += n;
-        emit w.markersAppended(from, n);
         if (fed == total) {
             feed.stop();
             lastAppend = clock.nsecsElapsed() / 1e6;
@@ -284,10 +278,10 @@ void realRun(int side, bool withView)
     turnUntil([&] { return !access(w).runInProgress(); }, 3600 * 1000);
     const double generated = clock.nsecsElapsed() / 1e6;
     if (withView)
-        turnUntil([&] { return siteViewOf(w)->markers().size() == access(w).codeImages.size(); }, 60000);
+        turnUntil([&] { return siteViewOf(w)->markers().size() == setOf(w).images().size(); }, 60000);
     stalls.stop();
     out << QStringLiteral("real run, %1 markers, site view %2: generated in %3 s, longest event-loop stall %4 ms\n")
-               .arg(access(w).codeImages.size()).arg(withView ? "open" : "closed")
+               .arg(setOf(w).images().size()).arg(withView ? "open" : "closed")
                .arg(generated / 1000, 0, 'f', 2).arg(stalls.longest);
     out.flush();
 }
@@ -350,8 +344,8 @@ void demo(int seconds, bool chinese, bool large)
     expose(view);
     view->move(150, 60);
     // The marker typed twice, picked.
-    view->pick(access(w).codeImages.size() - 6);
-    out << "demo: " << access(w).codeImages.size() << " markers; three views, " << seconds << " s each\n";
+    view->pick(setOf(w).images().size() - 6);
+    out << "demo: " << setOf(w).images().size() << " markers; three views, " << seconds << " s each\n";
     out.flush();
     QTest::qWait(seconds * 1000);
     // Nearer: the corner of the plain grid and the turned one's values.

@@ -271,9 +271,9 @@ private slots:
         ui->checkBoxSaveSiteMap->setChecked(true);
         generate->click();
         QVERIFY(access(w).settle());
-        const int count = access(w).codeImages.size();
+        const int count = setOf(w).images().size();
         QVERIFY(count > 0);
-        QCOMPARE(access(w).codePlacements.size(), count);
+        QCOMPARE(setOf(w).placements().size(), count);
         // A save first: the command writes where the last one went.
         QTemporaryDir saved;
         helper.chooseDirectory(saved.path());
@@ -320,7 +320,7 @@ private slots:
         const QList<QStringList> rows = mapRows(QDir(saved.path()).filePath(map));
         QCOMPARE(rows.size(), count);
         for (int i = 0; i < count; ++i) {
-            const MarkerPlacement &p = access(w).codePlacements.at(i);
+            const MarkerPlacement &p = setOf(w).placements().at(i);
             const QStringList &row = rows.at(i);
             QCOMPARE(row.at(0), p.value);
             QCOMPARE(row.at(1), Placement::modeName(p.mode));
@@ -333,10 +333,10 @@ private slots:
             QCOMPARE(row.at(18), QString::number(*p.moduleSizeMm));
             // The window's name with the command's stamp, numbered where it repeats.
             const QString file = row.at(11);
-            QVERIFY2(file.startsWith(access(w).codeImageNames.at(i) + QLatin1Char('-') + commandStamp),
+            QVERIFY2(file.startsWith(setOf(w).names().at(i) + QLatin1Char('-') + commandStamp),
                      qPrintable(file));
             QVERIFY2(!windowFiles.contains(file), qPrintable(file + " in " + windowFiles.join(" ")));
-            QCOMPARE(readFile(QDir(saved.path()).filePath(file)), access(w).codeImages.pngData(i));
+            QCOMPARE(readFile(QDir(saved.path()).filePath(file)), setOf(w).images().pngData(i));
         }
     }
 
@@ -386,7 +386,7 @@ private slots:
         QPushButton *generate = prepare(QStringLiteral("turned grid"));
         generate->click();
         QVERIFY(access(w).settle());
-        QCOMPARE(access(w).codeImages.size(), 6);
+        QCOMPARE(setOf(w).images().size(), 6);
         Ui::Widget *ui = access(w).ui;
         for (QCheckBox *box : {ui->checkBoxSavePNGImg, ui->checkBoxSaveSVGImg, ui->checkBoxSavePDFImg,
                                ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap, ui->checkBoxZpl,
@@ -446,8 +446,8 @@ private slots:
         // Both name the set alike: its values in the style they were drawn in.
         if (files == QLatin1String("map_*.csv")) {
             QStringList values;
-            for (int i = 0; i < access(w).codeImages.size(); ++i)
-                values << access(w).codePlacements.at(i).value;
+            for (int i = 0; i < setOf(w).images().size(); ++i)
+                values << setOf(w).placements().at(i).value;
             const QString id = SetIdentity::of(values, access(w).activeParam);
             const QList<QStringList> rows = mapRows(windowDir.filePath(fromWindow.first()));
             QCOMPARE(rows.size(), values.size());

@@ -718,16 +718,16 @@ private slots:
         auto *generate = w.findChild<QPushButton *>(generateButton);
         QVERIFY(generate);
         auto generated = [&] {
-            const int before = access(w).codeImages.size();
+            const int before = setOf(w).images().size();
             generate->click();
             access(w).settle();
-            return access(w).codeImages.size() > before;
+            return setOf(w).images().size() > before;
         };
-        auto corner = [&] { return access(w).codeImages.last().pixelColor(0, 0); };
+        auto corner = [&] { return setOf(w).images().last().pixelColor(0, 0); };
 
         QVERIFY(generated());
         QCOMPARE(corner(), QColor(Qt::white));
-        const QSize startSymbol = symbolSizeInName(access(w).codeImageNames.last());
+        const QSize startSymbol = symbolSizeInName(setOf(w).names().last());
         QVERIFY(startSymbol.isValid());
 
         runDialog(helper, w, paramButton, [](QIRACodeParamDialog *d) {
@@ -735,14 +735,14 @@ private slots:
         }, PressOk);
         QVERIFY(generated());
         QCOMPARE(corner(), QColor(Qt::black));
-        QCOMPARE(symbolSizeInName(access(w).codeImageNames.last()), startSymbol);
+        QCOMPARE(symbolSizeInName(setOf(w).names().last()), startSymbol);
 
         runDialog(helper, w, paramButton, [](QIRACodeParamDialog *d) {
             QComboBox *formats = combo(d, "comboBoxEncodeFormat");
             formats->setCurrentIndex(formats->findText(QStringLiteral("DmtxSymbol16x48")));
         }, PressOk);
         QVERIFY(generated());
-        const QSize wide = symbolSizeInName(access(w).codeImageNames.last());
+        const QSize wide = symbolSizeInName(setOf(w).names().last());
         QVERIFY(wide != startSymbol);
         QCOMPARE(wide.width(), 3 * wide.height()); // 48 by 16 modules
         QCOMPARE(corner(), QColor(Qt::black));

@@ -52,8 +52,7 @@ private:
     // A marker already in the set, so that a run is seen to append after it.
     void seedSet()
     {
-        access(w).codeImages.append(QImage());
-        access(w).codeImageNames.append(QStringLiteral("earlier"));
+        setOf(w).append(QImage(), QStringLiteral("earlier"));
     }
 
     void setGrid(int xStart, int xCount, int xStep, int yStart, int yCount, int yStep)
@@ -150,8 +149,8 @@ private slots:
         access(w).settle();
 
         QCOMPARE(access(w).csvCodeList, codes);
-        QCOMPARE(access(w).codeImageNames, QStringList{"earlier"} + markerNames(codes, groundSize));
-        QCOMPARE(access(w).codeImages.size(), codes.size() + 1);
+        QCOMPARE(setOf(w).names(), QStringList{"earlier"} + markerNames(codes, groundSize));
+        QCOMPARE(setOf(w).images().size(), codes.size() + 1);
         // An empty grid says so rather than doing nothing.
         if (codes.isEmpty()) {
             QCOMPARE(helper.seen.size(), 1);
@@ -177,7 +176,7 @@ private slots:
 
         const QStringList codes{"16AB11", "1MB108", "114AB28", "97AB126", "213AB45", "196AB143"};
         QCOMPARE(access(w).csvCodeList, codes);
-        QCOMPARE(access(w).codeImageNames, markerNames(codes, groundSize));
+        QCOMPARE(setOf(w).names(), markerNames(codes, groundSize));
     }
 
     void crossTwice()
@@ -197,7 +196,7 @@ private slots:
         const QStringList codes{"1000ab2000", "1050ab1913", "950ab2087", "913ab1950",
                                 "1087ab2050"};
         QCOMPARE(access(w).csvCodeList, codes);
-        QCOMPARE(access(w).codeImageNames, markerNames(codes + codes, groundSize));
+        QCOMPARE(setOf(w).names(), markerNames(codes + codes, groundSize));
     }
 
     void obliqueInfoTextAndClipboard()
@@ -211,7 +210,7 @@ private slots:
         access(w).settle();
 
         const QStringList codes{"1000Qr0", "700Qr0", "400Qr0", "100Qr0", "0Qr0"};
-        QCOMPARE(access(w).codeImageNames, QStringList{"earlier"} + markerNames(codes, groundSize));
+        QCOMPARE(setOf(w).names(), QStringList{"earlier"} + markerNames(codes, groundSize));
         const QString info = QStringLiteral("1000Qr0\n700Qr0\n400Qr0\n100Qr0\n0Qr0");
         QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), info);
 
@@ -221,7 +220,7 @@ private slots:
 
         access(w).ui->pushButtonClearObliqueCodeInfo->click();
         QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), QString());
-        QCOMPARE(access(w).codeImageNames.size(), 6);    // clearing the box leaves the set
+        QCOMPARE(setOf(w).names().size(), 6);    // clearing the box leaves the set
         QCOMPARE(access(w).csvCodeList, codes);
 
         access(w).ui->pushButtonCopyObliqueCodeInfo->click();
@@ -237,7 +236,7 @@ private slots:
         access(w).ui->lineEditSingleRCode->setText(QStringLiteral("R7"));
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
-        QCOMPARE(access(w).codeImageNames, QStringList{"DR7" + rackSize});
+        QCOMPARE(setOf(w).names(), QStringList{"DR7" + rackSize});
         QCOMPARE(access(w).currentImageName, QStringLiteral("DR7") + rackSize);
 
         // Step row of plain numbers, walking down.
@@ -245,7 +244,7 @@ private slots:
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
         QCOMPARE(access(w).csvCodeList, (QStringList{"10", "0", "-10"}));
-        QCOMPARE(access(w).codeImageNames,
+        QCOMPARE(setOf(w).names(),
                  QStringList{"DR7" + rackSize} + markerNames({"10", "0", "-10"}, rackSize));
 
         // Count 0 renders nothing, not the earlier row again, and says so.
@@ -253,7 +252,7 @@ private slots:
         access(w).ui->spinBox_Up_X_Count->setValue(0);
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
-        QCOMPARE(access(w).codeImageNames.size(), 4);
+        QCOMPARE(setOf(w).names().size(), 4);
         QVERIFY(access(w).csvCodeList.isEmpty());
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(helper.seen.last().text, QStringLiteral("数量为 0，没有生成任何二维码"));
@@ -263,7 +262,7 @@ private slots:
         access(w).ui->spinBox_Up_X_Count->setValue(2);
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
-        QCOMPARE(access(w).codeImageNames.size(), 4);
+        QCOMPARE(setOf(w).names().size(), 4);
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.last().text, QStringLiteral("请先选择一种生成方式"));
     }
@@ -293,12 +292,12 @@ private slots:
         access(w).ui->tabWidget->setCurrentIndex(1);
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
-        QCOMPARE(access(w).codeImageNames, markerNames({"R1", "R2", "R3"}, rackSize));
+        QCOMPARE(setOf(w).names(), markerNames({"R1", "R2", "R3"}, rackSize));
 
         access(w).ui->tabWidget->setCurrentIndex(0);
         access(w).ui->pButtonGenGCode->click();
         access(w).settle();
-        QCOMPARE(access(w).codeImageNames,
+        QCOMPARE(setOf(w).names(),
                  markerNames({"R1", "R2", "R3"}, rackSize) + markerNames({"G1", "G2"}, groundSize));
 
         // Cancelling the rack dialog empties only the rack path.
@@ -362,8 +361,8 @@ private slots:
         QCOMPARE(helper.seen.size(), 1);
         QVERIFY2(helper.seen.at(0).text.contains(QLocale().toString(count)),
                  qPrintable(helper.seen.at(0).text));
-        QCOMPARE(access(w).codeImageNames, QStringList{"earlier"});
-        QCOMPARE(access(w).codeImages.size(), 1);
+        QCOMPARE(setOf(w).names(), QStringList{"earlier"});
+        QCOMPARE(setOf(w).images().size(), 1);
         QCOMPARE(access(w).csvCodeList, QStringList{"left over"});
         QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), QStringLiteral("old text"));
     }
@@ -407,7 +406,7 @@ private slots:
         QVERIFY2(refusal.text.contains(QLocale().toString(count)), qPrintable(refusal.text));
         QVERIFY2(refusal.text.contains(QLocale().toString(maxImageSetMarkers)),
                  qPrintable(refusal.text));
-        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(setOf(w).names().isEmpty());
         QVERIFY(access(w).csvCodeList.isEmpty());
     }
 
@@ -417,8 +416,7 @@ private slots:
         // Null images stand in for markers already held.
         const int held = int(maxImageSetMarkers) - 2;
         for (int i = 0; i < held; ++i) {
-            access(w).codeImages.append(QImage());
-            access(w).codeImageNames.append(QStringLiteral("held"));
+            setOf(w).append(QImage(), QStringLiteral("held"));
         }
         setRackRow(1, 3, 1);
 
@@ -429,14 +427,14 @@ private slots:
         QCOMPARE(helper.seen.size(), 1);
         QVERIFY2(helper.seen.at(0).text.contains(QLocale().toString(qint64(held))),
                  qPrintable(helper.seen.at(0).text));
-        QCOMPARE(access(w).codeImageNames.size(), held);
+        QCOMPARE(setOf(w).names().size(), held);
 
         // Two more still fit.
         access(w).ui->spinBox_Up_X_Count->setValue(2);
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
         QCOMPARE(helper.seen.size(), 1);
-        QCOMPARE(access(w).codeImageNames.mid(held), markerNames({"1", "2"}, rackSize));
+        QCOMPARE(setOf(w).names().mid(held), markerNames({"1", "2"}, rackSize));
     }
 
     // The bound follows the machine's memory and the run's own style: on a
@@ -476,7 +474,7 @@ private slots:
         QVERIFY2(text.contains(QLocale().toString(count)), qPrintable(text));
         // A question offers Yes and No; a refusal only OK.
         QCOMPARE(helper.seen.at(0).text.contains(w->tr("是否继续？")), !refused);
-        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(setOf(w).names().isEmpty());
     }
 
     // A CSV value with a control character: one warning naming its line,
@@ -500,7 +498,7 @@ private slots:
         QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
         QCOMPARE(helper.seen.at(0).text,
                  w->tr("CSV 文件第 %1 行含有控制字符（不可见字符），未生成任何二维码。").arg(4));
-        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(setOf(w).names().isEmpty());
     }
 
     // A marker that cannot be allocated (a canvas far beyond any memory) is
@@ -511,7 +509,7 @@ private slots:
         setRackRow(1, 2, 1);
         access(w).ui->pButtonGenRCode->click();
         access(w).settle();
-        QCOMPARE(access(w).codeImageNames.size(), 2);
+        QCOMPARE(setOf(w).names().size(), 2);
 
         access(w).canvasWidth = access(w).canvasHeight = 200000;
         access(w).canvasCenterX = access(w).canvasCenterY = 100000;
@@ -524,9 +522,9 @@ private slots:
         QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
         QVERIFY2(helper.seen.at(0).text.contains(w->tr("内存不足")), qPrintable(helper.seen.at(0).text));
         QVERIFY(!helper.seen.at(0).text.contains(QStringLiteral("编码失败")));
-        QCOMPARE(access(w).codeImageNames.size(), 2);
-        QCOMPARE(access(w).codeImages.size(), 2);
-        QVERIFY(!access(w).codeImages.at(1).isNull());
+        QCOMPARE(setOf(w).names().size(), 2);
+        QCOMPARE(setOf(w).images().size(), 2);
+        QVERIFY(!setOf(w).images().at(1).isNull());
 
         // The single mode says the same.
         access(w).rack.modes().select(ModeChoice::Single);
@@ -534,7 +532,7 @@ private slots:
         access(w).ui->pButtonGenRCode->click();
         QCOMPARE(helper.seen.size(), 2);
         QVERIFY(helper.seen.at(1).text.contains(w->tr("内存不足")));
-        QCOMPARE(access(w).codeImageNames.size(), 2);
+        QCOMPARE(setOf(w).names().size(), 2);
     }
 };
 

@@ -104,9 +104,9 @@ private slots:
         access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
         generate();
         QVERIFY(dialogs->seen.isEmpty());
-        QCOMPARE(access(w).codeImageNames, QStringList{QStringLiteral("D12-W504-L504")});
-        QCOMPARE(access(w).codeImages.size(), 1);
-        QCOMPARE(access(w).codeImages.first(), access(w).currentImage);
+        QCOMPARE(setOf(w).names(), QStringList{QStringLiteral("D12-W504-L504")});
+        QCOMPARE(setOf(w).images().size(), 1);
+        QCOMPARE(setOf(w).images().first(), access(w).currentImage);
         QCOMPARE(access(w).currentImageName, QStringLiteral("D12-W504-L504"));
         QCOMPARE(access(w).currentImage.size(), QSize(1334, 1334));
         QCOMPARE(decodeWithZxing(access(w).currentImage).bytes, QByteArray("12"));
@@ -121,7 +121,7 @@ private slots:
 
         // Same value again: a second, equal entry.
         generate();
-        QCOMPARE(access(w).codeImageNames, groundNames({"12", "12"}));
+        QCOMPARE(setOf(w).names(), groundNames({"12", "12"}));
     }
 
     void singleModeDrawsWithGroundRecord()
@@ -133,7 +133,7 @@ private slots:
         access(w).groundParam.encodeFormat = 8;
         generate();
         QCOMPARE(access(w).activeParam, access(w).groundParam);
-        QCOMPARE(access(w).codeImageNames, QStringList{QStringLiteral("D12345678-W494-L494")});
+        QCOMPARE(setOf(w).names(), QStringList{QStringLiteral("D12345678-W494-L494")});
         QCOMPARE(access(w).ui->label_base->text(),
                  QStringLiteral("基本信息：宽度 494 高度 494 字节 10 内容 12345678.."));
     }
@@ -169,8 +169,8 @@ private slots:
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
         expectBox(0, QStringLiteral("信息"), text, QMessageBox::Information);
-        QVERIFY(access(w).codeImages.isEmpty());
-        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
+        QVERIFY(setOf(w).names().isEmpty());
         QVERIFY(access(w).currentImage.isNull());
         QVERIFY(access(w).currentImageName.isEmpty());
         QCOMPARE(access(w).ui->label->text(), QStringLiteral("QIRA二维码"));
@@ -211,7 +211,7 @@ private slots:
                  qPrintable(box.text));
         for (const QString &part : says)
             QVERIFY2(box.text.contains(part), qPrintable(box.text));
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(access(w).currentImage.isNull());
         QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
     }
@@ -222,9 +222,9 @@ private slots:
         generate();
         loadCsv(fixture("groundbatch.csv"));
         generate();
-        QCOMPARE(access(w).codeImages.size(), 4);
+        QCOMPARE(setOf(w).images().size(), 4);
         for (int i = 0; i < 4; ++i)
-            QVERIFY(access(w).codeImages.wasReadBack(i));
+            QVERIFY(setOf(w).images().wasReadBack(i));
         dialogs->seen.clear();
     }
 
@@ -247,8 +247,8 @@ private slots:
                  qPrintable(lines[1]));
         QVERIFY2(lines[2].startsWith(QStringLiteral("22222222222222222222222222222222：")),
                  qPrintable(lines[2]));
-        QCOMPARE(access(w).codeImageNames, (QStringList{"D1-W504-L504", "D2-W504-L504", "D3-W504-L504"}));
-        QCOMPARE(decodeWithZxing(access(w).codeImages.at(1)).bytes, QByteArray("2"));
+        QCOMPARE(setOf(w).names(), (QStringList{"D1-W504-L504", "D2-W504-L504", "D3-W504-L504"}));
+        QCOMPARE(decodeWithZxing(setOf(w).images().at(1)).bytes, QByteArray("2"));
     }
 
     // Thousands of refused markers are one box, not thousands.
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(text.split(QLatin1Char('\n')).size(), 1 + 5 + 1);
         QVERIFY(text.contains(QStringLiteral("0AB0：二维码连同一个模块宽的静区超出大圆；码块尺寸最大可设为 22 mm")));
         QVERIFY(text.endsWith(QStringLiteral("……")));
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
     }
 
     void csvBatchAddsInOrder()
@@ -291,8 +291,7 @@ private slots:
 
         // Only the stored path counts, not what is typed into the line edit.
         access(w).ui->lineEditCSVPath->setText(fixture("header.csv"));
-        access(w).codeImages.append(QImage());
-        access(w).codeImageNames.append(QStringLiteral("earlier"));
+        setOf(w).append(QImage(), QStringLiteral("earlier"));
         generate();
 
         // The empty line is refused with its message and its line; the lines
@@ -303,15 +302,15 @@ private slots:
         const QStringList values{"0AB0", "1000AB0", "", "2000AB0"};
         QCOMPARE(access(w).csvCodeList, values);
         const QStringList run = groundNames({"0AB0", "1000AB0", "2000AB0"});
-        QCOMPARE(access(w).codeImageNames, QStringList{QStringLiteral("earlier")} + run);
-        QCOMPARE(access(w).codeImages.size(), 4);
-        QCOMPARE(decodeWithZxing(access(w).codeImages.at(2)).bytes, QByteArray("1000AB0"));
+        QCOMPARE(setOf(w).names(), QStringList{QStringLiteral("earlier")} + run);
+        QCOMPARE(setOf(w).images().size(), 4);
+        QCOMPARE(decodeWithZxing(setOf(w).images().at(2)).bytes, QByteArray("1000AB0"));
         QCOMPARE(access(w).currentImageName, run.last());
 
         // Read afresh and appended again.
         generate();
-        QCOMPARE(access(w).codeImageNames, QStringList{QStringLiteral("earlier")} + run + run);
-        QCOMPARE(access(w).codeImages.size(), 7);
+        QCOMPARE(setOf(w).names(), QStringList{QStringLiteral("earlier")} + run + run);
+        QCOMPARE(setOf(w).images().size(), 7);
         QCOMPARE(access(w).csvCodeList, values);
     }
 
@@ -324,7 +323,7 @@ private slots:
         expectBox(0, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
         QVERIFY(access(w).ui->lineEditCSVPath->text().isEmpty());
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
     }
 
     void cancelledLoadForgetsPath()
@@ -344,7 +343,7 @@ private slots:
         QCOMPARE(dialogs->seen.size(), 4);
         expectBox(3, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
     }
 
     void unreadableStoredPathWarns()
@@ -362,13 +361,13 @@ private slots:
         QCOMPARE(dialogs->seen.size(), 2);
         expectBox(1, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(access(w).csvCodeList.isEmpty());
         // The path stays, so putting the file back and pressing again works.
         QCOMPARE(access(w).ui->lineEditCSVPath->text(), path);
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         generate();
-        QCOMPARE(access(w).codeImageNames, groundNames({"code", "0AB0", "1000AB0"}));
+        QCOMPARE(setOf(w).names(), groundNames({"code", "0AB0", "1000AB0"}));
     }
 
     void largeCsvAsksFirst()
@@ -391,7 +390,7 @@ private slots:
         QCOMPARE(dialogs->seen.at(1).icon, int(QMessageBox::Warning));
         QVERIFY(dialogs->seen.at(1).text.contains(QLocale().toString(1001)));
         // Declined: nothing rendered, the former working list kept.
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
         QCOMPARE(access(w).csvCodeList, QStringList{QStringLiteral("from an earlier run")});
     }
 
@@ -406,7 +405,7 @@ private slots:
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.first().title, QStringLiteral("信息"));
         QCOMPARE(dialogs->seen.first().text, QStringLiteral("请先选择一种生成方式"));
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
     }
 
     void clearEmptiesSetAndPreview()
@@ -423,14 +422,14 @@ private slots:
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.last().title, QStringLiteral("警告"));
         QCOMPARE(dialogs->seen.last().text, QStringLiteral("确定清除二维码集中的 1 个二维码吗？"));
-        QCOMPARE(access(w).codeImages.size(), 1);
+        QCOMPARE(setOf(w).images().size(), 1);
 
         dialogs->pressMessageBoxButton(QMessageBox::Yes);
         access(w).ui->pushButtonClearDMCodeImages->click();
         QCOMPARE(dialogs->seen.size(), 2);
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
         QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：0 个"));
-        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(setOf(w).names().isEmpty());
         QVERIFY(access(w).csvCodeList.isEmpty());
         QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(access(w).ui->label->text().isEmpty());
@@ -482,7 +481,7 @@ private slots:
         access(w).ui->tabWidget->setCurrentIndex(0);
         loadCsv(written);
         generate();
-        QCOMPARE(access(w).codeImageNames, groundNames(codes));
+        QCOMPARE(setOf(w).names(), groundNames(codes));
     }
 
     void templateSaveCancelledWritesNothing()

@@ -102,10 +102,10 @@ QStringList operatorState(Widget &w)
         if (auto *tabs = qobject_cast<QTabWidget *>(child))
             state << QStringLiteral("%1 index=%2").arg(name).arg(tabs->currentIndex());
     }
-    state << QStringLiteral("codeImages=%1").arg(access(w).codeImages.size());
-    for (int i = 0; i < access(w).codeImages.size(); ++i)
-        state << QStringLiteral("codeImages[%1] bytes=%2").arg(i).arg(qHash(access(w).codeImages.pngData(i)));
-    state << QStringLiteral("codeImageNames=") + access(w).codeImageNames.join(QLatin1Char(','));
+    state << QStringLiteral("codeImages=%1").arg(setOf(w).images().size());
+    for (int i = 0; i < setOf(w).images().size(); ++i)
+        state << QStringLiteral("codeImages[%1] bytes=%2").arg(i).arg(qHash(setOf(w).images().pngData(i)));
+    state << QStringLiteral("codeImageNames=") + setOf(w).names().join(QLatin1Char(','));
     state << QStringLiteral("currentImage key=%1").arg(access(w).currentImage.cacheKey());
     state << QStringLiteral("currentImageName=") + access(w).currentImageName;
     state << QStringLiteral("csvCodeList=") + access(w).csvCodeList.join(QLatin1Char(','));
@@ -165,10 +165,10 @@ void enterOperatorState(Widget &w)
     first.fill(Qt::white);
     QImage second(40, 40, QImage::Format_RGB32);
     second.fill(Qt::black);
-    access(w).codeImages << first << second;
-    access(w).codeImageNames << QStringLiteral("D1-W40-L40") << QStringLiteral("D2-W40-L40");
+    setOf(w).append(first, QStringLiteral("D1-W40-L40"));
+    setOf(w).append(second, QStringLiteral("D2-W40-L40"));
     access(w).currentImage = second;
-    access(w).currentImageName = access(w).codeImageNames.last();
+    access(w).currentImageName = setOf(w).names().last();
     access(w).csvCodeList << QStringLiteral("1") << QStringLiteral("2");
     access(w).groundParam.moduleSize = 30;
     access(w).rackParam.bigCircleDia = 40;
@@ -513,7 +513,7 @@ private slots:
         access(w).ui->pButtonGenGCode->click();
         access(w).settle();
         QVERIFY2(helper.seen.isEmpty(), qPrintable(helper.seen.value(0).text));
-        QCOMPARE(access(w).codeImages.size(), 1);
+        QCOMPARE(setOf(w).images().size(), 1);
         QVERIFY(!access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
         const QString madeIn = (clicks - 1) % 2 == 0 && filePresent ? QStringLiteral("English")
                                                                     : QStringLiteral("Chinese");
@@ -525,8 +525,8 @@ private slots:
         QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
         QCOMPARE(access(w).ui->label->text(), expected(lang, "QIRA二维码"));
         QCOMPARE(access(w).ui->label_base->text(), expected(lang, "基本信息："));
-        QCOMPARE(access(w).codeImages.size(), 1);
-        QCOMPARE(access(w).codeImageNames.size(), 1);
+        QCOMPARE(setOf(w).images().size(), 1);
+        QCOMPARE(setOf(w).names().size(), 1);
         QVERIFY(!access(w).currentImage.isNull());
     }
 

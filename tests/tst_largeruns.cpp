@@ -123,10 +123,9 @@ private:
             names << r.name;
         }
         for (int i = 0; i < count; ++i) {
-            access(w).codeImages.append(packed.at(i % 3));
-            access(w).codeImageNames.append(names.at(i % 3));
+            setOf(w).append(packed.at(i % 3), names.at(i % 3));
         }
-        access(w).currentImage = access(w).codeImages.last();
+        access(w).currentImage = setOf(w).images().last();
     }
 
 private slots:
@@ -181,10 +180,10 @@ private slots:
             QVERIFY2(helper.seen.at(1 + i).text.section(QLatin1Char('\n'), 1).contains(QStringLiteral("行）")),
                      qPrintable(helper.seen.at(1 + i).text));
         }
-        QCOMPARE(access(w).codeImageNames, names);
-        QCOMPARE(access(w).codeImages.size(), markers.size());
+        QCOMPARE(setOf(w).names(), names);
+        QCOMPARE(setOf(w).images().size(), markers.size());
         for (int i = 0; i < markers.size(); ++i)
-            QVERIFY2(access(w).codeImages.at(i) == markers.at(i), qPrintable(names.at(i)));
+            QVERIFY2(setOf(w).images().at(i) == markers.at(i), qPrintable(names.at(i)));
         QCOMPARE(access(w).currentImageName, last.name);
         QCOMPARE(access(w).currentImage, last.image);
         QCOMPARE(access(w).ui->label_base->text(),
@@ -208,16 +207,16 @@ private slots:
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
         QVERIFY2(label.startsWith(QStringLiteral("正在生成二维码：")) && label.endsWith(QStringLiteral(" / 3000")),
                  qPrintable(label));
-        const int kept = access(w).codeImages.size();
+        const int kept = setOf(w).images().size();
         QVERIFY2(kept >= 40 && kept < 3000, qPrintable(QString::number(kept)));
         // The first values of the run, in order, and nothing after them.
         const QStringList codes = gridCodes(50, 60);
         QCOMPARE(access(w).csvCodeList, codes);
-        QCOMPARE(access(w).codeImageNames.size(), kept);
-        QCOMPARE(access(w).codeImageNames.last(), markerFileName(codes.at(kept - 1), 504, 504));
-        QCOMPARE(access(w).currentImageName, access(w).codeImageNames.last());
+        QCOMPARE(setOf(w).names().size(), kept);
+        QCOMPARE(setOf(w).names().last(), markerFileName(codes.at(kept - 1), 504, 504));
+        QCOMPARE(access(w).currentImageName, setOf(w).names().last());
         const MarkerResult newest = renderMarker(codes.at(kept - 1), CodeParam::groundDefaults());
-        QCOMPARE(access(w).codeImages.last(), newest.image);
+        QCOMPARE(setOf(w).images().last(), newest.image);
         QCOMPARE(access(w).currentImage, newest.image);
         QVERIFY(access(w).ui->label_base->text().contains(codes.at(kept - 1).left(8)));
 
@@ -225,7 +224,7 @@ private slots:
         setGrid(1, 2);
         access(w).ui->pButtonGenGCode->click();
         access(w).settle();
-        QCOMPARE(access(w).codeImages.size(), kept + 2);
+        QCOMPARE(setOf(w).images().size(), kept + 2);
     }
 
     void cancelledSaveKeepsTheFilesWritten_data()
@@ -272,10 +271,10 @@ private slots:
         QVERIFY(files.filter(QStringLiteral(".pdf")).isEmpty());
         for (const QString &file : files) {
             QVERIFY2(QFileInfo(tmp.filePath(file)).size() > 0, qPrintable(file));
-            if (file.endsWith(QStringLiteral(".png")) && file.startsWith(access(w).codeImageNames.at(1) + "-"))
-                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_Grayscale8) == access(w).codeImages.at(1));
+            if (file.endsWith(QStringLiteral(".png")) && file.startsWith(setOf(w).names().at(1) + "-"))
+                QVERIFY(QImage(tmp.filePath(file)).convertToFormat(QImage::Format_Grayscale8) == setOf(w).images().at(1));
         }
-        QCOMPARE(access(w).codeImages.size(), count);   // saving leaves the set alone
+        QCOMPARE(setOf(w).images().size(), count);   // saving leaves the set alone
     }
 
     // Saved files show the marker a fresh render gives; PNGs of grey markers
@@ -335,7 +334,7 @@ private slots:
         helper.enqueue([](QWidget *) {});                 // the progress dialog stays up
         access(w).ui->pButtonGenGCode->click();
         QVERIFY(access(w).runInProgress());
-        QTRY_VERIFY(access(w).codeImages.size() >= 20);
+        QTRY_VERIFY(setOf(w).images().size() >= 20);
         delete w;
         w = nullptr;
         QTest::qWait(50);   // anything still posted by the run would land now
@@ -354,8 +353,8 @@ private slots:
         access(w).ui->pushButtonSaveDMCodeImages->click();
         QVERIFY(access(w).runInProgress());
         QTRY_VERIFY(entries(tmp.path()).filter(QStringLiteral(".png")).size() >= 20);
-        const QImage marker = access(w).codeImages.at(0);
-        const QString stem = access(w).codeImageNames.at(0) + QLatin1Char('-');
+        const QImage marker = setOf(w).images().at(0);
+        const QString stem = setOf(w).names().at(0) + QLatin1Char('-');
         delete w;
         w = nullptr;
 

@@ -91,7 +91,7 @@ private slots:
         access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
         access(w).ui->lineEditSingleGCode->setFocus();
         QTest::keyClick(access(w).ui->lineEditSingleGCode, Qt::Key_Return);
-        QCOMPARE(access(w).codeImages.size(), 1);
+        QCOMPARE(setOf(w).images().size(), 1);
         QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：1 个"));
 
         // The same value again is allowed, and the count shows it.
@@ -101,7 +101,7 @@ private slots:
         access(w).ui->tabWidget->setCurrentIndex(1);
         access(w).ui->lineEditSingleRCode->setText(QStringLiteral("7"));
         QTest::keyClick(access(w).ui->lineEditSingleRCode, Qt::Key_Enter);
-        QCOMPARE(access(w).codeImages.size(), 3);
+        QCOMPARE(setOf(w).images().size(), 3);
         QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：3 个"));
         QVERIFY(helper.seen.isEmpty());
     }
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(summary.at(5), QStringLiteral("码值：%1（第 6 行）").arg(QString(20, '5')));
         QCOMPARE(summary.last(), QStringLiteral("……"));
         // The rest of the run still came.
-        QCOMPARE(access(w).codeImages.size(), 2);
+        QCOMPARE(setOf(w).images().size(), 2);
         QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：2 个"));
     }
 

@@ -109,7 +109,7 @@ private:
         access(w).ui->pButtonGenGCode->click();
         access(w).settle();
         QStringList values;
-        for (const MarkerPlacement &p : access(w).codePlacements)
+        for (const MarkerPlacement &p : setOf(w).placements())
             values << p.value;
         return values;
     }
@@ -296,7 +296,7 @@ private slots:
         map.write(mapFile(format, values, style));
         map.close();
 
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
         ModalDialogHelper helper;
         helper.chooseFile(scan);
         helper.chooseFile(map.fileName());

@@ -41,8 +41,7 @@ void addToSet(Widget &w, const QString &name, int index)
     const QImage image = standIn(index);
     access(w).currentImage = image;
     access(w).currentImageName = name;
-    access(w).codeImages.append(image);
-    access(w).codeImageNames.append(name);
+    setOf(w).append(image, name);
 }
 
 void tick(Widget &w, bool png, bool pdf, bool svg)
@@ -72,7 +71,7 @@ QStringList generateMixedSet(Widget &w)
         access(w).settle();
     }
     QStringList values;
-    for (const MarkerPlacement &p : access(w).codePlacements)
+    for (const MarkerPlacement &p : setOf(w).placements())
         values << p.value;
     return values;
 }
@@ -268,14 +267,14 @@ private slots:
         for (int i = 0; i < pngs.size(); ++i) {
             QVERIFY2(stem.match(QFileInfo(pngs.at(i)).completeBaseName()).hasMatch(), qPrintable(pngs.at(i)));
             QVERIFY(pngs.at(i).startsWith(names.at(i)));
-            QVERIFY(samePixels(QImage(tmp.filePath(pngs.at(i))), access(w).codeImages.at(i)));
+            QVERIFY(samePixels(QImage(tmp.filePath(pngs.at(i))), setOf(w).images().at(i)));
         }
         if (pdf) {
             QVERIFY2(QRegularExpression(R"(^m_\d{4}-\d\d-\d\d-\d{6}\.pdf$)").match(pdfs.first()).hasMatch(),
                      qPrintable(pdfs.first()));
             QCOMPARE(pdfPageCount(tmp.filePath(pdfs.first())), 3);
         }
-        QCOMPARE(access(w).codeImages.size(), 3);  // saving leaves the set as it was
+        QCOMPARE(setOf(w).images().size(), 3);  // saving leaves the set as it was
     }
 
     // The ZPL box alone is a save; with PNG beside it, both share the save's
@@ -299,7 +298,7 @@ private slots:
         Widget w;
         const QStringList values = generateMixedSet(w);
         QCOMPARE(values, QStringList({"300", "325", "350", "1000AB20", "2000AB30"}));
-        QCOMPARE(access(w).codeImages.size(), values.size());
+        QCOMPARE(setOf(w).images().size(), values.size());
         tick(w, png, false, false);
         chooseLabels(w, dpi);
 
@@ -390,8 +389,8 @@ private slots:
             access(w).ui->pButtonGenGCode->click();
             access(w).settle();
         }
-        QCOMPARE(access(w).codeImages.size(), 10);
-        QCOMPARE(QSet<QString>(access(w).codeImageNames.begin(), access(w).codeImageNames.end()),
+        QCOMPARE(setOf(w).images().size(), 10);
+        QCOMPARE(QSet<QString>(setOf(w).names().begin(), setOf(w).names().end()),
                  QSet<QString>{"D1000AB20-W504-L504"});
         tick(w, true, true, true);
 
@@ -419,7 +418,7 @@ private slots:
             const QString code = QString::fromUtf8(decodeMarker(image).bytes);
             const int index = codes.indexOf(code);
             QVERIFY2(index >= 0, qPrintable(png + ": " + code));
-            QVERIFY2(samePixels(image, access(w).codeImages.at(index)), qPrintable(png));
+            QVERIFY2(samePixels(image, setOf(w).images().at(index)), qPrintable(png));
             decoded << code;
         }
         decoded.sort();
@@ -431,7 +430,7 @@ private slots:
         const QImage page = renderPdfPage(pdf, 4, tmp.path());
         QVERIFY(!page.isNull());
         QCOMPARE(QString::fromUtf8(decodeMarker(page).bytes), codes.at(3));
-        const QImage marker = access(w).codeImages.at(3).scaled(page.size(), Qt::IgnoreAspectRatio,
+        const QImage marker = setOf(w).images().at(3).scaled(page.size(), Qt::IgnoreAspectRatio,
                                                        Qt::SmoothTransformation);
         QVERIFY2(similar(page, marker), "the page does not show the whole marker");
     }
@@ -450,8 +449,8 @@ private slots:
         access(w).ground.modes().useCsvFile(QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv"));
         access(w).ui->pButtonGenGCode->click();
         access(w).settle();
-        QCOMPARE(access(w).codeImageNames.size(), 4);
-        QVERIFY2(access(w).codeImageNames.first().startsWith("D../../AB-"), qPrintable(access(w).codeImageNames.first()));
+        QCOMPARE(setOf(w).names().size(), 4);
+        QVERIFY2(setOf(w).names().first().startsWith("D../../AB-"), qPrintable(setOf(w).names().first()));
         tick(w, true, true, true);
 
         ModalDialogHelper helper;
@@ -469,7 +468,7 @@ private slots:
         for (int i = 0; i < safeNames.size(); ++i) {
             const QStringList matching = pngs.filter(QRegularExpression("^" + QRegularExpression::escape(safeNames.at(i))));
             QVERIFY2(matching.size() == 1, qPrintable(safeNames.at(i) + " in " + pngs.join(' ')));
-            QVERIFY(samePixels(QImage(dir + "/" + matching.first()), access(w).codeImages.at(i)));
+            QVERIFY(samePixels(QImage(dir + "/" + matching.first()), setOf(w).images().at(i)));
         }
     }
 

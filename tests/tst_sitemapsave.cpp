@@ -144,7 +144,7 @@ private slots:
         QTemporaryDir work, out;
         Widget w;
         generateCross(w);
-        const int markers = access(w).codeImageNames.size();
+        const int markers = setOf(w).names().size();
         QCOMPARE(markers, 5);
         access(w).ui->checkBoxSaveSheets->setChecked(true);
         access(w).ui->checkBoxSaveSiteMap->setChecked(siteMap);
@@ -168,7 +168,7 @@ private slots:
         // The set's id, of its values in the one style they were drawn in.
         QStringList values;
         for (int i = 0; i < markers; ++i)
-            values << access(w).codePlacements.at(i).value;
+            values << setOf(w).placements().at(i).value;
         const QString id = SetIdentity::of(values, access(w).activeParam);
         QVERIFY2(infoText.contains(QRegularExpression("Keywords:\\s+set_id=" + id + "\\n")), qPrintable(infoText));
         QProcess text;
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(text.waitForFinished());
         const QString onSheet = QString::fromUtf8(text.readAllStandardOutput());
         for (int i = 0; i < markers; ++i) {
-            QVERIFY2(onSheet.contains(access(w).codePlacements.at(i).value), qPrintable(onSheet));
+            QVERIFY2(onSheet.contains(setOf(w).placements().at(i).value), qPrintable(onSheet));
             QVERIFY(onSheet.contains(QString("#%1").arg(i + 1)));
         }
         QVERIFY2(onSheet.contains("Set " + id), qPrintable(onSheet));
@@ -314,8 +314,8 @@ private slots:
             setup(w, work.path());
             QVERIFY2(unexpected.seen.isEmpty(), qPrintable(unexpected.seenSummary()));
         }
-        QCOMPARE(access(w).codeImageNames.size(), rows.size());
-        QCOMPARE(access(w).codePlacements.size(), rows.size());
+        QCOMPARE(setOf(w).names().size(), rows.size());
+        QCOMPARE(setOf(w).placements().size(), rows.size());
 
         access(w).ui->checkBoxSavePNGImg->setChecked(true);
         access(w).ui->checkBoxSaveSiteMap->setChecked(true);
@@ -370,7 +370,7 @@ private slots:
         Widget w;
         generateCross(w);
         generateCross(w);
-        QCOMPARE(access(w).codeImageNames.size(), 10);
+        QCOMPARE(setOf(w).names().size(), 10);
         ModalDialogHelper helper;
         helper.chooseDirectory(out.path());
         helper.acceptMessageBox();
@@ -424,7 +424,7 @@ private slots:
 
         // Cleared with the set.
         access(w).ui->pushButtonClearDMCodeImages->click();
-        QVERIFY(access(w).codePlacements.isEmpty());
+        QVERIFY(setOf(w).placements().isEmpty());
         QVERIFY(access(w).csvCodePlacements.isEmpty());
     }
 };

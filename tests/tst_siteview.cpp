@@ -70,9 +70,7 @@ void generateSingle(Widget &w, bool rack, const QString &value)
 void plant(Widget &w, const MarkerPlacements &placements)
 {
     for (const MarkerPlacement &p : placements) {
-        access(w).codeImages.append(QImage());
-        access(w).codeImageNames.append(p.value);
-        access(w).codePlacements.append(p);
+        setOf(w).append(QImage(), p.value, p);
     }
 }
 
@@ -206,7 +204,7 @@ private slots:
     {
         QFETCH(Setup, setup);
         setup(*w);
-        const MarkerPlacements set = access(w).codePlacements;
+        const MarkerPlacements set = setOf(w).placements();
         QVERIFY(!set.isEmpty());
         SiteView *view = open();
         QVERIFY(view);
@@ -269,7 +267,7 @@ private slots:
         SiteView *view = open();
         QVERIFY(view);
         QGraphicsView *plan = planOf(view);
-        const MarkerPlacements set = access(w).codePlacements;
+        const MarkerPlacements set = setOf(w).placements();
         QCOMPARE(view->markers().flaggedCount(), red.size());
         QVERIFY2(part<QLabel>(view, "labelSiteCounts")->text().endsWith(QString::number(red.size()) + " 个"),
                  qPrintable(part<QLabel>(view, "labelSiteCounts")->text()));
@@ -301,7 +299,7 @@ private slots:
         SiteView *view = open();
         QVERIFY(view);
         QGraphicsView *plan = planOf(view);
-        const MarkerPlacement p = access(w).codePlacements.at(index);
+        const MarkerPlacement p = setOf(w).placements().at(index);
         const QPointF centre(double(*p.xMm), double(*p.yMm));
         if (zoom > 0)
             zoomOn(plan, centre, zoom);
@@ -311,7 +309,7 @@ private slots:
         QTest::mouseClick(plan->viewport(), Qt::LeftButton, {},
                           plan->mapFromScene(sceneOf(towards(centre, 200, 20))));
         QCOMPARE(view->pickedIndex(), index);
-        const QImage marker = access(w).codeImages.at(index);
+        const QImage marker = setOf(w).images().at(index);
         const QImage shown = preview->pixmap(Qt::ReturnByValue).toImage();
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
                  QPixmap::fromImage(marker.scaled(preview->contentsRect().size(), Qt::KeepAspectRatio,
@@ -389,7 +387,7 @@ private slots:
         QGraphicsView *plan = planOf(view);
         QCOMPARE(view->markers().size(), 0);
         const auto allInView = [&] {
-            for (const MarkerPlacement &p : access(w).codePlacements) {
+            for (const MarkerPlacement &p : setOf(w).placements()) {
                 if (p.hasPosition()
                     && !plan->viewport()->rect().contains(plan->mapFromScene(sceneOf(QPointF(*p.xMm, *p.yMm)))))
                     return false;

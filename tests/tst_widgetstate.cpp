@@ -146,8 +146,8 @@ private slots:
         QVERIFY(!access(w).ui->radioButtonCustomPoint->isChecked());
         QVERIFY(!access(w).ui->groupBox_customXY->isEnabled());
 
-        QVERIFY(access(w).codeImages.isEmpty());
-        QVERIFY(access(w).codeImageNames.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
+        QVERIFY(setOf(w).names().isEmpty());
         QVERIFY(access(w).csvCodeList.isEmpty());
         QVERIFY(access(w).currentImage.isNull());
         QVERIFY(access(w).currentImageName.isEmpty());
@@ -203,7 +203,7 @@ private slots:
             QCOMPARE(access(w).activeParam, sentinel());
 
         // A tab change renders nothing.
-        QVERIFY(access(w).codeImages.isEmpty());
+        QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(access(w).currentImage.isNull());
     }
 

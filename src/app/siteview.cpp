@@ -30,9 +30,9 @@ constexpr double leastContentMm = 1000.0;
 
 } // namespace
 
-SiteView::SiteView(const MarkerImageList &images, const MarkerPlacements &placements,
+SiteView::SiteView(const MarkerSet &set,
                    QWidget *parent)
-    : QWidget(parent, Qt::Window), images(images), placements(placements)
+    : QWidget(parent, Qt::Window), set(set)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("SiteView"));
@@ -108,6 +108,8 @@ SiteView::SiteView(const MarkerImageList &images, const MarkerPlacements &placem
     batch.setInterval(batchMs);
     connect(&batch, &QTimer::timeout, this, &SiteView::takeNewMarkers);
 
+    connect(&set, &MarkerSet::appended, this, &SiteView::markersAppended);
+    connect(&set, &MarkerSet::cleared, this, &SiteView::setCleared);
     takeNewMarkers();
     updateContent();   // also when there is nothing to take yet
     retranslate();
@@ -140,18 +142,14 @@ void SiteView::setCleared()
 void SiteView::takeNewMarkers()
 {
     // Emptied behind its back: start again from what the set holds.
-    if (images.size() < shown.size())
+    if (set.size() < shown.size())
         setCleared();
-    const int from = shown.size(), to = images.size();
+    const int from = shown.size(), to = set.size();
     if (from == to)
         return;
     QVector<int> flagsChanged;
-    for (int i = from; i < to; ++i) {
-        // An entry appended without its record is a marker of no position.
-        shown.append(i < placements.size() ? placements.at(i)
-                                           : Placement::fromValue(QString(), PlacementMode::Unknown),
-                     &flagsChanged);
-    }
+    for (int i = from; i < to; ++i)
+        shown.append(set.placements().at(i), &flagsChanged);
     layer->markersChanged();
     unplacedModel->markersAppended(flagsChanged);
     updateContent();
@@ -211,7 +209,7 @@ void SiteView::showPicked()
         detailsLabel->clear();
         return;
     }
-    const QImage image = picked < images.size() ? images.at(picked) : QImage();
+    const QImage image = picked < set.size() ? set.images().at(picked) : QImage();
     if (image.isNull()) {
         preview->setPixmap(QPixmap());
         preview->setText(QStringLiteral("\u2013"));
@@ -225,7 +223,7 @@ void SiteView::showPicked()
 QString SiteView::details(int index) const
 {
     const QLocale locale;
-    const MarkerPlacement p = index < placements.size() ? placements.at(index) : MarkerPlacement();
+    const MarkerPlacement p = index < set.size() ? set.placements().at(index) : MarkerPlacement();
     QStringList lines;
     lines << tr("第 %1 个，共 %2 个").arg(locale.toString(index + 1), locale.toString(shown.size()));
     lines << tr("码值：%1").arg(p.value);
@@ -236,7 +234,7 @@ QString SiteView::details(int index) const
     if (p.angleDeg)
         lines << tr("角度：%1°").arg(QString::number(*p.angleDeg));
     // What the 60 mm page prints of its symbol, as the map states it.
-    const std::shared_ptr<const CodeParam> style = index < images.size() ? images.entry(index).style : nullptr;
+    const std::shared_ptr<const CodeParam> style = index < set.size() ? set.images().entry(index).style : nullptr;
     const PageSymbol symbol = style ? pageSymbol(style->moduleSize, style->encodeFormat) : PageSymbol();
     if (symbol.isValid()) {
         lines << tr("码图 %1x%2：%3 × %4 mm")
@@ -251,11 +249,11 @@ QString SiteView::details(int index) const
         constexpr int listed = 5;
         QStringList sameValue, samePlace;
         int moreValue = 0, morePlace = 0;
-        const int n = std::min(int(placements.size()), shown.size());
+        const int n = std::min(set.size(), shown.size());
         for (int i = 0; i < n; ++i) {
             if (i == index)
                 continue;
-            const MarkerPlacement &o = placements.at(i);
+            const MarkerPlacement &o = set.placements().at(i);
             const auto note = [&](QStringList &list, int &more) {
                 if (list.size() < listed)
                     list << locale.toString(i + 1);

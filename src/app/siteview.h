@@ -5,8 +5,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "core/render/markerimagelist.h"
-#include "core/values/placement.h"
+#include "core/set/markerset.h"
 #include "core/site/sitemarkers.h"
 
 class QGraphicsScene;
@@ -21,16 +20,15 @@ class SiteUnplacedModel;
 // window: every marker with a position as its square, turned by its angle,
 // its value beside it once readable; repeated values and shared positions in
 // red; the markers without a position listed beside. A click on a marker (or
-// a row of the list) shows it with its details. It reads the window's set,
-// which outlives it, and follows it as it grows (taking the new markers a few
-// times a second, not one by one) and as it is cleared.
+// a row of the list) shows it with its details. It observes the window's
+// set, which outlives it, as it grows (taking the new markers a few times a
+// second, not one by one) and as it is cleared.
 class SiteView : public QWidget
 {
     Q_OBJECT
 
 public:
-    SiteView(const MarkerImageList &images, const MarkerPlacements &placements,
-             QWidget *parent = nullptr);
+    SiteView(const MarkerSet &set, QWidget *parent = nullptr);
 
     // What is shown of the set so far.
     const SiteMarkers &markers() const { return shown; }
@@ -55,8 +53,7 @@ private:
     void updateCounts();
     void retranslate();
 
-    const MarkerImageList &images;
-    const MarkerPlacements &placements;
+    const MarkerSet &set;
     SiteMarkers shown;
     int picked = -1;
     // The new markers of a run wait here a moment, to be taken together.

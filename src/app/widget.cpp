@@ -94,7 +94,7 @@ void Widget::on_tabWidget_currentChanged(int index)
 
 void Widget::updateSetCount()
 {
-    ui->labelSetCount->setText(tr("二维码集：%1 个").arg(QLocale().toString(codeImages.size())));
+    ui->labelSetCount->setText(tr("二维码集：%1 个").arg(QLocale().toString(markers.size())));
 }
 
 bool Widget::runInProgress() const

@@ -14,6 +14,7 @@
 #include "core/style/codeparam.h"
 #include "core/values/csvcodes.h"
 #include "core/render/markerimagelist.h"
+#include "core/set/markerset.h"
 #include "core/values/placement.h"
 #include "app/printcheckrun.h"
 
@@ -53,14 +54,12 @@ public:
     explicit Widget(QWidget *parent = nullptr);
     ~Widget() override;
 
+    // The code image set, which views observe and the save reads.
+    MarkerSet &markerSet() { return markers; }
+    const MarkerSet &markerSet() const { return markers; }
+
 public slots:
     void on_tabWidget_currentChanged(int index);
-
-signals:
-    // The set grew by `count` markers from index `from`, their placements
-    // with them; the set was emptied.
-    void markersAppended(int from, int count);
-    void setCleared();
 
 private slots:
     // Image set and output (widget_imageset.cpp)
@@ -149,7 +148,6 @@ private:
     // The message that memory ran out; the set keeps what it holds.
     void showOutOfMemory();
     // One marker into the set; false, with the set as it was, when memory ran out.
-    bool appendToSet(const MarkerImageList::Entry &marker, const QString &name);
     void showNothingToGenerate(bool noMode);
 
     // The tool's arguments for the current tab, mode, style and save boxes.
@@ -171,8 +169,6 @@ private:
     bool anySaveOutputChosen() const;
     const CodeParam &currentTabStyle() const;
     void showSaveReport(const SaveReport &report, const QString &dir);
-    // One placement per marker of the set, whatever appended the marker.
-    MarkerPlacements setPlacements() const;
     // Repeated values and shared positions in one question; true to go on.
     bool confirmSiteMapDuplicates(const MarkerPlacements &placements);
 
@@ -188,12 +184,9 @@ private:
     // State, in the order the window documents it.
     QImage currentImage;
     QString currentImageName;
-    MarkerImageList codeImages;
-    QStringList codeImageNames;
+    MarkerSet markers;
     QStringList csvCodeList;
-    // Where each marker goes: one per entry of the set, and one per value of
-    // the working code list.
-    MarkerPlacements codePlacements;
+    // Where each value of the working code list goes.
     MarkerPlacements csvCodePlacements;
     int canvasWidth;
     int canvasHeight;

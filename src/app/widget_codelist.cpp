@@ -144,19 +144,17 @@ void Widget::keepOutcome(GenerationRun &run, RunOutcomes &state, int index, cons
             run.cancel();
         return;
     }
-    if (!appendToSet(marker, result.name)) {
-        showOutOfMemory();
-        run.cancel();
-        return;
-    }
     // A list set without its placements still gets a record of its value.
     MarkerPlacement placement = index < state.placements.size()
         ? state.placements.at(index)
         : Placement::fromValue(code, PlacementMode::Unknown);
     Placement::setStyle(placement, activeParam);
     placement.readBack = marker.readBack ? ReadBack::Yes : ReadBack::No;
-    codePlacements.append(placement);
-    emit markersAppended(codeImages.size() - 1, 1);
+    if (!markers.append(marker, result.name, placement)) {
+        showOutOfMemory();
+        run.cancel();
+        return;
+    }
     state.newest = result;
     state.newestCode = code;
     state.previewDue = true;
@@ -166,7 +164,7 @@ void Widget::showRunPreview(RunOutcomes &state)
 {
     if (!state.previewDue)
         return;
-    showMarker(state.newestCode, state.newest, codeImages.last());
+    showMarker(state.newestCode, state.newest, markers.images().last());
     state.previewDue = false;
     state.sincePreview.restart();
 }
@@ -182,23 +180,6 @@ void Widget::showNotKept(const RunOutcomes &state)
     QMessageBox::warning(this, tr("警告"), text);
 }
 
-bool Widget::appendToSet(const MarkerImageList::Entry &marker, const QString &name)
-{
-    // The two lists stay parallel also when growing one of them fails.
-    try {
-        codeImageNames.append(name);
-        try {
-            codeImages.append(marker);
-        } catch (const std::bad_alloc &) {
-            codeImageNames.removeLast();
-            throw;
-        }
-    } catch (const std::bad_alloc &) {
-        return false;
-    }
-    return true;
-}
-
 void Widget::setWorkingList(const QStringList &codes, const MarkerPlacements &placements)
 {
     csvCodeList = codes;
@@ -211,15 +192,13 @@ void Widget::generateSingleCode(const QString &code, PlacementMode mode)
     if (!createDMCodeImage(code, currentImage, currentImageName, marker.png))
         return;
     marker.readBack = currentImageReadBack;
-    if (marker.png.isEmpty() || !appendToSet(marker, currentImageName)) {
-        showOutOfMemory();
-        return;
-    }
     MarkerPlacement placement = Placement::fromValue(code, mode);
     Placement::setStyle(placement, activeParam);
     placement.readBack = marker.readBack ? ReadBack::Yes : ReadBack::No;
-    codePlacements.append(placement);
-    emit markersAppended(codeImages.size() - 1, 1);
+    if (marker.png.isEmpty() || !markers.append(marker, currentImageName, placement)) {
+        showOutOfMemory();
+        return;
+    }
     updateSetCount();
 }
 

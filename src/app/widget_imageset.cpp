@@ -26,22 +26,19 @@ void Widget::on_pushButtonClearDMCodeImages_clicked()
     if (runInProgress())
         return;
     // Hours of generation can go with one click: ask first.
-    if (!codeImages.isEmpty()
+    if (!markers.isEmpty()
         && QMessageBox::warning(this, tr("警告"),
                                 tr("确定清除二维码集中的 %1 个二维码吗？")
-                                    .arg(QLocale().toString(codeImages.size())),
+                                    .arg(QLocale().toString(markers.size())),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    codeImages.clear();
-    codeImageNames.clear();
-    codePlacements.clear();
+    markers.clear();
     csvCodeList.clear();
     csvCodePlacements.clear();
     ui->label->clear();
     ui->label_base->setText(tr("基本信息："));
     updateSetCount();
-    emit setCleared();
 }
 
 void Widget::on_pushButtonSaveDMCodeImages_clicked()
@@ -49,7 +46,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     if (runInProgress())
         return;
     // Nothing ever rendered; a cleared set is only noticed after the dialog.
-    if (currentImage.isNull() && codeImages.isEmpty()) {
+    if (currentImage.isNull() && markers.isEmpty()) {
         QMessageBox::information(this, tr("信息"), tr("请输入二维码信息进行生成后再保存"));
         return;
     }
@@ -70,7 +67,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
     lastSaveDirectory = path;
-    if (codeImages.isEmpty()) {
+    if (markers.isEmpty()) {
         QMessageBox::information(this, tr("信息"), tr("请输入二维码信息进行生成后再保存"));
         return;
     }
@@ -84,7 +81,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     }
     // One placement per marker: the outputs note in it where they put the
     // marker, and the site map is written from them.
-    MarkerPlacements placements = setPlacements();
+    MarkerPlacements placements = markers.placements();
     for (MarkerPlacement &p : placements)
         p.printer = printer.name;
     // Before anything is written: a robot map (and a LIF layout's node ids) needs every code once.
@@ -103,7 +100,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     addDrawingChoices(request);
     labelChoice->addTo(request, path, stamp);
     // The command line computes it the same way from the same values and style.
-    request.setId = SetSave::setId(codeImages, codeImageNames, placements, activeParam);
+    request.setId = SetSave::setId(markers.images(), markers.names(), placements, activeParam);
     request.style = activeParam;
     addSavePhases(*run, request, placements);
 
@@ -197,12 +194,13 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
 {
     auto state = std::make_shared<SaveState>();
     state->request = request;
-    state->images = codeImages;
-    state->names = codeImageNames;
+    const MarkerSet::Snapshot set = markers.snapshot();
+    state->images = set.images;
+    state->names = set.names;
     state->placements = placements;
     state->labelStyle = currentTabStyle();
     using Stage = SaveOutputs::Stage;
-    const int markers = codeImages.size();
+    const int count = markers.size();
     // With marker files, the 60 mm PDF is written beside them, in their phase.
     const bool files = request.png || request.svg;
     const bool pdfBeside = files && !request.pdf.isEmpty();
@@ -215,10 +213,10 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
         QString label;
         int total;
         Stage stage;
-    } phases[] = {{files, tr("正在保存 PNG / SVG 文件：%1 / %2"), markers, Stage::Files},
-                  {!request.pdf.isEmpty() && !pdfBeside, tr("正在保存 PDF：%1 / %2 页"), markers, Stage::Pdf},
-                  {!request.sheets.isEmpty(), tr("正在保存 A4 拼版：%1 / %2 个二维码"), markers, Stage::Sheets},
-                  {!request.zpl.isEmpty(), tr("正在保存 ZPL 标签：%1 / %2"), markers, Stage::Labels},
+    } phases[] = {{files, tr("正在保存 PNG / SVG 文件：%1 / %2"), count, Stage::Files},
+                  {!request.pdf.isEmpty() && !pdfBeside, tr("正在保存 PDF：%1 / %2 页"), count, Stage::Pdf},
+                  {!request.sheets.isEmpty(), tr("正在保存 A4 拼版：%1 / %2 个二维码"), count, Stage::Sheets},
+                  {!request.zpl.isEmpty(), tr("正在保存 ZPL 标签：%1 / %2"), count, Stage::Labels},
                   {!request.mapCsv.isEmpty(), tr("正在保存坐标表：%1 / %2"), 1, Stage::Map}};
     for (const auto &phase : phases) {
         if (!phase.asked)
@@ -238,15 +236,6 @@ void Widget::addSavePhases(SaveRun &run, const OutputRequest &request,
                           return report;
                       }});
     }
-}
-
-MarkerPlacements Widget::setPlacements() const
-{
-    MarkerPlacements placements = codePlacements.mid(0, codeImages.size());
-    // Markers appended without a record still get a row of their own.
-    for (int i = placements.size(); i < codeImages.size(); ++i)
-        placements.append(Placement::fromValue(QString(), PlacementMode::Unknown));
-    return placements;
 }
 
 bool Widget::confirmSiteMapDuplicates(const MarkerPlacements &placements)

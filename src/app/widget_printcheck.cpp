@@ -23,7 +23,7 @@ void Widget::on_pushButtonCheckPrint_clicked()
 
     // The set in the window, or, with none, the site map it was saved with.
     ExpectedSet expected;
-    if (codeImages.isEmpty()) {
+    if (markers.isEmpty()) {
         const QString map = QFileDialog::getOpenFileName(
             this, tr("二维码集为空：选择要对照的坐标表"), QString(),
             tr("坐标表 (*.csv *.json);;所有文件 (*)"));
@@ -41,7 +41,7 @@ void Widget::on_pushButtonCheckPrint_clicked()
             return;
         }
     } else {
-        expected = ExpectedSet::fromPlacements(setPlacements(), activeParam);
+        expected = ExpectedSet::fromPlacements(markers.placements(), activeParam);
     }
 
     // One check, one stamp, for every file its report is saved as.

@@ -9,9 +9,9 @@
 bool Widget::confirmRunSize(qint64 markerCount, const QStringList &firstCodes)
 {
     const QLocale locale;
-    const qint64 held = codeImages.size();
+    const qint64 held = markers.size();
     const qint64 budget = imageSetBudget(physicalMemoryBytes);
-    const qint64 heldBytes = budget > 0 ? codeImages.storedBytes() : 0;
+    const qint64 heldBytes = budget > 0 ? markers.images().storedBytes() : 0;
     qint64 capacity = imageSetCapacity(budget, heldBytes, held, markerCost(0));
     // Drawing a few markers costs a moment: only when the bound for any
     // style would refuse is the run's own style measured.

@@ -12,8 +12,6 @@ void Widget::on_pushButtonSiteView_clicked()
         siteView->activateWindow();
         return;
     }
-    siteView = new SiteView(codeImages, codePlacements, this);
-    connect(this, &Widget::markersAppended, siteView, &SiteView::markersAppended);
-    connect(this, &Widget::setCleared, siteView, &SiteView::setCleared);
+    siteView = new SiteView(markers, this);
     siteView->show();
 }

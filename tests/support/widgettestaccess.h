@@ -12,16 +12,15 @@
 
 // The window's declared test seam: references to its state, its tab
 // controllers and the private operations the tests call, nothing else.
-// `access(w).codeImages` reads as the member it is; `access(w).ground` is the
+// `access(w).csvCodeList` reads as the member it is; `access(w).ground` is the
 // ground tab's controller (its mode choice, the values its run would read).
 class WidgetTestAccess
 {
 public:
     explicit WidgetTestAccess(Widget &w)
         : window(w), ui(w.ui), currentImage(w.currentImage),
-          currentImageName(w.currentImageName), codeImages(w.codeImages),
-          codeImageNames(w.codeImageNames), csvCodeList(w.csvCodeList),
-          codePlacements(w.codePlacements), csvCodePlacements(w.csvCodePlacements),
+          currentImageName(w.currentImageName), csvCodeList(w.csvCodeList),
+          csvCodePlacements(w.csvCodePlacements),
           canvasWidth(w.canvasWidth), canvasHeight(w.canvasHeight),
           canvasCenterX(w.canvasCenterX), canvasCenterY(w.canvasCenterY),
           pixelsPerMm(w.pixelsPerMm), groundParam(w.groundParam), rackParam(w.rackParam),
@@ -60,10 +59,7 @@ public:
     Ui::Widget *const ui;
     QImage &currentImage;
     QString &currentImageName;
-    MarkerImageList &codeImages;
-    QStringList &codeImageNames;
     QStringList &csvCodeList;
-    MarkerPlacements &codePlacements;
     MarkerPlacements &csvCodePlacements;
     int &canvasWidth;
     int &canvasHeight;
@@ -84,6 +80,10 @@ public:
 
 inline WidgetTestAccess access(Widget &w) { return WidgetTestAccess(w); }
 inline WidgetTestAccess access(Widget *w) { return WidgetTestAccess(*w); }
+
+// The window's code image set, through its public model.
+inline MarkerSet &setOf(Widget &w) { return w.markerSet(); }
+inline MarkerSet &setOf(Widget *w) { return w->markerSet(); }
 // Smart pointers to the window.
 template <class Pointer>
 WidgetTestAccess access(const Pointer &w) { return WidgetTestAccess(*w); }

@@ -62,6 +62,7 @@ public:
         return *this;
     }
     void clear() { entries.clear(); }
+    void removeLast() { entries.removeLast(); }
     void reserve(int n) { entries.reserve(n); }
 
     // Bytes held for the images, for the run size limit and the benchmark.
