@@ -1,33 +1,36 @@
 #include "app/crosstab.h"
-#include "ui_widget.h"
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
 
 #include "core/command/clicommand.h"
 #include "app/labelchoice.h"
 #include "app/styleedit.h"
 
-CrossTab::CrossTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
+CrossTab::CrossTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels,
                    QWidget *window)
-    : QObject(window), ui(ui), style(style), labels(labels), window(window)
+    : QObject(window), in(inputs), style(style), labels(labels), window(window)
 {
-    connect(ui->pushButtonSetCrossGCodeParam, &QPushButton::clicked, this, &CrossTab::editStyle);
+    connect(in.styleButton, &QAbstractButton::clicked, this, &CrossTab::editStyle);
 }
 
 CodeRun CrossTab::run() const
 {
-    return crossRun(ui->spinBoxspinBoxCrossCenterX->value(),
-                    ui->spinBoxspinBoxCrossCenterY->value(),
-                    ui->spinBoxCrossCodeDistance->value(),
-                    ui->doubleSpinBoxCrossCodeAngle->value(),
-                    ui->comboBoxLCharCross->currentText(),
-                    ui->comboBoxRCharCross->currentText());
+    return crossRun(in.centreX->value(),
+                    in.centreY->value(),
+                    in.distance->value(),
+                    in.angle->value(),
+                    in.firstLetter->currentText(),
+                    in.secondLetter->currentText());
 }
 
 QStringList CrossTab::commandLineArguments() const
 {
     return CliCommand::crossArguments(
-        ui->spinBoxspinBoxCrossCenterX->value(), ui->spinBoxspinBoxCrossCenterY->value(),
-        ui->spinBoxCrossCodeDistance->value(), ui->doubleSpinBoxCrossCodeAngle->value(),
-        ui->comboBoxLCharCross->currentText() + ui->comboBoxRCharCross->currentText());
+        in.centreX->value(), in.centreY->value(),
+        in.distance->value(), in.angle->value(),
+        in.firstLetter->currentText() + in.secondLetter->currentText());
 }
 
 void CrossTab::editStyle()

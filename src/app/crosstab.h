@@ -8,11 +8,12 @@
 
 struct CodeParam;
 class LabelChoice;
+class QAbstractButton;
+class QComboBox;
+class QDoubleSpinBox;
+class QSpinBox;
 class QWidget;
 
-QT_BEGIN_NAMESPACE
-namespace Ui { class Widget; }
-QT_END_NAMESPACE
 
 // The cross tab: centre, distance, angle and letters of the five codes, and
 // its parameter button, which edits `style` (the ground record). Every value
@@ -22,7 +23,16 @@ class CrossTab : public QObject
     Q_OBJECT
 
 public:
-    CrossTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels, QWidget *window);
+    // The tab's own widgets, from the form.
+    struct Inputs
+    {
+        QSpinBox *centreX = nullptr, *centreY = nullptr, *distance = nullptr;
+        QDoubleSpinBox *angle = nullptr;
+        QComboBox *firstLetter = nullptr, *secondLetter = nullptr;
+        QAbstractButton *styleButton = nullptr;
+    };
+
+    CrossTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     // Always crossCodeCount values: small enough to need no question first.
     CodeRun run() const;
@@ -32,7 +42,7 @@ public:
 private:
     void editStyle();
 
-    Ui::Widget *const ui;
+    const Inputs in;
     CodeParam &style;
     const LabelChoice &labels;   // the style dialog tells what the labels print
     QWidget *const window;

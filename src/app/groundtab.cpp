@@ -1,45 +1,46 @@
 #include "app/groundtab.h"
-#include "ui_widget.h"
 
+#include <QComboBox>
 #include <QDebug>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include "core/command/clicommand.h"
 #include "app/labelchoice.h"
 #include "app/styleedit.h"
 #include "core/output/templatecsv.h"
 
-GroundTab::GroundTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
+GroundTab::GroundTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels,
                      QWidget *window)
-    : QObject(window), ui(ui), style(style), labels(labels), window(window),
-      modeChoice({ui->gBoxSingleGCode, ui->gBoxFileWayBatchGCode, ui->gBoxStepWayBatchGCode,
-                  ui->lineEditSingleGCode, ui->lineEditCSVPath, ui->pushButtonBulkPrint,
-                  ui->cLinkButDownTemplateCSV},
+    : QObject(window), in(inputs), style(style), labels(labels), window(window),
+      modeChoice(inputs.modes,
                  {PlacementMode::GroundSingle, PlacementMode::GroundCsv, groundTemplateCodes()},
                  window)
 {
-    connect(ui->groupBox_7, &QGroupBox::toggled, this, &GroundTab::rotationToggled);
-    for (QRadioButton *button : {ui->radioButtonStartPoint, ui->radioButtonCenterPoint,
-                                 ui->radioButtonCustomPoint})
+    connect(in.rotation, &QGroupBox::toggled, this, &GroundTab::rotationToggled);
+    for (QRadioButton *button : {in.startPivot, in.centrePivot, in.customPivot})
         connect(button, &QRadioButton::toggled, this, &GroundTab::pivotToggled);
-    connect(ui->pushButtonSetGCodeParam, &QPushButton::clicked, this, &GroundTab::editStyle);
+    connect(in.styleButton, &QAbstractButton::clicked, this, &GroundTab::editStyle);
 }
 
 StepGrid GroundTab::grid() const
 {
-    return StepGrid{ui->spinBox_Down_X_Start->value(), ui->spinBox_Down_X_Count->value(),
-                    ui->spinBox_Down_X_Step->value(),  ui->spinBox_Down_Y_Start->value(),
-                    ui->spinBox_Down_Y_Count->value(), ui->spinBox_Down_Y_Step->value()};
+    return StepGrid{in.xStart->value(), in.xCount->value(),
+                    in.xStep->value(),  in.yStart->value(),
+                    in.yCount->value(), in.yStep->value()};
 }
 
 GridRotation GroundTab::rotation() const
 {
     RotationPivot pivot = RotationPivot::StartPoint;
-    if (ui->radioButtonCenterPoint->isChecked())
+    if (in.centrePivot->isChecked())
         pivot = RotationPivot::CentrePoint;
-    else if (ui->radioButtonCustomPoint->isChecked())
+    else if (in.customPivot->isChecked())
         pivot = RotationPivot::CustomPoint;
-    return GridRotation{ui->groupBox_7->isChecked(), ui->doubleSpinBox_angle->value(), pivot,
-                        CodePoint{ui->spinBoxCustomX->value(), ui->spinBoxCustomY->value()}};
+    return GridRotation{in.rotation->isChecked(), in.angle->value(), pivot,
+                        CodePoint{in.customX->value(), in.customY->value()}};
 }
 
 qint64 GroundTab::runSize() const
@@ -67,18 +68,17 @@ QStringList GroundTab::commandLineArguments() const
 
 QString GroundTab::firstLetter() const
 {
-    return ui->comboBoxLChar->currentText();
+    return in.firstLetter->currentText();
 }
 
 QString GroundTab::secondLetter() const
 {
-    return ui->comboBoxRChar->currentText();
+    return in.secondLetter->currentText();
 }
 
 QRadioButton *GroundTab::checkedPivotButton() const
 {
-    for (QRadioButton *button : {ui->radioButtonStartPoint, ui->radioButtonCenterPoint,
-                                 ui->radioButtonCustomPoint}) {
+    for (QRadioButton *button : {in.startPivot, in.centrePivot, in.customPivot}) {
         if (button->isChecked())
             return button;
     }
@@ -87,7 +87,7 @@ QRadioButton *GroundTab::checkedPivotButton() const
 
 void GroundTab::rotationToggled()
 {
-    ui->radioButtonStartPoint->setChecked(true);
+    in.startPivot->setChecked(true);
 }
 
 void GroundTab::pivotToggled(bool checked)
@@ -95,7 +95,7 @@ void GroundTab::pivotToggled(bool checked)
     const QRadioButton *button = checkedPivotButton();
     if (!checked || !button)
         return;
-    ui->groupBox_customXY->setEnabled(button == ui->radioButtonCustomPoint);
+    in.customPoint->setEnabled(button == in.customPivot);
     qDebug() << "当前选中：" << button->objectName() << button->text();
 }
 

@@ -10,12 +10,13 @@
 
 struct CodeParam;
 class LabelChoice;
+class QAbstractButton;
+class QComboBox;
+class QDoubleSpinBox;
+class QGroupBox;
 class QRadioButton;
+class QSpinBox;
 class QWidget;
-
-QT_BEGIN_NAMESPACE
-namespace Ui { class Widget; }
-QT_END_NAMESPACE
 
 // The ground tab: its single / CSV / step choice, the step grid with its
 // letters and rotation, and its parameter button, which edits `style`. Every
@@ -25,7 +26,22 @@ class GroundTab : public QObject
     Q_OBJECT
 
 public:
-    GroundTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels, QWidget *window);
+    // The tab's own widgets, from the form.
+    struct Inputs
+    {
+        ModeChoice::Widgets modes;
+        QSpinBox *xStart = nullptr, *xCount = nullptr, *xStep = nullptr;
+        QSpinBox *yStart = nullptr, *yCount = nullptr, *yStep = nullptr;
+        QComboBox *firstLetter = nullptr, *secondLetter = nullptr;
+        QGroupBox *rotation = nullptr;   // checkable: the grid turned
+        QDoubleSpinBox *angle = nullptr;
+        QRadioButton *startPivot = nullptr, *centrePivot = nullptr, *customPivot = nullptr;
+        QGroupBox *customPoint = nullptr;
+        QSpinBox *customX = nullptr, *customY = nullptr;
+        QAbstractButton *styleButton = nullptr;
+    };
+
+    GroundTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     ModeChoice &modes() { return modeChoice; }
     const ModeChoice &modes() const { return modeChoice; }
@@ -55,7 +71,7 @@ private:
     void pivotToggled(bool checked);
     void editStyle();
 
-    Ui::Widget *const ui;
+    const Inputs in;
     CodeParam &style;
     const LabelChoice &labels;   // the style dialog tells what the labels print
     QWidget *const window;

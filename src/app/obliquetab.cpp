@@ -1,5 +1,8 @@
 #include "app/obliquetab.h"
-#include "ui_widget.h"
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTextEdit>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,23 +11,19 @@
 #include "app/labelchoice.h"
 #include "app/styleedit.h"
 
-ObliqueTab::ObliqueTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
+ObliqueTab::ObliqueTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels,
                        QWidget *window)
-    : QObject(window), ui(ui), style(style), labels(labels), window(window)
+    : QObject(window), in(inputs), style(style), labels(labels), window(window)
 {
-    connect(ui->pushButtonCopyObliqueCodeInfo, &QPushButton::clicked, this, &ObliqueTab::copyInfo);
-    connect(ui->pushButtonClearObliqueCodeInfo, &QPushButton::clicked, this,
-            &ObliqueTab::clearInfo);
-    connect(ui->pushButtonSetGCodeParam_2, &QPushButton::clicked, this, &ObliqueTab::editStyle);
+    connect(in.copyButton, &QAbstractButton::clicked, this, &ObliqueTab::copyInfo);
+    connect(in.clearButton, &QAbstractButton::clicked, this, &ObliqueTab::clearInfo);
+    connect(in.styleButton, &QAbstractButton::clicked, this, &ObliqueTab::editStyle);
 }
 
 ObliqueLine ObliqueTab::line() const
 {
-    return ObliqueLine{ui->spinBoxspinBoxObliqueStartX->value(),
-                       ui->spinBoxspinBoxObliqueStartY->value(),
-                       ui->spinBoxspinBoxObliqueEndX->value(),
-                       ui->spinBoxspinBoxObliqueEndY->value(),
-                       ui->spinBoxObliqueCodeDistance->value()};
+    return ObliqueLine{in.startX->value(), in.startY->value(), in.endX->value(), in.endY->value(),
+                       in.distance->value()};
 }
 
 qint64 ObliqueTab::runSize() const
@@ -50,22 +49,22 @@ QStringList ObliqueTab::commandLineArguments() const
 
 QString ObliqueTab::firstLetter() const
 {
-    return ui->comboBoxLCharOblique->currentText();
+    return in.firstLetter->currentText();
 }
 
 QString ObliqueTab::secondLetter() const
 {
-    return ui->comboBoxRCharOblique->currentText();
+    return in.secondLetter->currentText();
 }
 
 void ObliqueTab::copyInfo()
 {
-    QGuiApplication::clipboard()->setText(ui->textEditObliqueCodeInfo->toPlainText());
+    QGuiApplication::clipboard()->setText(in.info->toPlainText());
 }
 
 void ObliqueTab::clearInfo()
 {
-    ui->textEditObliqueCodeInfo->clear();
+    in.info->clear();
 }
 
 void ObliqueTab::editStyle()

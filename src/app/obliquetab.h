@@ -8,11 +8,12 @@
 
 struct CodeParam;
 class LabelChoice;
+class QAbstractButton;
+class QComboBox;
+class QSpinBox;
+class QTextEdit;
 class QWidget;
 
-QT_BEGIN_NAMESPACE
-namespace Ui { class Widget; }
-QT_END_NAMESPACE
 
 // The oblique tab: the line, its code distance and letters, the copy and
 // clear buttons of its information box, and its parameter button, which
@@ -23,7 +24,17 @@ class ObliqueTab : public QObject
     Q_OBJECT
 
 public:
-    ObliqueTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels, QWidget *window);
+    // The tab's own widgets, from the form.
+    struct Inputs
+    {
+        QSpinBox *startX = nullptr, *startY = nullptr, *endX = nullptr, *endY = nullptr;
+        QSpinBox *distance = nullptr;
+        QComboBox *firstLetter = nullptr, *secondLetter = nullptr;
+        QTextEdit *info = nullptr;   // the run's log, to copy or clear
+        QAbstractButton *copyButton = nullptr, *clearButton = nullptr, *styleButton = nullptr;
+    };
+
+    ObliqueTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     ObliqueLine line() const;
 
@@ -42,7 +53,7 @@ private:
     void clearInfo();
     void editStyle();
 
-    Ui::Widget *const ui;
+    const Inputs in;
     CodeParam &style;
     const LabelChoice &labels;   // the style dialog tells what the labels print
     QWidget *const window;

@@ -1,5 +1,7 @@
 #include "app/racktab.h"
-#include "ui_widget.h"
+
+#include <QAbstractButton>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -8,22 +10,18 @@
 #include "app/styleedit.h"
 #include "core/output/templatecsv.h"
 
-RackTab::RackTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels,
+RackTab::RackTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels,
                  QWidget *window)
-    : QObject(window), ui(ui), style(style), labels(labels), window(window),
-      modeChoice({ui->gBoxSingleRCode, ui->gBoxFileWayBatchRCode, ui->gBoxStepWayBatchRCode,
-                  ui->lineEditSingleRCode, ui->lineEditCSVPathRack, ui->pushButtonBulkPrintRack,
-                  ui->cLinkButDownTemplateCSVRack},
-                 {PlacementMode::RackSingle, PlacementMode::RackCsv, rackTemplateCodes()},
+    : QObject(window), in(inputs), style(style), labels(labels), window(window),
+      modeChoice(inputs.modes, {PlacementMode::RackSingle, PlacementMode::RackCsv, rackTemplateCodes()},
                  window)
 {
-    connect(ui->pushButtonSetRCodeParam, &QPushButton::clicked, this, &RackTab::editStyle);
+    connect(in.styleButton, &QAbstractButton::clicked, this, &RackTab::editStyle);
 }
 
 RackRow RackTab::stepRow() const
 {
-    return RackRow{ui->spinBox_Up_X_Start->value(), ui->spinBox_Up_X_Count->value(),
-                   ui->spinBox_Up_X_Step->value()};
+    return RackRow{in.start->value(), in.count->value(), in.step->value()};
 }
 
 qint64 RackTab::runSize() const

@@ -9,11 +9,10 @@
 
 struct CodeParam;
 class LabelChoice;
+class QAbstractButton;
+class QSpinBox;
 class QWidget;
 
-QT_BEGIN_NAMESPACE
-namespace Ui { class Widget; }
-QT_END_NAMESPACE
 
 // The rack tab's step row: plain numbers from `start`, `count` of them, `step` apart.
 struct RackRow
@@ -31,7 +30,15 @@ class RackTab : public QObject
     Q_OBJECT
 
 public:
-    RackTab(Ui::Widget *ui, CodeParam &style, const LabelChoice &labels, QWidget *window);
+    // The tab's own widgets, from the form.
+    struct Inputs
+    {
+        ModeChoice::Widgets modes;
+        QSpinBox *start = nullptr, *count = nullptr, *step = nullptr;
+        QAbstractButton *styleButton = nullptr;
+    };
+
+    RackTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     ModeChoice &modes() { return modeChoice; }
     const ModeChoice &modes() const { return modeChoice; }
@@ -50,7 +57,7 @@ public:
 private:
     void editStyle();
 
-    Ui::Widget *const ui;
+    const Inputs in;
     CodeParam &style;
     const LabelChoice &labels;   // the style dialog tells what the labels print
     QWidget *const window;

@@ -41,10 +41,7 @@ Widget::Widget(QWidget *parent)
     // The ground, cross and oblique tabs draw in the ground record; their
     // style dialogs tell what the label printer chosen prints.
     labelChoice = new LabelChoice(ui->checkBoxZpl, ui->comboBoxPrinterDpi, this);
-    groundTab = new GroundTab(ui, groundParam, *labelChoice, this);
-    rackTab = new RackTab(ui, rackParam, *labelChoice, this);
-    crossTab = new CrossTab(ui, groundParam, *labelChoice, this);
-    obliqueTab = new ObliqueTab(ui, groundParam, *labelChoice, this);
+    makeTabs();
     printerChoice = new PrinterChoice(ui->comboBoxPrinter, this);
     connect(printerChoice, &PrinterChoice::calibrateRequested, this, &Widget::calibratePrinter);
     // Only the 60 mm PDF has a bleed.

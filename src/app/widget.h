@@ -181,6 +181,9 @@ private:
     void calibratePrinter();
     void finishCalibration(const PrintCheckRun::Outcome &outcome, const QStringList &scans);
 
+    // The tabs' controllers, each on its own page's widgets (widget_tabs.cpp).
+    void makeTabs();
+
     // State, in the order the window documents it.
     QImage currentImage;
     QString currentImageName;
