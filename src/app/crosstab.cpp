@@ -4,7 +4,6 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
-#include "core/command/clicommand.h"
 #include "app/labelchoice.h"
 #include "app/styleedit.h"
 
@@ -15,22 +14,13 @@ CrossTab::CrossTab(const Inputs &inputs, CodeParam &style, const LabelChoice &la
     connect(in.styleButton, &QAbstractButton::clicked, this, &CrossTab::editStyle);
 }
 
-CodeRun CrossTab::run() const
+RunRequest CrossTab::request() const
 {
-    return crossRun(in.centreX->value(),
-                    in.centreY->value(),
-                    in.distance->value(),
-                    in.angle->value(),
-                    in.firstLetter->currentText(),
-                    in.secondLetter->currentText());
-}
-
-QStringList CrossTab::commandLineArguments() const
-{
-    return CliCommand::crossArguments(
-        in.centreX->value(), in.centreY->value(),
-        in.distance->value(), in.angle->value(),
-        in.firstLetter->currentText() + in.secondLetter->currentText());
+    RunRequest r;
+    r.mode = PlacementMode::Cross;
+    r.cross = {in.centreX->value(), in.centreY->value(), in.distance->value(), in.angle->value()};
+    r.letters = in.firstLetter->currentText() + in.secondLetter->currentText();
+    return r;
 }
 
 void CrossTab::editStyle()

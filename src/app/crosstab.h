@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/values/codevalues.h"
+#include "app/runtab.h"
 
 struct CodeParam;
 class LabelChoice;
@@ -18,7 +19,7 @@ class QWidget;
 // The cross tab: centre, distance, angle and letters of the five codes, and
 // its parameter button, which edits `style` (the ground record). Every value
 // is read from the form when asked for.
-class CrossTab : public QObject
+class CrossTab : public QObject, public RunTab
 {
     Q_OBJECT
 
@@ -35,9 +36,7 @@ public:
     CrossTab(const Inputs &inputs, CodeParam &style, const LabelChoice &labels, QWidget *window);
 
     // Always crossCodeCount values: small enough to need no question first.
-    CodeRun run() const;
-
-    QStringList commandLineArguments() const;
+    RunRequest request() const override;
 
 private:
     void editStyle();

@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "core/command/clicommand.h"
 #include "app/labelchoice.h"
 #include "app/styleedit.h"
 #include "core/output/templatecsv.h"
@@ -43,27 +42,16 @@ GridRotation GroundTab::rotation() const
                         CodePoint{in.customX->value(), in.customY->value()}};
 }
 
-qint64 GroundTab::runSize() const
+RunRequest GroundTab::request() const
 {
-    return stepGridSize(grid());
-}
-
-QStringList GroundTab::firstCodes() const
-{
-    const StepGrid g = grid();
-    return {gridCode(CodePoint{g.xStart, g.yStart}, firstLetter(), secondLetter())};
-}
-
-CodeRun GroundTab::run(QStringList *unrotatedCodes) const
-{
-    return groundGridRun(grid(), firstLetter(), secondLetter(), rotation(), unrotatedCodes);
-}
-
-QStringList GroundTab::commandLineArguments() const
-{
-    if (modeChoice.mode() == ModeChoice::Step)
-        return CliCommand::gridArguments(grid(), firstLetter() + secondLetter(), rotation());
-    return modeChoice.commandLineArguments();
+    if (modeChoice.mode() != ModeChoice::Step)
+        return modeChoice.request();
+    RunRequest r;
+    r.mode = PlacementMode::GroundGrid;
+    r.grid = grid();
+    r.rotation = rotation();
+    r.letters = firstLetter() + secondLetter();
+    return r;
 }
 
 QString GroundTab::firstLetter() const

@@ -7,6 +7,7 @@
 
 #include "core/values/codevalues.h"
 #include "app/modechoice.h"
+#include "app/runtab.h"
 
 struct CodeParam;
 class LabelChoice;
@@ -21,7 +22,7 @@ class QWidget;
 // The ground tab: its single / CSV / step choice, the step grid with its
 // letters and rotation, and its parameter button, which edits `style`. Every
 // value is read from the form when asked for.
-class GroundTab : public QObject
+class GroundTab : public QObject, public RunTab
 {
     Q_OBJECT
 
@@ -51,15 +52,8 @@ public:
     // pivot button is checked.
     GridRotation rotation() const;
 
-    // The step run: its size, its first value (to measure its style while
-    // the run is not made yet) and the run. A turned grid also gives the
-    // codes of its points as they were before turning.
-    qint64 runSize() const;
-    QStringList firstCodes() const;
-    CodeRun run(QStringList *unrotatedCodes = nullptr) const;
-
-    // The tool's arguments for the checked mode.
-    QStringList commandLineArguments() const;
+    // The checked mode's run.
+    RunRequest request() const override;
 
 private:
     QString firstLetter() const;

@@ -65,11 +65,19 @@ void ModeChoice::refuseMissingCsvFile()
     widgets.csvPathEdit->clear();
 }
 
-QStringList ModeChoice::commandLineArguments() const
+RunRequest ModeChoice::request() const
 {
-    if (mode() == Csv)
-        return CliCommand::csvArguments(chosenCsv);
-    return CliCommand::valuesArguments({singleValue()});
+    RunRequest r;
+    if (mode() == Step)
+        return r;
+    if (mode() == Csv) {
+        r.mode = csvMode();
+        r.csvPath = chosenCsv;
+        return r;
+    }
+    r.mode = valueMode();
+    r.values = QStringList{singleValue()};
+    return r;
 }
 
 void ModeChoice::warnCsvNotOpened(QWidget *window)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/values/placement.h"
+#include "core/values/runrequest.h"
 
 class QAbstractButton;
 class QGroupBox;
@@ -63,7 +64,9 @@ public:
     void refuseMissingCsvFile();
 
     // The tool's arguments for the CSV mode, otherwise for the typed value.
-    QStringList commandLineArguments() const;
+    // The single or CSV mode's run (the single value also with no mode
+    // checked, as the command line shows it); empty in the step mode.
+    RunRequest request() const;
 
     // The warning for a CSV file that cannot be opened.
     static void warnCsvNotOpened(QWidget *window);

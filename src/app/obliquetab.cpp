@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "core/command/clicommand.h"
 #include "app/labelchoice.h"
 #include "app/styleedit.h"
 
@@ -26,25 +25,18 @@ ObliqueLine ObliqueTab::line() const
                        in.distance->value()};
 }
 
-qint64 ObliqueTab::runSize() const
+RunRequest ObliqueTab::request() const
 {
-    return obliquePointCount(line());
+    RunRequest r;
+    r.mode = PlacementMode::Oblique;
+    r.line = line();
+    r.letters = firstLetter() + secondLetter();
+    return r;
 }
 
-QStringList ObliqueTab::firstCodes() const
+void ObliqueTab::showRunInfo(const QStringList &codes)
 {
-    const ObliqueLine l = line();
-    return {signedLetterCode(CodePoint{l.startX, l.startY}, firstLetter(), secondLetter())};
-}
-
-CodeRun ObliqueTab::run() const
-{
-    return obliqueRun(line(), firstLetter(), secondLetter());
-}
-
-QStringList ObliqueTab::commandLineArguments() const
-{
-    return CliCommand::obliqueArguments(line(), firstLetter() + secondLetter());
+    in.info->setPlainText(codes.join(QLatin1Char('\n')));
 }
 
 QString ObliqueTab::firstLetter() const

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/values/codevalues.h"
+#include "app/runtab.h"
 
 struct CodeParam;
 class LabelChoice;
@@ -19,7 +20,7 @@ class QWidget;
 // clear buttons of its information box, and its parameter button, which
 // edits `style` (the ground record). Every value is read from the form when
 // asked for.
-class ObliqueTab : public QObject
+class ObliqueTab : public QObject, public RunTab
 {
     Q_OBJECT
 
@@ -38,13 +39,9 @@ public:
 
     ObliqueLine line() const;
 
-    // The run: its size, its first value (to measure its style while the run
-    // is not made yet) and the run.
-    qint64 runSize() const;
-    QStringList firstCodes() const;
-    CodeRun run() const;
-
-    QStringList commandLineArguments() const;
+    RunRequest request() const override;
+    // Every point of the last run, also those not kept, once it ended.
+    void showRunInfo(const QStringList &codes);
 
 private:
     QString firstLetter() const;

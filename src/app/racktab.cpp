@@ -3,9 +3,7 @@
 #include <QAbstractButton>
 #include <QSpinBox>
 
-#include <algorithm>
 
-#include "core/command/clicommand.h"
 #include "app/labelchoice.h"
 #include "app/styleedit.h"
 #include "core/output/templatecsv.h"
@@ -24,30 +22,14 @@ RackRow RackTab::stepRow() const
     return RackRow{in.start->value(), in.count->value(), in.step->value()};
 }
 
-qint64 RackTab::runSize() const
+RunRequest RackTab::request() const
 {
-    return rackRowSize(stepRow().count);
-}
-
-QStringList RackTab::firstCodes() const
-{
-    const RackRow r = stepRow();
-    return rackRowCodes(r.start, std::min(r.count, 3), r.step);
-}
-
-CodeRun RackTab::run() const
-{
-    const RackRow r = stepRow();
-    return rackRowRun(r.start, r.count, r.step);
-}
-
-QStringList RackTab::commandLineArguments() const
-{
-    if (modeChoice.mode() == ModeChoice::Step) {
-        const RackRow r = stepRow();
-        return CliCommand::rackArguments(r.start, r.count, r.step);
-    }
-    return modeChoice.commandLineArguments();
+    if (modeChoice.mode() != ModeChoice::Step)
+        return modeChoice.request();
+    RunRequest r;
+    r.mode = PlacementMode::RackRow;
+    r.rack = stepRow();
+    return r;
 }
 
 void RackTab::editStyle()

@@ -6,6 +6,7 @@
 
 #include "core/values/codevalues.h"
 #include "app/modechoice.h"
+#include "app/runtab.h"
 
 struct CodeParam;
 class LabelChoice;
@@ -14,18 +15,10 @@ class QSpinBox;
 class QWidget;
 
 
-// The rack tab's step row: plain numbers from `start`, `count` of them, `step` apart.
-struct RackRow
-{
-    int start = 0;
-    int count = 0;
-    int step = 1;
-};
-
 // The rack tab: its single / CSV / step choice, the step row and its
 // parameter button, which edits `style`. Every value is read from the form
 // when asked for.
-class RackTab : public QObject
+class RackTab : public QObject, public RunTab
 {
     Q_OBJECT
 
@@ -45,14 +38,8 @@ public:
 
     RackRow stepRow() const;
 
-    // The step run: its size, its first few values (to measure its style
-    // while the run is not made yet) and the run.
-    qint64 runSize() const;
-    QStringList firstCodes() const;
-    CodeRun run() const;
-
-    // The tool's arguments for the checked mode.
-    QStringList commandLineArguments() const;
+    // The checked mode's run.
+    RunRequest request() const override;
 
 private:
     void editStyle();

@@ -76,12 +76,12 @@ Widget::~Widget()
 void Widget::on_tabWidget_currentChanged(int index)
 {
     switch (index) {
-    case 0:
-    case 2:
-    case 3:
+    case GroundTabIndex:
+    case CrossTabIndex:
+    case ObliqueTabIndex:
         activeParam = groundParam;
         break;
-    case 1:
+    case RackTabIndex:
         activeParam = rackParam;
         break;
     default:

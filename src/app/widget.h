@@ -15,6 +15,7 @@
 #include "core/values/csvcodes.h"
 #include "core/render/markerimagelist.h"
 #include "core/set/markerset.h"
+#include "app/runtab.h"
 #include "core/values/placement.h"
 #include "app/printcheckrun.h"
 
@@ -88,9 +89,10 @@ private:
     void generateCross();
     void generateOblique();
     // The single, CSV or step mode of the ground or rack tab.
-    void generateInMode(ModeChoice &modes, void (Widget::*runStep)());
-    void runGroundStepGrid();
-    void runRackStepRow();
+    // The ground or rack tab's checked mode: its value, its CSV file or its run.
+    void generateInMode(ModeChoice &modes, const RunRequest &request);
+    // A run of the tab's kind, its size asked about first where it is large.
+    void generateRun(const RunRequest &request);
 
     // Rendering (widget_rendering.cpp)
     bool createDMCodeImage(const QString &code, QImage &image, QString &name, QByteArray &png);
@@ -183,6 +185,10 @@ private:
 
     // The tabs' controllers, each on its own page's widgets (widget_tabs.cpp).
     void makeTabs();
+
+    // The tabs in the form's order, and the one shown.
+    enum Tab { GroundTabIndex = 0, RackTabIndex = 1, CrossTabIndex = 2, ObliqueTabIndex = 3 };
+    const RunTab &currentRunTab() const;
 
     // State, in the order the window documents it.
     QImage currentImage;

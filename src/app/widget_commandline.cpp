@@ -17,22 +17,7 @@
 
 QStringList Widget::commandLineArguments(const QString &stamp) const
 {
-    const int tab = ui->tabWidget->currentIndex();
-    QStringList args;
-    switch (tab) {
-    case 0:
-        args = groundTab->commandLineArguments();
-        break;
-    case 1:
-        args = rackTab->commandLineArguments();
-        break;
-    case 2:
-        args = crossTab->commandLineArguments();
-        break;
-    default:
-        args = obliqueTab->commandLineArguments();
-        break;
-    }
+    const QStringList args = CliCommand::runArguments(currentRunTab().request());
     const QStringList style = CliCommand::styleArguments(currentTabStyle());
     // The tool insists on an output; the window would ask for one.
     const bool png = ui->checkBoxSavePNGImg->isChecked() || !anySaveOutputChosen();

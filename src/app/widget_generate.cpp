@@ -24,16 +24,16 @@ void Widget::connectGenerateButtons()
 void Widget::generateGround()
 {
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
-    generateInMode(groundTab->modes(), &Widget::runGroundStepGrid);
+    generateInMode(groundTab->modes(), groundTab->request());
 }
 
 void Widget::generateRack()
 {
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
-    generateInMode(rackTab->modes(), &Widget::runRackStepRow);
+    generateInMode(rackTab->modes(), rackTab->request());
 }
 
-void Widget::generateInMode(ModeChoice &modes, void (Widget::*runStep)())
+void Widget::generateInMode(ModeChoice &modes, const RunRequest &request)
 {
     switch (modes.mode()) {
     case ModeChoice::Single:
@@ -46,7 +46,7 @@ void Widget::generateInMode(ModeChoice &modes, void (Widget::*runStep)())
             generateFromCsv(modes.csvPath(), modes.csvMode());
         return;
     case ModeChoice::Step:
-        (this->*runStep)();
+        generateRun(request);
         return;
     case ModeChoice::NoMode:
         showNothingToGenerate(true);
@@ -54,75 +54,76 @@ void Widget::generateInMode(ModeChoice &modes, void (Widget::*runStep)())
     }
 }
 
-void Widget::runGroundStepGrid()
-{
-    const qint64 size = groundTab->runSize();
-    if (size == 0) {
-        setWorkingList(QStringList(), MarkerPlacements());
-        showNothingToGenerate(false);
-        return;
-    }
-    if (!confirmRunSize(size, groundTab->firstCodes()))
-        return;
-
-    QStringList unrotated;
-    const CodeRun run = groundTab->run(&unrotated);
-    setWorkingList(run.codes, run.placements);
-    // A turned grid logs its plain codes first, then the turned ones.
-    for (const QString &code : unrotated.isEmpty() ? csvCodeList : unrotated)
-        qDebug() << "codeinfo:" << code;
-    if (!unrotated.isEmpty()) {
-        for (const QString &code : qAsConst(csvCodeList))
-            qDebug() << "rotate codeinfo:" << code;
-    }
-
-    renderCodeList();
-}
-
-void Widget::runRackStepRow()
-{
-    const qint64 size = rackTab->runSize();
-    if (size == 0) {
-        setWorkingList(QStringList(), MarkerPlacements());
-        showNothingToGenerate(false);
-        return;
-    }
-    if (!confirmRunSize(size, rackTab->firstCodes()))
-        return;
-
-    const CodeRun row = rackTab->run();
-    setWorkingList(row.codes, row.placements);
-    for (const QString &code : qAsConst(csvCodeList))
-        qDebug() << "codeinfo:" << code;
-
-    renderCodeList();
-}
-
 void Widget::generateCross()
 {
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
-
-    const CodeRun cross = crossTab->run();
-    setWorkingList(cross.codes, cross.placements);
-    for (const QString &code : qAsConst(csvCodeList))
-        qDebug() << "oblique codeinfo:" << code;
-
-    renderCodeList();
+    generateRun(crossTab->request());
 }
 
 void Widget::generateOblique()
 {
     on_tabWidget_currentChanged(ui->tabWidget->currentIndex());
+    generateRun(obliqueTab->request());
+}
 
-    if (!confirmRunSize(obliqueTab->runSize(), obliqueTab->firstCodes()))
+const RunTab &Widget::currentRunTab() const
+{
+    switch (ui->tabWidget->currentIndex()) {
+    case GroundTabIndex:
+        return *groundTab;
+    case RackTabIndex:
+        return *rackTab;
+    case CrossTabIndex:
+        return *crossTab;
+    default:
+        return *obliqueTab;
+    }
+}
+
+void Widget::generateRun(const RunRequest &request)
+{
+    const qint64 size = runSize(request);
+    // A step grid or row of no values says so; a cross or a line always runs.
+    const bool stepped = request.mode == PlacementMode::GroundGrid || request.mode == PlacementMode::RackRow;
+    if (size == 0 && stepped) {
+        setWorkingList(QStringList(), MarkerPlacements());
+        showNothingToGenerate(false);
+        return;
+    }
+    if (!confirmRunSize(size, firstCodes(request, 3)))
         return;
 
-    const CodeRun run = obliqueTab->run();
-    setWorkingList(run.codes, run.placements);
-    for (const QString &code : qAsConst(csvCodeList))
-        qDebug() << "oblique codeinfo:" << code;
+    // Asked about above, so the run fits a list.
+    const CodeRunSource source = runSource(request);
+    QStringList codes;
+    MarkerPlacements placements;
+    codes.reserve(int(source.size()));
+    placements.reserve(int(source.size()));
+    for (qint64 i = 0; i < source.size(); ++i) {
+        placements.append(source.at(i));
+        codes.append(placements.constLast().value);
+    }
+    setWorkingList(codes, placements);
 
-    // Every point of the run, also those the renderer refused, once it ended.
-    const QString info = csvCodeList.join(QLatin1Char('\n'));
-    renderCodeList([this, info] { ui->textEditObliqueCodeInfo->setPlainText(info); });
+    const char *label = runKind(request.mode).logLabel;
+    // A turned grid logs its plain codes first, then the turned ones.
+    const bool turned = request.mode == PlacementMode::GroundGrid && request.rotation.enabled
+        && request.rotation.angleDegrees != 0.0;
+    if (turned) {
+        RunRequest plain = request;
+        plain.rotation.enabled = false;
+        const CodeRunSource unturned = runSource(plain);
+        for (qint64 i = 0; i < unturned.size(); ++i)
+            qDebug() << label << unturned.at(i).value;
+        label = "rotate codeinfo:";
+    }
+    for (const QString &code : qAsConst(csvCodeList))
+        qDebug() << label << code;
+
+    if (request.mode == PlacementMode::Oblique) {
+        // Every point of the run, also those the renderer refused, once it ended.
+        renderCodeList([this, codes] { obliqueTab->showRunInfo(codes); });
+        return;
+    }
+    renderCodeList();
 }

@@ -16,5 +16,5 @@ bool Widget::anySaveOutputChosen() const
 // follows at the next run).
 const CodeParam &Widget::currentTabStyle() const
 {
-    return ui->tabWidget->currentIndex() == 1 ? rackParam : groundParam;
+    return ui->tabWidget->currentIndex() == RackTabIndex ? rackParam : groundParam;
 }

@@ -90,6 +90,29 @@ QStringList obliqueArguments(const ObliqueLine &line, const QString &letters)
             QStringLiteral("--letters"), letters};
 }
 
+QStringList runArguments(const RunRequest &r)
+{
+    switch (r.mode) {
+    case PlacementMode::GroundCsv:
+    case PlacementMode::RackCsv:
+        return csvArguments(r.csvPath);
+    case PlacementMode::GroundGrid:
+        return gridArguments(r.grid, r.letters, r.rotation);
+    case PlacementMode::RackRow:
+        return rackArguments(r.rack.start, r.rack.count, r.rack.step);
+    case PlacementMode::Cross:
+        return crossArguments(r.cross.centreX, r.cross.centreY, r.cross.distance, r.cross.angleDegrees,
+                              r.letters);
+    case PlacementMode::Oblique:
+        return obliqueArguments(r.line, r.letters);
+    case PlacementMode::GroundSingle:
+    case PlacementMode::RackSingle:
+    case PlacementMode::Unknown:
+        break;
+    }
+    return valuesArguments(r.values);
+}
+
 QStringList styleArguments(const CodeParam &style)
 {
     const bool rack = style.codeType == 1;

@@ -6,6 +6,7 @@
 
 #include "core/style/codeparam.h"
 #include "core/values/codevalues.h"
+#include "core/values/runrequest.h"
 
 // The command line of qira-dmcode-cli that makes what the window would make
 // from the same inputs: the mode with its inputs, the style, the outputs.
@@ -14,8 +15,13 @@ namespace CliCommand {
 
 inline const char *const program = "qira-dmcode-cli";
 
-// Values that would read as options follow a "--": give the mode's
-// arguments to withOptions() so that options go before it.
+// The run as the tool's mode and its inputs; typed values and a CSV file as
+// their modes take them (the code kind goes with the style). Values that
+// would read as options follow a "--": give the mode's arguments to
+// withOptions() so that options go before it.
+QStringList runArguments(const RunRequest &request);
+
+// The same, mode by mode.
 QStringList valuesArguments(const QStringList &values);
 QStringList csvArguments(const QString &path);
 QStringList gridArguments(const StepGrid &grid, const QString &letters,
