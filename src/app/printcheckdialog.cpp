@@ -34,21 +34,7 @@ PrintCheckDialog::PrintCheckDialog(const PrintCheckReport &report, const Expecte
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setSizeGripEnabled(true);
 
-    verdict = new QLabel;
-    verdict->setObjectName(QStringLiteral("labelCheckVerdict"));
-    QFont big = verdict->font();
-    big.setPointSizeF(big.pointSizeF() * 1.8);
-    big.setBold(true);
-    verdict->setFont(big);
-    verdict->setStyleSheet(report.passed ? QStringLiteral("color: #008000;")
-                                         : QStringLiteral("color: #c80000;"));
-    counts = new QLabel;
-    counts->setObjectName(QStringLiteral("labelCheckCounts"));
-    counts->setWordWrap(true);
-    auto *top = new QHBoxLayout;
-    top->addWidget(verdict);
-    top->addSpacing(16);
-    top->addWidget(counts, 1);
+    QHBoxLayout *top = makeVerdictRow();
 
     problems = new QPlainTextEdit;
     problems->setObjectName(QStringLiteral("plainTextEditCheckProblems"));
@@ -104,6 +90,27 @@ PrintCheckDialog::PrintCheckDialog(const PrintCheckReport &report, const Expecte
     split->setSizes({width() * 2 / 3, width() / 3});
     if (table->rowCount() > 0)
         table->setCurrentCell(0, 0);
+}
+
+QHBoxLayout *PrintCheckDialog::makeVerdictRow()
+{
+    // PASS or FAIL large, in green or red, and the counts beside it.
+    verdict = new QLabel;
+    verdict->setObjectName(QStringLiteral("labelCheckVerdict"));
+    QFont big = verdict->font();
+    big.setPointSizeF(big.pointSizeF() * 1.8);
+    big.setBold(true);
+    verdict->setFont(big);
+    verdict->setStyleSheet(report.passed ? QStringLiteral("color: #008000;")
+                                         : QStringLiteral("color: #c80000;"));
+    counts = new QLabel;
+    counts->setObjectName(QStringLiteral("labelCheckCounts"));
+    counts->setWordWrap(true);
+    auto *top = new QHBoxLayout;
+    top->addWidget(verdict);
+    top->addSpacing(16);
+    top->addWidget(counts, 1);
+    return top;
 }
 
 PrintCheckDialog::~PrintCheckDialog()

@@ -16,6 +16,7 @@
 
 class PrintCheckPage;
 class PrintCheckTable;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,6 +43,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QHBoxLayout *makeVerdictRow();
     void retranslate();
     void showRow(int row);
     void saveReport();

@@ -54,36 +54,7 @@ SiteView::SiteView(const MarkerSet &set,
     top->addWidget(counts, 1);
     top->addWidget(fitButton);
 
-    preview = new QLabel;
-    preview->setObjectName(QStringLiteral("labelSitePreview"));
-    preview->setFixedSize(previewPx, previewPx);
-    preview->setAlignment(Qt::AlignCenter);
-    preview->setWordWrap(true);
-    preview->setFrameShape(QFrame::StyledPanel);
-    detailsLabel = new QLabel;
-    detailsLabel->setObjectName(QStringLiteral("labelSiteDetails"));
-    detailsLabel->setTextFormat(Qt::PlainText);
-    detailsLabel->setWordWrap(true);
-    detailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    detailsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    unplacedTitle = new QLabel;
-    unplacedTitle->setObjectName(QStringLiteral("labelSiteUnplaced"));
-    unplacedModel = new SiteUnplacedModel(shown, this);
-    unplacedList = new QListView;
-    unplacedList->setObjectName(QStringLiteral("listViewSiteUnplaced"));
-    unplacedList->setModel(unplacedModel);
-    unplacedList->setUniformItemSizes(true);
-    unplacedList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-
-    auto *side = new QWidget;
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    sideLayout->addWidget(preview, 0, Qt::AlignHCenter);
-    sideLayout->addWidget(detailsLabel);
-    sideLayout->addSpacing(6);
-    sideLayout->addWidget(unplacedTitle);
-    sideLayout->addWidget(unplacedList, 1);
-    side->setMinimumWidth(previewPx + 20);
+    QWidget *side = makeSidePanel();
 
     auto *split = new QSplitter(Qt::Horizontal);
     split->addWidget(view);
@@ -117,6 +88,43 @@ SiteView::SiteView(const MarkerSet &set,
                                                     : QRect(0, 0, 1400, 900);
     resize(std::min(1200, screen.width() * 9 / 10), std::min(800, screen.height() * 9 / 10));
     split->setSizes({width() - side->minimumWidth() - 40, side->minimumWidth() + 20});
+}
+
+QWidget *SiteView::makeSidePanel()
+{
+    // The picked marker's preview and details above the list of markers
+    // without a position.
+    preview = new QLabel;
+    preview->setObjectName(QStringLiteral("labelSitePreview"));
+    preview->setFixedSize(previewPx, previewPx);
+    preview->setAlignment(Qt::AlignCenter);
+    preview->setWordWrap(true);
+    preview->setFrameShape(QFrame::StyledPanel);
+    detailsLabel = new QLabel;
+    detailsLabel->setObjectName(QStringLiteral("labelSiteDetails"));
+    detailsLabel->setTextFormat(Qt::PlainText);
+    detailsLabel->setWordWrap(true);
+    detailsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    detailsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    unplacedTitle = new QLabel;
+    unplacedTitle->setObjectName(QStringLiteral("labelSiteUnplaced"));
+    unplacedModel = new SiteUnplacedModel(shown, this);
+    unplacedList = new QListView;
+    unplacedList->setObjectName(QStringLiteral("listViewSiteUnplaced"));
+    unplacedList->setModel(unplacedModel);
+    unplacedList->setUniformItemSizes(true);
+    unplacedList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *side = new QWidget;
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(preview, 0, Qt::AlignHCenter);
+    sideLayout->addWidget(detailsLabel);
+    sideLayout->addSpacing(6);
+    sideLayout->addWidget(unplacedTitle);
+    sideLayout->addWidget(unplacedList, 1);
+    side->setMinimumWidth(previewPx + 20);
+    return side;
 }
 
 void SiteView::markersAppended()

@@ -45,6 +45,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QWidget *makeSidePanel();
     void takeNewMarkers();
     void pickAt(const QPointF &scenePos, double pixelMm);
     void showPicked();

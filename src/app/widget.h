@@ -170,6 +170,8 @@ private:
     // and the style a label is drawn in when its marker kept none.
     bool anySaveOutputChosen() const;
     const CodeParam &currentTabStyle() const;
+    // The save's phases under way, their progress shown, their report at the end.
+    void startSave(SaveRun *run, const QString &path);
     void showSaveReport(const SaveReport &report, const QString &dir);
     // Repeated values and shared positions in one question; true to go on.
     bool confirmSiteMapDuplicates(const MarkerPlacements &placements);

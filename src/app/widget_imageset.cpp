@@ -103,7 +103,11 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     request.setId = SetSave::setId(markers.images(), markers.names(), placements, activeParam);
     request.style = activeParam;
     addSavePhases(*run, request, placements);
+    startSave(run, path);
+}
 
+void Widget::startSave(SaveRun *run, const QString &path)
+{
     // Each phase shows its own progress, as long saves always have.
     auto progress = std::make_shared<RunProgress *>(nullptr);
     connect(run, &SaveRun::phaseStarted, this, [this, run, progress](const QString &label,
