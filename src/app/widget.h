@@ -88,7 +88,6 @@ private:
     void generateRack();
     void generateCross();
     void generateOblique();
-    // The single, CSV or step mode of the ground or rack tab.
     // The ground or rack tab's checked mode: its value, its CSV file or its run.
     void generateInMode(ModeChoice &modes, const RunRequest &request);
     // A run of the tab's kind, its size asked about first where it is large.
@@ -149,13 +148,12 @@ private:
     void showCsvRefusal(const CsvCodeReader::Result &result);
     // The message that memory ran out; the set keeps what it holds.
     void showOutOfMemory();
-    // One marker into the set; false, with the set as it was, when memory ran out.
+    // A run that would make nothing: no mode checked, or no values in it.
     void showNothingToGenerate(bool noMode);
 
-    // The tool's arguments for the current tab, mode, style and save boxes.
-    // The tool's command for the current tab, style and save boxes, its
-    // documents named as a save with `stamp` names them, into the last save
-    // directory (else the working one).
+    // The tool's command for the current tab's run, its style and the save
+    // boxes (widget_commandline.cpp), its documents named as a save with
+    // `stamp` names them, into the last save directory (else the working one).
     QStringList commandLineArguments(const QString &stamp) const;
 
     // Output (widget_imageset.cpp): the phases of a save, run by SaveRun on
@@ -166,11 +164,12 @@ private:
     // How the save boxes ask for the markers to be drawn: as vectors, and the 60 mm
     // PDF's bleed (none without that PDF). The shown command says the same.
     void addDrawingChoices(OutputRequest &request) const;
-    // The labels (widget_labels.cpp): whether any save box asks for a file,
-    // and the style a label is drawn in when its marker kept none.
+    // Whether any save box asks for a file, and the style the current tab
+    // draws in (widget_labels.cpp).
     bool anySaveOutputChosen() const;
     const CodeParam &currentTabStyle() const;
-    // The save's phases under way, their progress shown, their report at the end.
+    // The save's phases under way, their progress shown, their report at the
+    // end (widget_imageset.cpp).
     void startSave(SaveRun *run, const QString &path);
     void showSaveReport(const SaveReport &report, const QString &dir);
     // Repeated values and shared positions in one question; true to go on.
@@ -196,9 +195,9 @@ private:
     QImage currentImage;
     QString currentImageName;
     MarkerSet markers;
-    QStringList csvCodeList;
-    // Where each value of the working code list goes.
-    MarkerPlacements csvCodePlacements;
+    // The run being made, whatever its mode: its values and where each goes.
+    QStringList workingCodes;
+    MarkerPlacements workingPlacements;
     int canvasWidth;
     int canvasHeight;
     int canvasCenterX;

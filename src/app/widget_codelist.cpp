@@ -78,7 +78,7 @@ struct Widget::RunOutcomes
 
 void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
 {
-    const QStringList codes = csvCodeList;
+    const QStringList codes = workingCodes;
     // A CSV read hands over to its run from its own end; nothing else may.
     if (codes.isEmpty() || generationRun || saveRun) {
         if (afterwards)
@@ -95,7 +95,7 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
     generationRun = run;
 
     auto state = std::make_shared<RunOutcomes>();
-    state->placements = csvCodePlacements;
+    state->placements = workingPlacements;
     state->afterwards = std::move(afterwards);
     state->refusals.fromCsv = fromCsv;
     state->sincePreview.start();
@@ -182,8 +182,8 @@ void Widget::showNotKept(const RunOutcomes &state)
 
 void Widget::setWorkingList(const QStringList &codes, const MarkerPlacements &placements)
 {
-    csvCodeList = codes;
-    csvCodePlacements = placements;
+    workingCodes = codes;
+    workingPlacements = placements;
 }
 
 void Widget::generateSingleCode(const QString &code, PlacementMode mode)

@@ -117,7 +117,7 @@ void Widget::generateRun(const RunRequest &request)
             qDebug() << label << unturned.at(i).value;
         label = "rotate codeinfo:";
     }
-    for (const QString &code : qAsConst(csvCodeList))
+    for (const QString &code : qAsConst(workingCodes))
         qDebug() << label << code;
 
     if (request.mode == PlacementMode::Oblique) {

@@ -34,8 +34,8 @@ void Widget::on_pushButtonClearDMCodeImages_clicked()
                != QMessageBox::Yes)
         return;
     markers.clear();
-    csvCodeList.clear();
-    csvCodePlacements.clear();
+    workingCodes.clear();
+    workingPlacements.clear();
     ui->label->clear();
     ui->label_base->setText(tr("基本信息："));
     updateSetCount();

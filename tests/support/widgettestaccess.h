@@ -19,8 +19,8 @@ class WidgetTestAccess
 public:
     explicit WidgetTestAccess(Widget &w)
         : window(w), ui(w.ui), currentImage(w.currentImage),
-          currentImageName(w.currentImageName), csvCodeList(w.csvCodeList),
-          csvCodePlacements(w.csvCodePlacements),
+          currentImageName(w.currentImageName), csvCodeList(w.workingCodes),
+          csvCodePlacements(w.workingPlacements),
           canvasWidth(w.canvasWidth), canvasHeight(w.canvasHeight),
           canvasCenterX(w.canvasCenterX), canvasCenterY(w.canvasCenterY),
           pixelsPerMm(w.pixelsPerMm), groundParam(w.groundParam), rackParam(w.rackParam),

@@ -115,7 +115,7 @@ QStringList runArguments(const RunRequest &r)
 
 QStringList styleArguments(const CodeParam &style)
 {
-    const bool rack = style.codeType == 1;
+    const bool rack = style.isRack();
     const CodeParam defaults = rack ? CodeParam::rackDefaults() : CodeParam::groundDefaults();
     QStringList args{QStringLiteral("--kind"), rack ? QStringLiteral("rack") : QStringLiteral("ground")};
     for (const QString &field : CodeParamJson::fieldNames()) {

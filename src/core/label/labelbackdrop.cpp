@@ -10,7 +10,7 @@
 
 LabelBackdrop::LabelBackdrop(const CodeParam &param, const LabelGrid &grid)
     : style(param), printer(grid), figures(labelSymbol(param, grid)),
-      dotsPerPixel(grid.dotsPerCanvasPixel()), flip(param.backgroundColor == 0 ? 0xff : 0x00)
+      dotsPerPixel(grid.dotsPerCanvasPixel()), flip(param.isBlackGround() ? 0x00 : 0xff)
 {
     const MarkerCanvas canvas;
     const int side = grid.markerDots();

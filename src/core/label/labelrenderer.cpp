@@ -46,7 +46,7 @@ LabelResult LabelRenderer::render(const QString &code)
             return result;
         }
         drawModules(modules.image, k, place);
-        const MarkerReadBack decoded = readBackMarker(canvas, k, backdrop->param().backgroundColor == 0);
+        const MarkerReadBack decoded = readBackMarker(canvas, k, !backdrop->param().isBlackGround());
         result.reader = decoded.reader;
         if (!decoded.found || decoded.bytes != bytes) {
             result.status = LabelResult::Unreadable;

@@ -22,7 +22,7 @@ bool readsBack(QIODevice *device, int pages, QString *error)
 
 bool blackGround(const OutputMarker &marker)
 {
-    return marker.style && marker.style->backgroundColor == 1;
+    return marker.style && marker.style->isBlackGround();
 }
 
 } // namespace

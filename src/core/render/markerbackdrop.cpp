@@ -6,7 +6,7 @@
 #include "core/symbol/capacity.h"
 
 MarkerBackdrop::MarkerBackdrop(const CodeParam &param, const MarkerCanvas &canvas)
-    : style(param), area(canvas), flip(param.backgroundColor == 0 ? 0xff : 0x00)
+    : style(param), area(canvas), flip(param.isBlackGround() ? 0x00 : 0xff)
 {
     const QRect whole(0, 0, canvas.width, canvas.height);
     captionRect = markerCaptionBox(canvas) & whole;

@@ -109,7 +109,7 @@ MarkerResult MarkerRenderer::render(const QString &code, ReadBackMode readBack, 
     const QImage &image = drawer.canvas();
     if (readBack == ReadBackMode::On) {
         const MarkerReadBack decoded = readBackMarker(image, result.pixelsPerModule,
-                                                      param.backgroundColor == 0);
+                                                      !param.isBlackGround());
         result.reader = decoded.reader;
         if (!decoded.found || decoded.bytes != code.toUtf8()) {
             result.status = MarkerStatus::Unreadable;

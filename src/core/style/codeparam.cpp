@@ -3,7 +3,7 @@
 CodeParam CodeParam::groundDefaults()
 {
     CodeParam p;
-    p.codeType = 0;
+    p.codeType = groundCode;
     p.encodeFormat = 2;
     p.bigCircleDia = 42;
     p.textFontSize = 46;
@@ -22,7 +22,7 @@ CodeParam CodeParam::groundDefaults()
 CodeParam CodeParam::rackDefaults()
 {
     CodeParam p = groundDefaults();
-    p.codeType = 1;
+    p.codeType = rackCode;
     p.encodeFormat = 0;
     p.smallCircleDia = 12;
     return p;

@@ -8,7 +8,11 @@
 // checked by nobody but the dialog's spin box ranges.
 struct CodeParam
 {
-    qint32 codeType = 0;            // 0 ground code, 1 rack code
+    // The stored numbers of the two code kinds and of the two grounds.
+    static constexpr qint32 groundCode = 0, rackCode = 1;
+    static constexpr qint32 whiteGround = 0, blackGround = 1;
+
+    qint32 codeType = groundCode;   // groundCode or rackCode
     qint32 encodeFormat = 2;        // libdmtx DmtxSymbolSize number
     qint32 bigCircleDia = 50;       // mm
     qint32 textFontSize = 12;       // px, used as point size
@@ -18,12 +22,15 @@ struct CodeParam
     bool useInnerCircle = false;
     qint32 innerCircleDia = 7;      // mm
     qint32 moduleSize = 21;         // mm, the DataMatrix block size
-    qint32 backgroundColor = 0;     // 0 white ground, 1 black ground
+    qint32 backgroundColor = whiteGround;   // whiteGround or blackGround
     qint32 assistLineLength = 6;    // mm
     bool printAxis = true;
 
     static CodeParam groundDefaults();
     static CodeParam rackDefaults();
+
+    bool isRack() const { return codeType == rackCode; }
+    bool isBlackGround() const { return backgroundColor == blackGround; }
 
     bool operator==(const CodeParam &other) const;
     bool operator!=(const CodeParam &other) const { return !(*this == other); }

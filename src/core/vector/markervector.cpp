@@ -80,7 +80,7 @@ private:
     QVector<Disc> lightDiscs;
 };
 
-uchar flipOf(const CodeParam &param) { return param.backgroundColor == 0 ? 0xff : 0x00; }
+uchar flipOf(const CodeParam &param) { return param.isBlackGround() ? 0x00 : 0xff; }
 
 // Dark module runs of each row, runs alike in consecutive rows merged into
 // one taller rectangle; only modules within columns/rows `visible`.
