@@ -439,7 +439,7 @@ private slots:
         }
     }
 
-    // The lines the help and the README show.
+    // Lines of the kind the help, the README and docs/cli.md show.
     void documentedLines_data()
     {
         QTest::addColumn<QStringList>("args");
