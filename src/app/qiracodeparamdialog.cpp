@@ -1,6 +1,7 @@
 #include "app/qiracodeparamdialog.h"
 #include "ui_qiracodeparamdialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLayout>
@@ -45,6 +46,7 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
 
     // Filling the list ran the slot; start again from the fresh record.
     working = CodeParam();
+    connectFields();
 
     WheelGuard::install(this);
     fitToText();
@@ -100,17 +102,12 @@ void QIRACodeParamDialog::showWorkingRecord()
 void QIRACodeParamDialog::readBackControls()
 {
     on_comboBoxEncodeFormat_currentIndexChanged(ui->comboBoxEncodeFormat->currentIndex());
-    on_spinBoxBigCircleDia_valueChanged(ui->spinBoxBigCircleDia->value());
-    on_spinBoxTextFontSize_valueChanged(ui->spinBoxTextFontSize->value());
-    on_spinBoxSmallCircleDia_valueChanged(ui->spinBoxSmallCircleDia->value());
-    on_spinBoxSmallCircleLocation_valueChanged(ui->spinBoxSmallCircleLocation->value());
-    on_spinBoxInnerCircleDia_valueChanged(ui->spinBoxInnerCircleDia->value());
-    on_spinBox_moduleSize_valueChanged(ui->spinBox_moduleSize->value());
-    on_spinBoxAssistLineLength_valueChanged(ui->spinBoxAssistLineLength->value());
     on_comboBoxBackgroundColor_currentIndexChanged(ui->comboBoxBackgroundColor->currentIndex());
-    working.useSmallCircle = ui->checkBoxUseSmallCircle->isChecked();
-    working.useInnerCircle = ui->checkBoxUseInnerCircle->isChecked();
-    working.printAxis = ui->checkBoxPrintAxis->isChecked();
+    for (const NumberField &n : numberFields())
+        working.*n.field = n.box->value();
+    for (const SwitchField &b : switchFields())
+        working.*b.field = b.box->isChecked();
+    updateLiveLines();
 }
 
 void QIRACodeParamDialog::updateLiveLines()
@@ -286,30 +283,12 @@ void QIRACodeParamDialog::applyInnerCircleEnabling()
     ui->spinBoxInnerCircleDia->setEnabled(on);
 }
 
-void QIRACodeParamDialog::on_spinBox_moduleSize_valueChanged(int value)
-{
-    working.moduleSize = value;
-    updateLiveLines();
-}
-
 void QIRACodeParamDialog::on_comboBoxEncodeFormat_currentIndexChanged(int index)
 {
     // No entry shown (a size number the list does not offer): keep the number.
     if (index < 0)
         return;
     working.encodeFormat = ui->comboBoxEncodeFormat->itemData(index).toInt();
-    updateLiveLines();
-}
-
-void QIRACodeParamDialog::on_spinBoxBigCircleDia_valueChanged(int value)
-{
-    working.bigCircleDia = value;
-    updateLiveLines();
-}
-
-void QIRACodeParamDialog::on_spinBoxTextFontSize_valueChanged(int value)
-{
-    working.textFontSize = value;
     updateLiveLines();
 }
 
@@ -321,43 +300,42 @@ void QIRACodeParamDialog::on_comboBoxBackgroundColor_currentIndexChanged(int ind
     updateLiveLines();
 }
 
-void QIRACodeParamDialog::on_spinBoxAssistLineLength_valueChanged(int value)
+QVector<QIRACodeParamDialog::NumberField> QIRACodeParamDialog::numberFields() const
 {
-    working.assistLineLength = value;
-    updateLiveLines();
+    return {{ui->spinBox_moduleSize, &CodeParam::moduleSize, true},
+            {ui->spinBoxBigCircleDia, &CodeParam::bigCircleDia, true},
+            {ui->spinBoxTextFontSize, &CodeParam::textFontSize, true},
+            {ui->spinBoxAssistLineLength, &CodeParam::assistLineLength, true},
+            {ui->spinBoxSmallCircleLocation, &CodeParam::smallCircleLocation, true},
+            {ui->spinBoxSmallCircleDia, &CodeParam::smallCircleDia, true},
+            // The inner dots never change what fits.
+            {ui->spinBoxInnerCircleDia, &CodeParam::innerCircleDia, false}};
 }
 
-void QIRACodeParamDialog::on_checkBoxPrintAxis_toggled(bool checked)
+QVector<QIRACodeParamDialog::SwitchField> QIRACodeParamDialog::switchFields() const
 {
-    working.printAxis = checked;
-    updateLiveLines();
+    return {{ui->checkBoxPrintAxis, &CodeParam::printAxis},
+            {ui->checkBoxUseSmallCircle, &CodeParam::useSmallCircle},
+            {ui->checkBoxUseInnerCircle, &CodeParam::useInnerCircle}};
 }
 
-void QIRACodeParamDialog::on_checkBoxUseSmallCircle_toggled(bool checked)
+void QIRACodeParamDialog::connectFields()
 {
-    working.useSmallCircle = checked;
-    updateLiveLines();
-}
-
-void QIRACodeParamDialog::on_spinBoxSmallCircleLocation_valueChanged(int value)
-{
-    working.smallCircleLocation = value;
-    updateLiveLines();
-}
-
-void QIRACodeParamDialog::on_spinBoxSmallCircleDia_valueChanged(int value)
-{
-    working.smallCircleDia = value;
-    updateLiveLines();
-}
-
-void QIRACodeParamDialog::on_checkBoxUseInnerCircle_toggled(bool checked)
-{
-    working.useInnerCircle = checked;
-    applyInnerCircleEnabling();
-}
-
-void QIRACodeParamDialog::on_spinBoxInnerCircleDia_valueChanged(int value)
-{
-    working.innerCircleDia = value;
+    // Each control writes its field of the working record; what the fit
+    // depends on shows its findings again at once.
+    for (const NumberField &n : numberFields())
+        connect(n.box, QOverload<int>::of(&QSpinBox::valueChanged), this, [this, n](int value) {
+            working.*n.field = value;
+            if (n.refits)
+                updateLiveLines();
+        });
+    for (const SwitchField &b : switchFields())
+        connect(b.box, &QCheckBox::toggled, this, [this, b](bool checked) {
+            working.*b.field = checked;
+            // The inner dots' switch enables their controls instead.
+            if (b.field == &CodeParam::useInnerCircle)
+                applyInnerCircleEnabling();
+            else
+                updateLiveLines();
+        });
 }

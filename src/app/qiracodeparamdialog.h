@@ -2,12 +2,16 @@
 #define QIRACODEPARAMDIALOG_H
 
 #include <QDialog>
+#include <QVector>
 #include <QRect>
 
 #include <optional>
 
 #include "core/style/codeparam.h"
 #include "core/label/labelgrid.h"
+
+class QCheckBox;
+class QSpinBox;
 
 QT_BEGIN_NAMESPACE
 namespace Ui { class QIRACodeParamDialog; }
@@ -34,20 +38,25 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private slots:
-    void on_spinBox_moduleSize_valueChanged(int value);
     void on_comboBoxEncodeFormat_currentIndexChanged(int index);
-    void on_spinBoxBigCircleDia_valueChanged(int value);
-    void on_spinBoxTextFontSize_valueChanged(int value);
     void on_comboBoxBackgroundColor_currentIndexChanged(int index);
-    void on_spinBoxAssistLineLength_valueChanged(int value);
-    void on_checkBoxPrintAxis_toggled(bool checked);
-    void on_checkBoxUseSmallCircle_toggled(bool checked);
-    void on_spinBoxSmallCircleLocation_valueChanged(int value);
-    void on_spinBoxSmallCircleDia_valueChanged(int value);
-    void on_checkBoxUseInnerCircle_toggled(bool checked);
-    void on_spinBoxInnerCircleDia_valueChanged(int value);
 
 private:
+    // The controls that each write one field of the record.
+    struct NumberField
+    {
+        QSpinBox *box;
+        qint32 CodeParam::*field;
+        bool refits;   // the fit's findings shown again
+    };
+    struct SwitchField
+    {
+        QCheckBox *box;
+        bool CodeParam::*field;
+    };
+    QVector<NumberField> numberFields() const;
+    QVector<SwitchField> switchFields() const;
+    void connectFields();
     void showWorkingRecord();
     void readBackControls();
     void applyInnerCircleEnabling();

@@ -113,6 +113,8 @@ private:
     void updateSetCount();
     // The top strip's buttons widened where their texts need it (widget_topstrip.cpp).
     void fitTopStrip();
+    // Every text again after a language switch (widget_language.cpp).
+    void retranslate();
     // Markers that would not read, or whose caption would not show whole:
     // why, in the operator's words.
     static bool isLayoutRefusal(const MarkerResult &result);

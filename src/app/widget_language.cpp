@@ -23,25 +23,25 @@ void Widget::on_pushButtonTransformLanuage_clicked()
             translationData = data;   // the translator reads from these bytes
             QCoreApplication::removeTranslator(&qtTranslator);
             QCoreApplication::installTranslator(&translator);
-            ui->retranslateUi(this);
-            if (printerChoice)
-                printerChoice->retranslate();
-            if (labelChoice)
-                labelChoice->retranslate();
-            updateSetCount();
-            fitTopStrip();
+            retranslate();
         }
     } else {
         QCoreApplication::removeTranslator(&translator);
         installQtChinese();
-        ui->retranslateUi(this);
-        if (printerChoice)
-            printerChoice->retranslate();
-        if (labelChoice)
-            labelChoice->retranslate();
-        updateSetCount();
-        fitTopStrip();
+        retranslate();
     }
+}
+
+void Widget::retranslate()
+{
+    // The form's texts, then the texts the window sets itself.
+    ui->retranslateUi(this);
+    if (printerChoice)
+        printerChoice->retranslate();
+    if (labelChoice)
+        labelChoice->retranslate();
+    updateSetCount();
+    fitTopStrip();
 }
 
 void Widget::installQtChinese()
