@@ -144,18 +144,23 @@ private slots:
         QTest::addColumn<int>("encodeFormat");
         QTest::addColumn<int>("moduleSize");
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << QString() << 2 << 23 << QStringLiteral("没有输入文本");
-        QTest::newRow("17 digits in 14x14") << QStringLiteral("12345678901234567") << 2 << 23
-                                            << QStringLiteral("超字节无法创建");
+        QTest::addColumn<QString>("help");   // below the text
+        QTest::newRow("empty") << QString() << 2 << 23 << QStringLiteral("没有输入文本") << QString();
+        QTest::newRow("17 digits in 14x14")
+            << QStringLiteral("12345678901234567") << 2 << 23 << QStringLiteral("超字节无法创建")
+            << QStringLiteral("码值长度 17（按容量计），14x14 最多容纳 16；能容纳它的最小尺寸：16x16");
+        QTest::newRow("600 digits in 14x14")
+            << QString(600, QLatin1Char('7')) << 2 << 23 << QStringLiteral("超字节无法创建")
+            << QStringLiteral("码值长度 600（按容量计），14x14 最多容纳 16；能容纳它的最小尺寸：72x72");
         QTest::newRow("1A1A does not fit 10x10")
             << QStringLiteral("1A1A") << 0 << 23
-            << QStringLiteral("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小");
+            << QStringLiteral("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小") << QString();
         QTest::newRow("0 px per module")
             << QStringLiteral("1") << 23 << 1
-            << QStringLiteral("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小");
+            << QStringLiteral("编码失败：码值放不进所选二维码尺寸，或码块尺寸过小") << QString();
         QTest::newRow("1000 mm modules")
             << QStringLiteral("1") << 0 << 1000
-            << QStringLiteral("码块尺寸过大，二维码图像远超标签大小，无法创建");
+            << QStringLiteral("码块尺寸过大，二维码图像远超标签大小，无法创建") << QString();
     }
     void singleModeRefusals()
     {
@@ -163,12 +168,14 @@ private slots:
         QFETCH(int, encodeFormat);
         QFETCH(int, moduleSize);
         QFETCH(QString, text);
+        QFETCH(QString, help);
         access(w).groundParam.encodeFormat = encodeFormat;
         access(w).groundParam.moduleSize = moduleSize;
         access(w).ui->lineEditSingleGCode->setText(code);
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
         expectBox(0, QStringLiteral("信息"), text, QMessageBox::Information);
+        QCOMPARE(dialogs->seen.at(0).informative, help);
         QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(setOf(w).names().isEmpty());
         QVERIFY(access(w).currentImage.isNull());

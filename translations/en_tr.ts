@@ -1576,5 +1576,17 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
         <source>矢量</source>
         <translation>Vector</translation>
     </message>
+    <message>
+        <source>没有能容纳它的二维码尺寸</source>
+        <translation>no symbol size holds it</translation>
+    </message>
+    <message>
+        <source>能容纳它的最小尺寸：%1</source>
+        <translation>the smallest size that holds it: %1</translation>
+    </message>
+    <message>
+        <source>码值长度 %1（按容量计），%2 最多容纳 %3；%4</source>
+        <translation>The value takes %1 (as capacity counts it); %2 holds at most %3; %4</translation>
+    </message>
 </context>
 </TS>

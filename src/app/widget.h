@@ -108,7 +108,9 @@ private:
     // marker. In a run, `index` is the value's place and `refusals` its tally.
     bool reportMarkerResult(const QString &code, const MarkerResult &result,
                             RunRefusals *refusals = nullptr, int index = -1);
-    void showRefusal(const QString &text, const QString &code, RunRefusals *refusals, int index);
+    // `help`, below the text, says what would do instead.
+    void showRefusal(const QString &text, const QString &code, RunRefusals *refusals, int index,
+                     const QString &help = QString());
     void showRunSummary(const RunRefusals &refusals);
     void updateSetCount();
     // The top strip's buttons widened where their texts need it (widget_topstrip.cpp).

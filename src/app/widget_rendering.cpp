@@ -72,7 +72,8 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result,
 
     switch (result.status) {
     case MarkerStatus::OverCapacity:
-        showRefusal(MarkerRefusal::reason(result), code, refusals, index);
+        showRefusal(MarkerRefusal::reason(result), code, refusals, index,
+                    MarkerRefusal::capacityHelp(result, activeParam.encodeFormat));
         return false;
     case MarkerStatus::SymbolTooLarge:
         showRefusal(MarkerRefusal::reason(result), code, refusals, index);
@@ -110,10 +111,12 @@ bool Widget::reportMarkerResult(const QString &code, const MarkerResult &result,
 }
 
 void Widget::showRefusal(const QString &text, const QString &code, RunRefusals *refusals,
-                         int index)
+                         int index, const QString &help)
 {
     if (!refusals) {
-        QMessageBox::information(this, tr("信息"), text);
+        QMessageBox box(QMessageBox::Information, tr("信息"), text, QMessageBox::Ok, this);
+        box.setInformativeText(help);
+        box.exec();
         return;
     }
     const QString which = refusals->fromCsv
@@ -129,6 +132,7 @@ void Widget::showRefusal(const QString &text, const QString &code, RunRefusals *
     // be clicked through one by one.
     QMessageBox box(QMessageBox::Information, tr("信息"), text + QLatin1Char('\n') + which,
                     QMessageBox::Ok, this);
+    box.setInformativeText(help);
     QAbstractButton *skip = box.addButton(tr("跳过其余提示"), QMessageBox::RejectRole);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(box.button(QMessageBox::Ok));

@@ -106,6 +106,7 @@ ModalDialogHelper::Seen ModalDialogHelper::describe(QWidget *modal)
     if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         s.className = QStringLiteral("QMessageBox");
         s.text = box->text();
+        s.informative = box->informativeText();
         s.icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             s.buttons << button->text();

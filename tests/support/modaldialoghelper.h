@@ -25,6 +25,7 @@ public:
         QString className;   // e.g. "QMessageBox", "QFileDialog"
         QString title;       // window title
         QString text;        // message box text; other dialogs: their labels and read-only fields
+        QString informative; // message box informative text (below the text)
         int icon = 0;        // QMessageBox::Icon, 0 for other dialogs
         QStringList buttons; // message box button texts, in the box's order
     };

@@ -2,6 +2,9 @@
 
 #include "core/render/markerfitmessage.h"
 #include "core/render/markerrenderer.h"
+#include "core/style/codeparam.h"
+#include "core/symbol/capacity.h"
+#include "core/values/placement.h"
 
 QString MarkerRefusal::reason(const MarkerResult &result)
 {
@@ -26,6 +29,34 @@ QString MarkerRefusal::reason(const MarkerResult &result)
         return label(result.labelQuietZone, result.labelDpi);
     }
     return QString();
+}
+
+int MarkerRefusal::smallestSizeHolding(int estimate)
+{
+    int best = -1, bestModules = 0;
+    for (const SymbolSizeEntry &entry : symbolSizeList()) {
+        const QSize m = symbolModules(entry.sizeNumber);
+        const int modules = m.width() * m.height();
+        if (symbolCapacityLimit(entry.sizeNumber) >= estimate && (best < 0 || modules < bestModules)) {
+            best = entry.sizeNumber;
+            bestModules = modules;
+        }
+    }
+    return best;
+}
+
+QString MarkerRefusal::capacityHelp(const MarkerResult &result, int encodeFormat)
+{
+    if (result.status != MarkerStatus::OverCapacity)
+        return QString();
+    const int smallest = smallestSizeHolding(result.estimate);
+    const QString fits = smallest < 0 ? tr("没有能容纳它的二维码尺寸")
+                                      : tr("能容纳它的最小尺寸：%1").arg(Placement::symbolSizeText(smallest));
+    return tr("码值长度 %1（按容量计），%2 最多容纳 %3；%4")
+        .arg(result.estimate)
+        .arg(Placement::symbolSizeText(encodeFormat))
+        .arg(result.capacityLimit)
+        .arg(fits);
 }
 
 QString MarkerRefusal::label(bool quietZone, int dpi)

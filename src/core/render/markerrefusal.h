@@ -18,6 +18,13 @@ public:
     static QString reason(const MarkerResult &result);
     // Why a marker's printer label was refused: its quiet zone, or no read.
     static QString label(bool quietZone, int dpi);
+    // For a value too long for its size: its length as capacity counts it,
+    // what the size holds, and the smallest size of the list that holds it.
+    // Empty for any other refusal.
+    static QString capacityHelp(const MarkerResult &result, int encodeFormat);
+    // The size of the list with the fewest modules that holds `estimate`;
+    // -1 when none does.
+    static int smallestSizeHolding(int estimate);
 };
 
 #endif // MARKERREFUSAL_H
