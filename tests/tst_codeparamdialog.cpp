@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -577,6 +578,33 @@ private slots:
         QVERIFY(okAlwaysEnabled);
         QCOMPARE(access(w).groundParam.encodeFormat, 13);   // accepted as edited
         QCOMPARE(access(w).groundParam.moduleSize, 22);
+    }
+
+    // OK with a style whose finding refuses every marker asks first: No
+    // keeps the dialog open with the edits, Yes keeps the style.
+    void okWithAFailingFindingAsksFirst()
+    {
+        Widget w;
+        ModalDialogHelper helper;
+        int openAfterNo = -1;
+        QStringList asked;
+        const Outcome out = runDialog(helper, w, "pushButtonSetGCodeParam", [&](QIRACodeParamDialog *d) {
+            QComboBox *formats = combo(d, "comboBoxEncodeFormat");
+            formats->setCurrentIndex(formats->findData(13));   // 48x48 at 21 mm: over the big circle
+            QPushButton *ok = child<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Ok);
+            helper.pressMessageBoxButton(QMessageBox::No);
+            ok->click();
+            openAfterNo = d->isVisible() ? 1 : 0;
+            helper.pressMessageBoxButton(QMessageBox::Yes);
+        }, PressOk);
+        for (const ModalDialogHelper::Seen &seen : helper.seen)
+            if (seen.className == QLatin1String("QMessageBox"))
+                asked << seen.text;
+        QCOMPARE(openAfterNo, 1);
+        const QString question = QStringLiteral("没有二维码能用这个样式：仍然保留吗？");
+        QCOMPARE(asked, (QStringList{question, question}));
+        QCOMPARE(out.result, int(QDialog::Accepted));
+        QCOMPARE(access(w).groundParam.encodeFormat, 13);
     }
 
     // With ZPL ticked, each tab's dialog says what the chosen label printer

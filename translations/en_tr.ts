@@ -448,6 +448,14 @@ First file not written: %3</translation>
         <source>DmtxSymbol%1x%2</source>
         <translation>%1 × %2</translation>
     </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>没有二维码能用这个样式：仍然保留吗？</source>
+        <translation>No marker fits this style: keep it anyway?</translation>
+    </message>
 </context>
 <context>
     <name>SiteView</name>

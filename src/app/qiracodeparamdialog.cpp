@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QMap>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -56,6 +57,17 @@ QIRACodeParamDialog::QIRACodeParamDialog(QWidget *parent)
 QIRACodeParamDialog::~QIRACodeParamDialog()
 {
     delete ui;
+}
+
+void QIRACodeParamDialog::accept()
+{
+    // The finding holds for every value: no marker of this style would be made.
+    if (!checkMarkerFit(QString(), working, MarkerCanvas()).fits()
+        && QMessageBox::question(this, tr("警告"), tr("没有二维码能用这个样式：仍然保留吗？"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    QDialog::accept();
 }
 
 void QIRACodeParamDialog::setCodeParam(const CodeParam &param)

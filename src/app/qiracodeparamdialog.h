@@ -28,6 +28,9 @@ public:
     ~QIRACodeParamDialog() override;
 
     void setCodeParam(const CodeParam &param);
+    // OK with a finding that refuses every marker asks first whether to keep
+    // the style anyway; no keeps the dialog open.
+    void accept() override;
     CodeParam codeParam() const;
     // With a label printer, a line below the parameters tells what it prints
     // of the symbol, following every edit; without, the line is not shown.
