@@ -472,9 +472,29 @@ private slots:
         }
     }
 
+    // Every file of the save refused (a name longer than the file system
+    // takes): the count without "the other 0", the path with one separator.
+    void everyFileRefusedIsCountedAlone()
+    {
+        QTemporaryDir tmp;
+        Widget w;
+        tick(w, true, false, false);
+        addToSet(w, QString(300, QLatin1Char('N')), 0);
+        ModalDialogHelper helper;
+        chooseDirectory(helper, tmp.path());
+        helper.acceptMessageBox();
+        save(w, helper);
+        QCOMPARE(helper.seen.size(), 2);
+        const QString expected = QStringLiteral("1 个文件未能写入。\n第一个未写入的文件：%1/%2")
+                                     .arg(tmp.path(), QString(300, QLatin1Char('N')));
+        QVERIFY2(helper.seen.at(1).text.startsWith(expected), qPrintable(helper.seen.at(1).text));
+        QVERIFY(!helper.seen.at(1).text.contains(QStringLiteral("其余")));
+    }
+
     // The directory is chosen, then replaced by a regular file before the
-    // writing starts: nothing can be created there, even by root.
-    void unwritableDirectoryIsReportedWithCount()
+    // writing starts: nothing can be created there, even by root. That is
+    // said at once, with the system's reason, before any file is tried.
+    void unwritableDirectoryIsToldBeforeAnyFile()
     {
         QTemporaryDir tmp;
         QVERIFY(QDir(tmp.path()).mkdir("gone"));
@@ -497,9 +517,11 @@ private slots:
         QCOMPARE(message.className, QString("QMessageBox"));
         QCOMPARE(message.title, QString("警告"));
         QCOMPARE(message.icon, int(QMessageBox::Warning));
-        const QString expected = QString("3 个文件未能写入，其余 0 个文件已写入。\n第一个未写入的文件：%1//A-")
-                                     .arg(dir);
-        QVERIFY2(message.text.startsWith(expected), qPrintable(message.text));
+        const QString expected = QString("目录 %1 无法写入文件：").arg(dir);
+        QVERIFY2(message.text.startsWith(expected) && message.text.size() > expected.size(),
+                 qPrintable(message.text));
+        QVERIFY(QFileInfo(dir).isFile());   // nothing made beside the blocker
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"gone"});
     }
 };
 

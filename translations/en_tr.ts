@@ -1596,5 +1596,15 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
         <source>码值长度 %1（按容量计），%2 最多容纳 %3；%4</source>
         <translation>The value takes %1 (as capacity counts it); %2 holds at most %3; %4</translation>
     </message>
+    <message>
+        <source>目录 %1 无法写入文件：%2</source>
+        <translation>The directory %1 takes no files: %2</translation>
+    </message>
+    <message>
+        <source>%1 个文件未能写入。
+第一个未写入的文件：%2</source>
+        <translation>%1 file(s) could not be written.
+First file not written: %2</translation>
+    </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTemporaryFile>
 #include <QThreadPool>
 
 #include <memory>
@@ -67,6 +68,16 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
     lastSaveDirectory = path;
+    // A directory that takes no file is said at once, nothing tried in it.
+    {
+        QTemporaryFile probe(QDir(path).filePath(QStringLiteral("qira-probe-XXXXXX")));
+        if (!probe.open()) {
+            QMessageBox::warning(this, tr("警告"), tr("目录 %1 无法写入文件：%2")
+                                                       .arg(QDir::toNativeSeparators(QDir::cleanPath(path)),
+                                                            probe.errorString()));
+            return;
+        }
+    }
     if (markers.isEmpty()) {
         QMessageBox::information(this, tr("信息"), tr("请输入二维码信息进行生成后再保存"));
         return;
@@ -139,10 +150,16 @@ void Widget::addDrawingChoices(OutputRequest &request) const
 
 void Widget::showSaveReport(const SaveReport &report, const QString &dir)
 {
-    const QString failures =
-        tr("%1 个文件未能写入，其余 %2 个文件已写入。\n第一个未写入的文件：%3")
-            .arg(QString::number(report.failed), QString::number(report.written),
-                 report.firstFailure);
+    // One separator between the directory and the name, whatever the
+    // file's own name keeps.
+    const QString firstFailure = report.firstFailedPath.isEmpty()
+        ? report.firstFailure
+        : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(QDir::cleanPath(report.firstFailedPath)),
+                                       report.firstFailedReason);
+    const QString failures = report.written == 0
+        ? tr("%1 个文件未能写入。\n第一个未写入的文件：%2").arg(QString::number(report.failed), firstFailure)
+        : tr("%1 个文件未能写入，其余 %2 个文件已写入。\n第一个未写入的文件：%3")
+              .arg(QString::number(report.failed), QString::number(report.written), firstFailure);
     if (report.cancelled) {
         // What was written stays; it is not a complete save.
         const QString text = tr("保存已取消，已写入的 %1 个文件保留在目录中。")

@@ -8,15 +8,21 @@ void SaveReport::addWritten(const QString &path)
 
 void SaveReport::addFailure(const QString &path, const QString &reason)
 {
-    if (failed == 0)
+    if (failed == 0) {
         firstFailure = QStringLiteral("%1: %2").arg(path, reason);
+        firstFailedPath = path;
+        firstFailedReason = reason;
+    }
     ++failed;
 }
 
 void SaveReport::add(const SaveReport &other)
 {
-    if (failed == 0)
+    if (failed == 0) {
         firstFailure = other.firstFailure;
+        firstFailedPath = other.firstFailedPath;
+        firstFailedReason = other.firstFailedReason;
+    }
     failed += other.failed;
     cancelled = cancelled || other.cancelled;
     written += other.written;

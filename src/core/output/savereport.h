@@ -11,6 +11,8 @@ struct SaveReport
     int failed = 0;
     QStringList writtenPaths;  // in set order
     QString firstFailure;      // "path: reason" of the first failed file, reason translated
+    QString firstFailedPath;   // its two parts, for a message that shows the path its own way
+    QString firstFailedReason;
     bool cancelled = false;    // the operator stopped the save; what is listed stays
 
     bool ok() const { return failed == 0; }
