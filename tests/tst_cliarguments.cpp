@@ -1,13 +1,18 @@
 // The command-line tool's reading of its arguments, in process: what a line
 // sets, which lines are refused and with what message, and that the
 // documented lines and the window's commands read back.
+#include "installedprograms.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "cli/cliarguments.h"
+#include "cli/clioptiontable.h"
+#include "cli/clitokens.h"
 #include "core/command/clicommand.h"
 #include "core/style/codeparamjson.h"
 
@@ -511,6 +516,113 @@ private slots:
     {
         QFETCH(QString, line);
         QVERIFY2(CliArguments::helpText().contains(line), qPrintable(line));
+    }
+
+    // --help names the table's options and no other.
+    void helpNamesExactlyTheTableOptions()
+    {
+        QStringList table;
+        for (const CliOptionTable::Option &o : CliOptionTable::options())
+            table << QLatin1String(o.name);
+        QStringList help = helpOptions(CliArguments::helpText());
+        std::sort(table.begin(), table.end());
+        std::sort(help.begin(), help.end());
+        QCOMPARE(help, table);
+    }
+
+    // What the window writes as its command line, each mode with every output
+    // it can ask for: every option is the table's (by its own name), taken by
+    // that mode, and the line reads back.
+    void windowCommandUsesTableOptions_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("modeArguments");
+        StepGrid grid{0, 3, 1000, 0, 2, 1000};
+        GridRotation turned;
+        turned.enabled = true;
+        turned.angleDegrees = 15;
+        turned.pivot = RotationPivot::CustomPoint;
+        turned.custom = CodePoint{100, -200};
+        ObliqueLine line;
+        line.endX = 3000;
+        line.endY = 1000;
+        line.distance = 500;
+        QTest::newRow("values") << int(CliOptions::Mode::Values)
+                                << CliCommand::valuesArguments({QStringLiteral("1234AB5678"),
+                                                                QStringLiteral("--png")});
+        QTest::newRow("csv") << int(CliOptions::Mode::Csv) << CliCommand::csvArguments(QStringLiteral("a.csv"));
+        QTest::newRow("grid") << int(CliOptions::Mode::Grid)
+                              << CliCommand::gridArguments(grid, QStringLiteral("AB"), turned);
+        QTest::newRow("rack") << int(CliOptions::Mode::Rack) << CliCommand::rackArguments(1000, 4, 1);
+        QTest::newRow("cross") << int(CliOptions::Mode::Cross)
+                               << CliCommand::crossArguments(0, 0, 500, 30, QStringLiteral("AB"));
+        QTest::newRow("oblique") << int(CliOptions::Mode::Oblique)
+                                 << CliCommand::obliqueArguments(line, QStringLiteral("AB"));
+    }
+
+    void windowCommandUsesTableOptions()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, modeArguments);
+        CodeParam style = CodeParam::rackDefaults();
+        style.moduleSize = 30;
+        const QString stamp = QStringLiteral("2031-05-06-070809");
+        const QStringList args = CliCommand::withOptions(
+            modeArguments,
+            CliCommand::styleArguments(style)
+                + CliCommand::outputArguments(QStringLiteral("site"), stamp, true, true, true, true,
+                                              true, true, true, 2.5)
+                + CliCommand::labelArguments(600, stamp));
+        int options = 0;
+        for (int i = 1; i < args.size() && args.at(i) != QLatin1String("--"); ++i) {
+            if (!args.at(i).startsWith(QLatin1Char('-')))
+                continue;
+            const CliOptionTable::Option *o = CliOptionTable::find(args.at(i));
+            QVERIFY2(o, qPrintable(args.at(i)));
+            QCOMPARE(QString::fromLatin1(o->name), args.at(i));
+            QVERIFY2(CliOptionTable::takes(*o, CliOptions::Mode(mode)), qPrintable(args.at(i)));
+            ++options;
+            if (o->valueName)
+                ++i;
+        }
+        QVERIFY(options > 10);
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(int(r.options.mode), mode);
+    }
+
+    // Each option a mode does not take is refused by name, whatever its place.
+    void untakenOptionRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        const QStringList modeLines[] = {
+            words("values 1 --png"), words("grid --x 0:2:1 --y 0:2:1 --letters AB --png"),
+            words("verify a.png --map m.csv"), words("calibrate a.png --profile p.json")};
+        const QStringList samples = words("--x 0:1:1 --rotate 3 --pdf a.pdf --expect e.txt "
+                                          "--profile p.json --lif-edges none --label-size 60x60 "
+                                          "--kind rack --printer p.json --max-megapixels 3");
+        for (const QStringList &line : modeLines) {
+            const CliOptions::Mode mode = CliArguments::parse(line).options.mode;
+            for (int i = 0; i + 1 < samples.size(); i += 2) {
+                const CliOptionTable::Option *o = CliOptionTable::find(samples.at(i));
+                if (CliOptionTable::takes(*o, mode))
+                    continue;
+                const QString refused = QLatin1String(o->refusedAs ? o->refusedAs : o->name);
+                QTest::addRow("%s %s", qPrintable(line.first()), o->name)
+                    << QStringList{line.first(), samples.at(i), samples.at(i + 1)} + line.mid(1)
+                    << QStringLiteral("%1 does not take %2").arg(CliTokens::modeName(mode), refused);
+            }
+        }
+    }
+
+    void untakenOptionRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, error);
     }
 
     // The window's command, every save box ticked, reads back to what it asks for.
