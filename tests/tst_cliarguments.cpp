@@ -16,6 +16,8 @@
 #include "core/command/clicommand.h"
 #include "core/style/codeparamjson.h"
 
+Q_DECLARE_METATYPE(RunRequest)
+
 namespace {
 
 QString flag(bool on)
@@ -530,41 +532,52 @@ private slots:
         QCOMPARE(help, table);
     }
 
-    // What the window writes as its command line, each mode with every output
-    // it can ask for: every option is the table's (by its own name), taken by
-    // that mode, and the line reads back.
+    // What the window writes as its command line, each run kind with every
+    // output it can ask for: the line reads back to that run, and every option
+    // in it is the table's (by its own name) and taken by that mode.
     void windowCommandUsesTableOptions_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<QStringList>("modeArguments");
-        StepGrid grid{0, 3, 1000, 0, 2, 1000};
-        GridRotation turned;
-        turned.enabled = true;
-        turned.angleDegrees = 15;
-        turned.pivot = RotationPivot::CustomPoint;
-        turned.custom = CodePoint{100, -200};
-        ObliqueLine line;
-        line.endX = 3000;
-        line.endY = 1000;
-        line.distance = 500;
-        QTest::newRow("values") << int(CliOptions::Mode::Values)
-                                << CliCommand::valuesArguments({QStringLiteral("1234AB5678"),
-                                                                QStringLiteral("--png")});
-        QTest::newRow("csv") << int(CliOptions::Mode::Csv) << CliCommand::csvArguments(QStringLiteral("a.csv"));
-        QTest::newRow("grid") << int(CliOptions::Mode::Grid)
-                              << CliCommand::gridArguments(grid, QStringLiteral("AB"), turned);
-        QTest::newRow("rack") << int(CliOptions::Mode::Rack) << CliCommand::rackArguments(1000, 4, 1);
-        QTest::newRow("cross") << int(CliOptions::Mode::Cross)
-                               << CliCommand::crossArguments(0, 0, 500, 30, QStringLiteral("AB"));
-        QTest::newRow("oblique") << int(CliOptions::Mode::Oblique)
-                                 << CliCommand::obliqueArguments(line, QStringLiteral("AB"));
+        QTest::addColumn<RunRequest>("request");
+        RunRequest values;
+        values.mode = PlacementMode::GroundSingle;
+        values.values = QStringList{QStringLiteral("1234AB5678"), QStringLiteral("--png")};
+        RunRequest rackValues = values;
+        rackValues.mode = PlacementMode::RackSingle;
+        RunRequest csv;
+        csv.mode = PlacementMode::GroundCsv;
+        csv.csvPath = QStringLiteral("a.csv");
+        RunRequest rackCsv = csv;
+        rackCsv.mode = PlacementMode::RackCsv;
+        RunRequest grid;
+        grid.mode = PlacementMode::GroundGrid;
+        grid.grid = StepGrid{0, 3, 1000, 0, 2, 1000};
+        grid.rotation.enabled = true;
+        grid.rotation.angleDegrees = 15;
+        grid.rotation.pivot = RotationPivot::CustomPoint;
+        grid.rotation.custom = CodePoint{100, -200};
+        grid.letters = QStringLiteral("AB");
+        RunRequest rack;
+        rack.mode = PlacementMode::RackRow;
+        rack.rack = RackRow{1000, 4, 1};
+        RunRequest cross;
+        cross.mode = PlacementMode::Cross;
+        cross.cross = CrossInputs{0, 0, 500, 30};
+        cross.letters = QStringLiteral("AB");
+        RunRequest oblique;
+        oblique.mode = PlacementMode::Oblique;
+        oblique.line.endX = 3000;
+        oblique.line.endY = 1000;
+        oblique.line.distance = 500;
+        oblique.letters = QStringLiteral("AB");
+        for (const RunRequest &r : {values, rackValues, csv, rackCsv, grid, rack, cross, oblique})
+            QTest::addRow("%s %s", runKind(r.mode).cliMode, runKind(r.mode).rack ? "rack" : "ground") << r;
     }
 
     void windowCommandUsesTableOptions()
     {
-        QFETCH(int, mode);
-        QFETCH(QStringList, modeArguments);
-        CodeParam style = CodeParam::rackDefaults();
+        QFETCH(RunRequest, request);
+        const QStringList modeArguments = CliCommand::runArguments(request);
+        CodeParam style = runKind(request.mode).rack ? CodeParam::rackDefaults() : CodeParam::groundDefaults();
         style.moduleSize = 30;
         const QString stamp = QStringLiteral("2031-05-06-070809");
         const QStringList args = CliCommand::withOptions(
@@ -573,6 +586,11 @@ private slots:
                 + CliCommand::outputArguments(QStringLiteral("site"), stamp, true, true, true, true,
                                               true, true, true, 2.5)
                 + CliCommand::labelArguments(600, stamp));
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.options.placementMode(), request.mode);
+        const CliOptions::Mode mode = r.options.mode;
+        QCOMPARE(CliTokens::modeName(mode), QLatin1String(runKind(request.mode).cliMode));
         int options = 0;
         for (int i = 1; i < args.size() && args.at(i) != QLatin1String("--"); ++i) {
             if (!args.at(i).startsWith(QLatin1Char('-')))
@@ -580,15 +598,12 @@ private slots:
             const CliOptionTable::Option *o = CliOptionTable::find(args.at(i));
             QVERIFY2(o, qPrintable(args.at(i)));
             QCOMPARE(QString::fromLatin1(o->name), args.at(i));
-            QVERIFY2(CliOptionTable::takes(*o, CliOptions::Mode(mode)), qPrintable(args.at(i)));
+            QVERIFY2(CliOptionTable::takes(*o, mode), qPrintable(args.at(i)));
             ++options;
             if (o->valueName)
                 ++i;
         }
         QVERIFY(options > 10);
-        const CliArguments::Result r = CliArguments::parse(args);
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(int(r.options.mode), mode);
     }
 
     // Each option a mode does not take is refused by name, whatever its place.
