@@ -1,15 +1,22 @@
 // The command-line tool's reading of its arguments, in process: what a line
 // sets, which lines are refused and with what message, and that the
 // documented lines and the window's commands read back.
+#include "installedprograms.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "cli/cliarguments.h"
+#include "cli/clioptiontable.h"
+#include "cli/clitokens.h"
 #include "core/command/clicommand.h"
 #include "core/style/codeparamjson.h"
+
+Q_DECLARE_METATYPE(RunRequest)
 
 namespace {
 
@@ -511,6 +518,126 @@ private slots:
     {
         QFETCH(QString, line);
         QVERIFY2(CliArguments::helpText().contains(line), qPrintable(line));
+    }
+
+    // --help names the table's options and no other.
+    void helpNamesExactlyTheTableOptions()
+    {
+        QStringList table;
+        for (const CliOptionTable::Option &o : CliOptionTable::options())
+            table << QLatin1String(o.name);
+        QStringList help = helpOptions(CliArguments::helpText());
+        std::sort(table.begin(), table.end());
+        std::sort(help.begin(), help.end());
+        QCOMPARE(help, table);
+    }
+
+    // What the window writes as its command line, each run kind with every
+    // output it can ask for: the line reads back to that run, and every option
+    // in it is the table's (by its own name) and taken by that mode.
+    void windowCommandUsesTableOptions_data()
+    {
+        QTest::addColumn<RunRequest>("request");
+        RunRequest values;
+        values.mode = PlacementMode::GroundSingle;
+        values.values = QStringList{QStringLiteral("1234AB5678"), QStringLiteral("--png")};
+        RunRequest rackValues = values;
+        rackValues.mode = PlacementMode::RackSingle;
+        RunRequest csv;
+        csv.mode = PlacementMode::GroundCsv;
+        csv.csvPath = QStringLiteral("a.csv");
+        RunRequest rackCsv = csv;
+        rackCsv.mode = PlacementMode::RackCsv;
+        RunRequest grid;
+        grid.mode = PlacementMode::GroundGrid;
+        grid.grid = StepGrid{0, 3, 1000, 0, 2, 1000};
+        grid.rotation.enabled = true;
+        grid.rotation.angleDegrees = 15;
+        grid.rotation.pivot = RotationPivot::CustomPoint;
+        grid.rotation.custom = CodePoint{100, -200};
+        grid.letters = QStringLiteral("AB");
+        RunRequest rack;
+        rack.mode = PlacementMode::RackRow;
+        rack.rack = RackRow{1000, 4, 1};
+        RunRequest cross;
+        cross.mode = PlacementMode::Cross;
+        cross.cross = CrossInputs{0, 0, 500, 30};
+        cross.letters = QStringLiteral("AB");
+        RunRequest oblique;
+        oblique.mode = PlacementMode::Oblique;
+        oblique.line.endX = 3000;
+        oblique.line.endY = 1000;
+        oblique.line.distance = 500;
+        oblique.letters = QStringLiteral("AB");
+        for (const RunRequest &r : {values, rackValues, csv, rackCsv, grid, rack, cross, oblique})
+            QTest::addRow("%s %s", runKind(r.mode).cliMode, runKind(r.mode).rack ? "rack" : "ground") << r;
+    }
+
+    void windowCommandUsesTableOptions()
+    {
+        QFETCH(RunRequest, request);
+        const QStringList modeArguments = CliCommand::runArguments(request);
+        CodeParam style = runKind(request.mode).rack ? CodeParam::rackDefaults() : CodeParam::groundDefaults();
+        style.moduleSize = 30;
+        const QString stamp = QStringLiteral("2031-05-06-070809");
+        const QStringList args = CliCommand::withOptions(
+            modeArguments,
+            CliCommand::styleArguments(style)
+                + CliCommand::outputArguments(QStringLiteral("site"), stamp, true, true, true, true,
+                                              true, true, true, 2.5)
+                + CliCommand::labelArguments(600, stamp));
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.options.placementMode(), request.mode);
+        const CliOptions::Mode mode = r.options.mode;
+        QCOMPARE(CliTokens::modeName(mode), QLatin1String(runKind(request.mode).cliMode));
+        int options = 0;
+        for (int i = 1; i < args.size() && args.at(i) != QLatin1String("--"); ++i) {
+            if (!args.at(i).startsWith(QLatin1Char('-')))
+                continue;
+            const CliOptionTable::Option *o = CliOptionTable::find(args.at(i));
+            QVERIFY2(o, qPrintable(args.at(i)));
+            QCOMPARE(QString::fromLatin1(o->name), args.at(i));
+            QVERIFY2(CliOptionTable::takes(*o, mode), qPrintable(args.at(i)));
+            ++options;
+            if (o->valueName)
+                ++i;
+        }
+        QVERIFY(options > 10);
+    }
+
+    // Each option a mode does not take is refused by name, whatever its place.
+    void untakenOptionRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("error");
+        const QStringList modeLines[] = {
+            words("values 1 --png"), words("grid --x 0:2:1 --y 0:2:1 --letters AB --png"),
+            words("verify a.png --map m.csv"), words("calibrate a.png --profile p.json")};
+        const QStringList samples = words("--x 0:1:1 --rotate 3 --pdf a.pdf --expect e.txt "
+                                          "--profile p.json --lif-edges none --label-size 60x60 "
+                                          "--kind rack --printer p.json --max-megapixels 3");
+        for (const QStringList &line : modeLines) {
+            const CliOptions::Mode mode = CliArguments::parse(line).options.mode;
+            for (int i = 0; i + 1 < samples.size(); i += 2) {
+                const CliOptionTable::Option *o = CliOptionTable::find(samples.at(i));
+                if (CliOptionTable::takes(*o, mode))
+                    continue;
+                const QString refused = QLatin1String(o->refusedAs ? o->refusedAs : o->name);
+                QTest::addRow("%s %s", qPrintable(line.first()), o->name)
+                    << QStringList{line.first(), samples.at(i), samples.at(i + 1)} + line.mid(1)
+                    << QStringLiteral("%1 does not take %2").arg(CliTokens::modeName(mode), refused);
+            }
+        }
+    }
+
+    void untakenOptionRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, error);
+        const CliArguments::Result r = CliArguments::parse(args);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, error);
     }
 
     // The window's command, every save box ticked, reads back to what it asks for.

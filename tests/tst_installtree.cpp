@@ -14,8 +14,11 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 
+#include "cli/clioptiontable.h"
+#include "cli/clitokens.h"
 #include "installedprograms.h"
 #include "testmain.h"
 
@@ -38,6 +41,35 @@ QString completionScript()
         "COMP_WORDS=(\"$@\"); COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n"
         "\"$f\" qira-dmcode-cli \"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
         "printf '%s\\n' \"${COMPREPLY[@]}\"\n");
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const CliOptionTable::Option &o : CliOptionTable::options())
+        names << QLatin1String(o.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The options a rendered manual page has an entry for under its "... OPTIONS"
+// headings, each entry's first line by option name.
+QHash<QString, QString> manOptionEntries(const QString &page)
+{
+    static const QRegularExpression heading(QStringLiteral("^[A-Z][A-Z ]*$"));
+    static const QRegularExpression entry(QStringLiteral("^ {7}(--[a-z][a-z0-9-]*)"));
+    QHash<QString, QString> entries;
+    bool options = false;
+    for (const QString &line : page.split(QLatin1Char('\n'))) {
+        if (heading.match(line).hasMatch()) {
+            options = line.endsWith(QLatin1String("OPTIONS"));
+            continue;
+        }
+        const QRegularExpressionMatch m = entry.match(line);
+        if (options && m.hasMatch() && !entries.contains(m.captured(1)))
+            entries.insert(m.captured(1), line.trimmed());
+    }
+    return entries;
 }
 
 } // namespace
@@ -389,6 +421,80 @@ private slots:
             QVERIFY2(got.contains(word), qPrintable(word + QStringLiteral(" missing: ") + got.join(' ')));
         for (const QString &word : notOffered)
             QVERIFY2(!got.contains(word), qPrintable(word + QStringLiteral(" offered")));
+    }
+
+    // The manual's option entries are the option table's, each with the value
+    // name the table gives it and its short spelling.
+    void manPageListsExactlyTheTableOptions()
+    {
+        const ToolRun &man = manPages[cliName];
+        QVERIFY2(man.status == 0, installHint);
+        const QHash<QString, QString> entries = manOptionEntries(man.out);
+        QStringList listed = entries.keys();
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(listed, tableNames());
+        for (const CliOptionTable::Option &o : CliOptionTable::options()) {
+            const QString line = entries.value(QLatin1String(o.name));
+            if (o.valueName)
+                QVERIFY2(line.startsWith(QStringLiteral("%1 %2").arg(QLatin1String(o.name), QLatin1String(o.valueName))),
+                         qPrintable(line));
+            if (o.alias && o.alias[1] != '-')
+                QVERIFY2(line.contains(QStringLiteral(", ") + QLatin1String(o.alias)), qPrintable(line));
+        }
+    }
+
+    // After "MODE --" the completion offers exactly the options the table
+    // says that mode takes; with no mode yet, every option.
+    void completionOffersExactlyTheModesOptions_data()
+    {
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("no mode") << QStringList{QStringLiteral("--")} << int(CliOptions::Mode::None);
+        for (int m = int(CliOptions::Mode::Values); m <= int(CliOptions::Mode::Calibrate); ++m) {
+            const QString name = CliTokens::modeName(CliOptions::Mode(m));
+            QTest::newRow(qPrintable(name)) << QStringList{name, QStringLiteral("a"), QStringLiteral("--")} << m;
+        }
+    }
+
+    void completionOffersExactlyTheModesOptions()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(int, mode);
+        // "a" is a value, a CSV file or a scan; grid, rack, cross and oblique take none.
+        if (mode >= int(CliOptions::Mode::Grid) && mode <= int(CliOptions::Mode::Oblique))
+            words.removeAt(1);
+        const ToolRun run = offered(words);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QStringList got = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        std::sort(got.begin(), got.end());
+        QStringList expected;
+        for (const CliOptionTable::Option &o : CliOptionTable::options()) {
+            if (mode == int(CliOptions::Mode::None) || CliOptionTable::takes(o, CliOptions::Mode(mode)))
+                expected << QLatin1String(o.name);
+        }
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(got, expected);
+    }
+
+    // The completion knows which options take a value: after one it offers
+    // no mode, after a switch it goes on with the modes.
+    void completionKnowsWhichOptionsTakeAValue_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("takesValue");
+        for (const CliOptionTable::Option &o : CliOptionTable::options())
+            QTest::newRow(o.name) << QString::fromLatin1(o.name) << (o.valueName != nullptr);
+    }
+
+    void completionKnowsWhichOptionsTakeAValue()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, takesValue);
+        const ToolRun run = offered({option, QString()});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QStringList got = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(got.contains(QStringLiteral("calibrate")) && got.contains(QStringLiteral("values")),
+                 !takesValue);
     }
 
     // The window, started from the tree, opens in English with the installed

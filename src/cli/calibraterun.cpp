@@ -45,8 +45,7 @@ CalibrateRun::CalibrateRun(const CliOptions &options) : options(options) {}
 
 void CalibrateRun::message(const QString &text) const
 {
-    std::fprintf(stderr, "qira-dmcode-cli: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    CliText::message(text);
 }
 
 bool CalibrateRun::measure(QVector<ImageFindings> *pages)

@@ -1,131 +1,84 @@
 #include "cli/cliarguments.h"
 
-// The tool's --help: its documented syntax. Every option and mode named here
-// also needs its entry in packaging/man/qira-dmcode-cli.1.in and its place in
-// packaging/bash-completion/qira-dmcode-cli (tst_installtree reads this text).
+#include "cli/clioptiontable.h"
+
+// The tool's --help: its documented syntax. The options' lines come from the
+// option table; the manual page (packaging/man/qira-dmcode-cli.1.in) and the
+// bash completion (packaging/bash-completion/qira-dmcode-cli) are checked
+// against that table by tst_installtree.
+namespace {
+
+const char synopsis[] =
+    "Usage: qira-dmcode-cli MODE [MODE OPTIONS] [OPTIONS]\n"
+    "Makes DataMatrix markers (60 mm, 1334 x 1334 px) as the qira-dmcode window does,\n"
+    "and checks prints of them.\n"
+    "\n"
+    "Modes:\n"
+    "  values V1 [V2 ...]                 ground or rack codes as given\n"
+    "  csv FILE                           one value per line (the window's CSV rules)\n"
+    "  grid --x START:COUNT:STEP --y START:COUNT:STEP --letters L1L2\n"
+    "       [--rotate DEG [--pivot start|center|X,Y]]\n"
+    "                                     the ground step grid (X outer, Y inner)\n"
+    "  rack --x START:COUNT:STEP          the rack step row\n"
+    "  cross --center X,Y --distance D [--angle DEG] --letters L1L2\n"
+    "                                     centre, below, above, left, right\n"
+    "  oblique --from X,Y --to X,Y --distance D --letters L1L2\n"
+    "                                     codes every D mm along the line, end included\n"
+    "  verify IMAGE... (--map FILE | --expect FILE) [--dpi N] [--tolerance PCT]\n"
+    "       [--min-grade A-F] [--partial] [--report FILE.json] [--annotate DIR]\n"
+    "                                     reads printed markers back from scans against\n"
+    "                                     the set they were made from\n"
+    "  calibrate SCAN... --profile FILE [--name NAME] [--dpi N]\n"
+    "                                     measures the printer's scale from scans of a\n"
+    "                                     sheet it printed (--sheets) and writes it as a\n"
+    "                                     printer profile\n";
+const char fields[] =
+    "  fields: codeType encodeFormat bigCircleDia textFontSize useSmallCircle\n"
+    "          smallCircleDia smallCircleLocation useInnerCircle innerCircleDia\n"
+    "          moduleSize backgroundColor assistLineLength printAxis\n"
+    "  codeType ground|rack; encodeFormat the symbol size, 10x10 ... 144x144, 8x18 ...\n"
+    "  16x48; backgroundColor white (white ground, black marks) | black (their numbers\n"
+    "  0, 1, ... are read too); moduleSize the symbol's side in mm; the other sizes in\n"
+    "  mm, textFontSize in px, each 1 to 1000; useSmallCircle useInnerCircle printAxis\n"
+    "  true|false\n";
+const char afterOutput[] = "Nothing is replaced: a taken name gets -2, -3, ...\n";
+const char afterVerify[] = "The grades are indicative: a scan is not a calibrated verifier.\n";
+const char closing[] =
+    "An option's value follows it or is joined to it: --pdf FILE or --pdf=FILE\n"
+    "(a value that starts with -- only so); after -- every argument is a value.\n"
+    "\n"
+    "Exit status: 0 every marker written, 1 some value refused or a file not\n"
+    "written (each named on stderr), 2 bad usage or an unreadable input file.\n"
+    "verify: 0 the print passes, 1 it fails (each reason on stdout; a damaged page\n"
+    "fails) or a file was not written, 2 bad usage or an unreadable input file (not\n"
+    "an image or PDF, over --max-megapixels, over 1000 pages, or no page of it read).\n"
+    "calibrate: 0 the profile written, 1 no calibration (too few markers, no\n"
+    "resolution, ...) or the profile not written, 2 bad usage or an unreadable scan.\n"
+    "--printer: a profile that cannot be read is bad usage (2).\n";
+
+} // namespace
+
 QString CliArguments::helpText()
 {
-    return QStringLiteral(
-        "Usage: qira-dmcode-cli MODE [MODE OPTIONS] [OPTIONS]\n"
-        "Makes DataMatrix markers (60 mm, 1334 x 1334 px) as the qira-dmcode window does,\n"
-        "and checks prints of them.\n"
-        "\n"
-        "Modes:\n"
-        "  values V1 [V2 ...]                 ground or rack codes as given\n"
-        "  csv FILE                           one value per line (the window's CSV rules)\n"
-        "  grid --x START:COUNT:STEP --y START:COUNT:STEP --letters L1L2\n"
-        "       [--rotate DEG [--pivot start|center|X,Y]]\n"
-        "                                     the ground step grid (X outer, Y inner)\n"
-        "  rack --x START:COUNT:STEP          the rack step row\n"
-        "  cross --center X,Y --distance D [--angle DEG] --letters L1L2\n"
-        "                                     centre, below, above, left, right\n"
-        "  oblique --from X,Y --to X,Y --distance D --letters L1L2\n"
-        "                                     codes every D mm along the line, end included\n"
-        "  verify IMAGE... (--map FILE | --expect FILE) [--dpi N] [--tolerance PCT]\n"
-        "       [--min-grade A-F] [--partial] [--report FILE.json] [--annotate DIR]\n"
-        "                                     reads printed markers back from scans against\n"
-        "                                     the set they were made from\n"
-        "  calibrate SCAN... --profile FILE [--name NAME] [--dpi N]\n"
-        "                                     measures the printer's scale from scans of a\n"
-        "                                     sheet it printed (--sheets) and writes it as a\n"
-        "                                     printer profile\n"
-        "\n"
-        "Style:\n"
-        "  --kind ground|rack     the kind's default style (default: rack for the rack\n"
-        "                         mode, else ground; a --style file's codeType otherwise)\n"
-        "  --style FILE           JSON object of style fields over the kind's defaults\n"
-        "  --set FIELD=VALUE      one style field (repeatable), e.g. --set moduleSize=20\n"
-        "  --print-style          write the effective style as a style file to stdout; with\n"
-        "                         --zpl or --printer-dpi also, on stderr, the symbol side\n"
-        "                         and module the label printer prints\n"
-        "  fields: codeType encodeFormat bigCircleDia textFontSize useSmallCircle\n"
-        "          smallCircleDia smallCircleLocation useInnerCircle innerCircleDia\n"
-        "          moduleSize backgroundColor assistLineLength printAxis\n"
-        "  codeType ground|rack; encodeFormat the symbol size, 10x10 ... 144x144, 8x18 ...\n"
-        "  16x48; backgroundColor white (white ground, black marks) | black (their numbers\n"
-        "  0, 1, ... are read too); moduleSize the symbol's side in mm; the other sizes in\n"
-        "  mm, textFontSize in px, each 1 to 1000; useSmallCircle useInnerCircle printAxis\n"
-        "  true|false\n"
-        "\n"
-        "Output (at least one):\n"
-        "  --out DIR              directory of all outputs (default: .; made if missing)\n"
-        "  --png  --svg           one file per marker, named as the window names them\n"
-        "  --pdf FILE             one PDF page per marker (FILE inside DIR unless absolute)\n"
-        "  --bleed MM             a bleed of MM on each side of the --pdf pages for a print\n"
-        "                         shop to trim, the marker's ground filling it: 0 to 5,\n"
-        "                         decimals allowed (default: 0)\n"
-        "  --sheets FILE          A4 sheets of 3 x 4 markers at 60 mm with cut marks (FILE inside DIR unless absolute)\n"
-        "  --vector               the markers drawn as vectors in the SVG files and both PDFs\n"
-        "                         (default: as their images)\n"
-        "  --zpl FILE             labels for a label printer (ZPL), one per marker in order:\n"
-        "                         the marker drawn at the printer's dots with every module\n"
-        "                         a whole number of dots, read back before it is written\n"
-        "                         (FILE inside DIR unless absolute)\n"
-        "  --printer-dpi N        the label printer's resolution: 203, 300 or 600\n"
-        "                         (default 203)\n"
-        "  --label-size WxH       the label in mm, the 60 mm marker centred on it\n"
-        "                         (default 60x60; each side 60 to 1000)\n"
-        "  --map FILE             the site map: CSV, or JSON when FILE ends in .json\n"
-        "  --plan FILE            the site plan (SVG at 1:N) and, beside it under the same\n"
-        "                         name, its overview (.png), as the window saves them\n"
-        "  --lif FILE             the layout for fleet software, VDA LIF 1.0.0 (JSON): a node\n"
-        "                         per marker with a floor position, in metres, theta in\n"
-        "                         radians counter-clockwise from +x\n"
-        "  --lif-map-id ID        the nodes' mapId (default: floor)\n"
-        "  --lif-vehicle-type ID  the vehicleTypeId of nodes and edges (default: default)\n"
-        "  --lif-edges none|grid  grid: an edge each way between grid neighbours (grid mode\n"
-        "                         only; default: none)\n"
-        "  --stamp STAMP          yyyy-MM-dd-hhmmss in the file names (default: now)\n"
-        "  --force                write even when the files may not fit the free space of DIR\n"
-        "  --allow-duplicates     write a run whose values repeat (refused otherwise, before\n"
-        "                         anything is written, naming the first repeats)\n"
-        "  --printer FILE         a printer profile (from calibrate): the PDFs are drawn so\n"
-        "                         this printer prints them true to size; the site map's\n"
-        "                         printer column names it\n"
-        "Nothing is replaced: a taken name gets -2, -3, ...\n"
-        "\n"
-        "Verify (scans: PNG, JPEG, TIFF or PDF; grades after ISO/IEC 15415):\n"
-        "  --map FILE             the site map the set was saved with (CSV or JSON)\n"
-        "  --expect FILE          one value per line, drawn in the style of --kind, --style\n"
-        "                         and --set\n"
-        "  --dpi N                the scans' resolution, over what the files state\n"
-        "  --tolerance PCT        largest scale error on either axis (default: 0.5)\n"
-        "  --min-grade A-F        lowest overall grade that passes: A, B, C, D or F\n"
-        "                         (default: C)\n"
-        "  --partial              only the markers on the scans are held to the set (a page,\n"
-        "                         a label, a few replacements): the set's others are\n"
-        "                         counted, not missing\n"
-        "  --report FILE.json     every finding as JSON\n"
-        "  --annotate DIR         each page as PNG with its markers outlined, green passed,\n"
-        "                         red failed (DIR made if missing)\n"
-        "  --max-megapixels N     largest image a scan may declare, in millions of pixels\n"
-        "                         (default: 600); larger ones are refused unread\n"
-        "The grades are indicative: a scan is not a calibrated verifier.\n"
-        "\n"
-        "Calibrate (scans as verify; the sheet's own markers, 65 mm apart, at least 4):\n"
-        "  --profile FILE         the printer profile written (JSON); an existing FILE is\n"
-        "                         replaced only when it is the same printer's profile\n"
-        "  --name NAME            the printer's name (default: FILE's base name)\n"
-        "  --dpi N                the scans' resolution, over what the files state\n"
-        "  --max-megapixels N     as for verify\n"
-        "\n"
-        "Run:\n"
-        "  --range FIRST:COUNT    only values FIRST .. FIRST+COUNT-1 of the run (from 0)\n"
-        "  --jobs N               render (verify: check pages) on N threads (default: one\n"
-        "                         per core)\n"
-        "  --quiet                no progress line; verify prints only its verdict,\n"
-        "                         calibrate only the scale\n"
-        "  --help  --version\n"
-        "\n"
-        "An option's value follows it or is joined to it: --pdf FILE or --pdf=FILE\n"
-        "(a value that starts with -- only so); after -- every argument is a value.\n"
-        "\n"
-        "Exit status: 0 every marker written, 1 some value refused or a file not\n"
-        "written (each named on stderr), 2 bad usage or an unreadable input file.\n"
-        "verify: 0 the print passes, 1 it fails (each reason on stdout; a damaged page\n"
-        "fails) or a file was not written, 2 bad usage or an unreadable input file (not\n"
-        "an image or PDF, over --max-megapixels, over 1000 pages, or no page of it read).\n"
-        "calibrate: 0 the profile written, 1 no calibration (too few markers, no\n"
-        "resolution, ...) or the profile not written, 2 bad usage or an unreadable scan.\n"
-        "--printer: a profile that cannot be read is bad usage (2).\n");
+    using CliOptionTable::Section;
+    const struct
+    {
+        const char *title;
+        Section section;
+        const char *after;
+    } sections[] = {
+        {"Style:", Section::Style, fields},
+        {"Output (at least one):", Section::Output, afterOutput},
+        {"Verify (scans: PNG, JPEG, TIFF or PDF; grades after ISO/IEC 15415):", Section::Verify,
+         afterVerify},
+        {"Calibrate (scans as verify; the sheet's own markers, 65 mm apart, at least 4):",
+         Section::Calibrate, ""},
+        {"Run:", Section::Run, ""},
+    };
+    QString text = QLatin1String(synopsis);
+    for (const auto &s : sections) {
+        text += QStringLiteral("\n%1\n").arg(QLatin1String(s.title));
+        text += CliOptionTable::sectionHelp(s.section) + QLatin1String(s.after);
+    }
+    return text + QStringLiteral("\n") + QLatin1String(closing);
 }

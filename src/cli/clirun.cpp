@@ -23,7 +23,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -68,10 +67,7 @@ CliRun::~CliRun()
 
 void CliRun::message(const QString &text)
 {
-    if (progress)
-        progress->interrupt();
-    std::fprintf(stderr, "qira-dmcode-cli: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    CliText::message(text, progress.get());
 }
 
 QString CliRun::which(qint64 index) const
@@ -242,17 +238,22 @@ bool CliRun::needsSetId() const
         || !options.planFile.isEmpty() || !options.lifFile.isEmpty();
 }
 
-bool CliRun::valuesAreUnique(const CodeRunSource &source)
+void CliRun::identifySet(const CodeRunSource &source)
 {
+    // Only when an output names it: one pass, nothing held.
+    if (!needsSetId())
+        return;
     SetIdentity identity;
+    bool complete = false;
+    forEachValue(source, [&](qint64, const QString &value) { identity.add(value, options.style); },
+                 &complete);
+    setId = identity.id();
+}
+
+bool CliRun::identifySetAndCheckRepeats(const CodeRunSource &source)
+{
     if (options.allowDuplicates) {
-        // Only the id, when an output names it: one pass, nothing held.
-        if (needsSetId()) {
-            bool complete = false;
-            forEachValue(source, [&](qint64, const QString &value) { identity.add(value, options.style); },
-                         &complete);
-            setId = identity.id();
-        }
+        identifySet(source);
         return true;
     }
     RepeatedValues seen;
@@ -264,8 +265,8 @@ bool CliRun::valuesAreUnique(const CodeRunSource &source)
                     .arg(total));
         return false;
     }
-    const bool csv = options.mode == CliOptions::Mode::Csv;
     // The id, when an output names it, comes from the same pass.
+    SetIdentity identity;
     const bool named = needsSetId();
     bool complete = false;
     forEachValue(source, [&](qint64 place, const QString &value) {
@@ -281,22 +282,34 @@ bool CliRun::valuesAreUnique(const CodeRunSource &source)
     const QVector<qint64> candidates = seen.candidates();
     if (candidates.isEmpty())
         return true;
-    if (csv) {
-        int next = 0;
-        forEachValue(source, [&](qint64 place, const QString &value) {
-            if (next < candidates.size() && candidates.at(next) == place) {
-                seen.confirm(place, value);
-                ++next;
-            }
-        }, &complete);
-    } else {
+    confirmRepeats(source, candidates, seen);
+    return !refuseRepeats(seen);
+}
+
+void CliRun::confirmRepeats(const CodeRunSource &source, const QVector<qint64> &candidates,
+                            RepeatedValues &seen) const
+{
+    if (options.mode != CliOptions::Mode::Csv) {
         for (const qint64 place : candidates)
             seen.confirm(place, source.at(first + place).value);
+        return;
     }
+    int next = 0;
+    bool complete = false;
+    forEachValue(source, [&](qint64 place, const QString &value) {
+        if (next < candidates.size() && candidates.at(next) == place) {
+            seen.confirm(place, value);
+            ++next;
+        }
+    }, &complete);
+}
+
+bool CliRun::refuseRepeats(const RepeatedValues &seen)
+{
     qint64 repeated = 0;
     const QVector<RepeatedValues::Repeat> repeats = seen.repeats(5, &repeated);
     if (repeats.isEmpty())
-        return true;
+        return false;
     QStringList lines{QStringLiteral("%1 of the run's values repeat; nothing written "
                                      "(--allow-duplicates writes them anyway):")
                           .arg(repeated)};
@@ -312,7 +325,20 @@ bool CliRun::valuesAreUnique(const CodeRunSource &source)
     if (repeated > repeats.size())
         lines << QStringLiteral("  and %1 more repeated values").arg(repeated - repeats.size());
     message(lines.join(QLatin1Char('\n')));
-    return false;
+    return true;
+}
+
+std::shared_ptr<const LifGrid> CliRun::lifGrid() const
+{
+    auto grid = std::make_shared<LifGrid>();
+    grid->first = first;
+    grid->xCount = qMax(0, options.grid.xCount);
+    grid->yCount = qMax(0, options.grid.yCount);
+    // The values the run gives its grid places.
+    const CodeRunSource values = CodeRunSource::groundGrid(
+        options.grid, options.letters.left(1), options.letters.mid(1, 1), options.rotation);
+    grid->nodeId = [values](qint64 place) { return values.at(place).value; };
+    return grid;
 }
 
 bool CliRun::openOutputs()
@@ -331,17 +357,8 @@ bool CliRun::openOutputs()
     request.style = options.style;
     request.lifOptions.mapId = options.lifMapId;
     request.lifOptions.vehicleType = options.lifVehicleType;
-    if (options.lifGridEdges) {
-        auto grid = std::make_shared<LifGrid>();
-        grid->first = first;
-        grid->xCount = qMax(0, options.grid.xCount);
-        grid->yCount = qMax(0, options.grid.yCount);
-        // The values the run gives its grid places.
-        const CodeRunSource values = CodeRunSource::groundGrid(
-            options.grid, options.letters.left(1), options.letters.mid(1, 1), options.rotation);
-        grid->nodeId = [values](qint64 place) { return values.at(place).value; };
-        request.lifOptions.grid = grid;
-    }
+    if (options.lifGridEdges)
+        request.lifOptions.grid = lifGrid();
     const QString overview = overviewFile();
     const struct
     {
@@ -399,72 +416,87 @@ CliRun::Status CliRun::exec()
     const qint64 size = runSize(source, &refusal);
     if (size < 0)
         return refusal;
-    first = options.rangeGiven ? options.rangeFirst : 0;
-    if (options.rangeGiven && (first >= size || options.rangeCount > size - first)) {
-        message(QStringLiteral("--range: %1:%2 runs past the run's end (the run has %3 values, "
-                               "numbered from 0)")
-                    .arg(first).arg(options.rangeCount).arg(size));
+    if (!takeSlice(size))
         return BadUsage;
-    }
-    total = options.rangeGiven ? options.rangeCount : size;
     if (!options.force && !fitsFreeSpace(source))
         return SomeNotWritten;
-    if (!valuesAreUnique(source))
+    if (!identifySetAndCheckRepeats(source))
         return SomeNotWritten;
     if (!openOutputs())
         return BadUsage;
 
     progress = std::make_unique<ProgressLine>(total, !options.quiet && ProgressLine::stderrIsTerminal());
-    {
-        // Enough markers ahead (about 21 KB each) that the drawing threads go
-        // on while the main thread waits for a file or writes a page; gone,
-        // with the threads' canvases, before the documents are read back.
-        std::optional<LabelGrid> labels;
-        if (!options.zplFile.isEmpty())
-            labels = options.label;
-        // Labels alone: the marker's pixels go nowhere, so neither are they
-        // packed nor read back; the label is read back instead.
-        // Vector outputs draw the marker from its style and value: its
-        // PNG is packed only for a PNG file or a raster output.
-        const bool documents = options.svg || !options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty();
-        const bool pixels = options.png || (documents && !options.vector);
-        const bool drawn = pixels || documents;
-        // Vector pages' values drawn on the workers too.
-        const bool vectorForms =
-            options.vector && (!options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty());
-        RenderStream stream(options.style, MarkerCanvas(),
-                            {16 * pool.maxThreadCount(), &pool,
-                             drawn || !labels ? ReadBackMode::On : ReadBackMode::Off, labels, pixels,
-                             vectorForms});
-        const auto consumer = [this](RenderStream::Item &item) { consume(item); };
-        const qint64 end = first + total;
-        if (options.mode == CliOptions::Mode::Csv) {
-            const PlacementMode mode = options.placementMode();
-            qint64 index = 0;
-            const CsvCodeReader::Result read =
-                CsvCodeReader::forEach(options.csvPath, [&](const QString &value) {
-                    if (index >= end)
-                        return false;
-                    if (index++ >= first)
-                        stream.pushConsuming(Placement::fromValue(value, mode), consumer);
-                    return index < end;
-                });
-            if (read.status != CsvCodeReader::Status::Read) {
-                stream.drain(consumer);
-                message(QStringLiteral("csv: \"%1\" changed while it was read").arg(options.csvPath));
-                ++failedFiles;
-            }
-        } else {
-            for (qint64 i = first; i < end; ++i)
-                stream.pushConsuming(source.at(i), consumer);
-        }
-        stream.drain(consumer);
-    }
+    render(source);
     outputs->finish(SaveOutputs::Stage::Files);
     feedDocuments();
     progress->finish(done);
     outputs->finishAll();
+    reportRenamedDocuments();
+    return finalStatus();
+}
 
+bool CliRun::takeSlice(qint64 size)
+{
+    first = options.rangeGiven ? options.rangeFirst : 0;
+    if (options.rangeGiven && (first >= size || options.rangeCount > size - first)) {
+        message(QStringLiteral("--range: %1:%2 runs past the run's end (the run has %3 values, "
+                               "numbered from 0)")
+                    .arg(first).arg(options.rangeCount).arg(size));
+        return false;
+    }
+    total = options.rangeGiven ? options.rangeCount : size;
+    return true;
+}
+
+void CliRun::render(const CodeRunSource &source)
+{
+    // Enough markers ahead (about 21 KB each) that the drawing threads go
+    // on while the main thread waits for a file or writes a page; gone,
+    // with the threads' canvases, before the documents are read back.
+    std::optional<LabelGrid> labels;
+    if (!options.zplFile.isEmpty())
+        labels = options.label;
+    // Labels alone: the marker's pixels go nowhere, so neither are they
+    // packed nor read back; the label is read back instead.
+    // Vector outputs draw the marker from its style and value: its
+    // PNG is packed only for a PNG file or a raster output.
+    const bool documents = options.svg || !options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty();
+    const bool pixels = options.png || (documents && !options.vector);
+    const bool drawn = pixels || documents;
+    // Vector pages' values drawn on the workers too.
+    const bool vectorForms =
+        options.vector && (!options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty());
+    RenderStream stream(options.style, MarkerCanvas(),
+                        {16 * pool.maxThreadCount(), &pool,
+                         drawn || !labels ? ReadBackMode::On : ReadBackMode::Off, labels, pixels,
+                         vectorForms});
+    const auto consumer = [this](RenderStream::Item &item) { consume(item); };
+    const qint64 end = first + total;
+    if (options.mode == CliOptions::Mode::Csv) {
+        const PlacementMode mode = options.placementMode();
+        qint64 index = 0;
+        const CsvCodeReader::Result read =
+            CsvCodeReader::forEach(options.csvPath, [&](const QString &value) {
+                if (index >= end)
+                    return false;
+                if (index++ >= first)
+                    stream.pushConsuming(Placement::fromValue(value, mode), consumer);
+                return index < end;
+            });
+        if (read.status != CsvCodeReader::Status::Read) {
+            stream.drain(consumer);
+            message(QStringLiteral("csv: \"%1\" changed while it was read").arg(options.csvPath));
+            ++failedFiles;
+        }
+    } else {
+        for (qint64 i = first; i < end; ++i)
+            stream.pushConsuming(source.at(i), consumer);
+    }
+    stream.drain(consumer);
+}
+
+void CliRun::reportRenamedDocuments()
+{
     // A name taken by the time the document was complete gets the next free one.
     const struct
     {
@@ -498,6 +530,10 @@ CliRun::Status CliRun::exec()
                             .arg(QLatin1String(d.what), d.given, CliText::path(path)));
         }
     }
+}
+
+CliRun::Status CliRun::finalStatus()
+{
     if (unplaced > 10)
         message(QStringLiteral("--lif: %1 more markers have no floor position and no node")
                     .arg(unplaced - 10));

@@ -13,6 +13,8 @@
 #include "core/stream/renderstream.h"
 
 class CodeRunSource;
+struct LifGrid;
+class RepeatedValues;
 class ProgressLine;
 class SaveOutputs;
 
@@ -39,9 +41,18 @@ private:
     // The run's size, or -1 after a message (status in `refusal`).
     qint64 runSize(CodeRunSource &source, Status *refusal);
     bool fitsFreeSpace(const CodeRunSource &source);
-    // False, after naming the first repeats, when a value of the run repeats
-    // (unchecked with --allow-duplicates). The same pass gives the set's id.
-    bool valuesAreUnique(const CodeRunSource &source);
+    // The slice --range asks for, or the whole run; false after a message.
+    bool takeSlice(qint64 size);
+    // The set's id where an output names it; and, unless --allow-duplicates,
+    // false after naming the first repeats when a value of the run repeats
+    // (one pass gives both).
+    bool identifySetAndCheckRepeats(const CodeRunSource &source);
+    void identifySet(const CodeRunSource &source);
+    // The candidates' values compared in full.
+    void confirmRepeats(const CodeRunSource &source, const QVector<qint64> &candidates,
+                        RepeatedValues &seen) const;
+    // True, after naming them, when values repeat.
+    bool refuseRepeats(const RepeatedValues &seen);
     // Each value of the slice, by its place in the slice; `complete` false
     // when a CSV file could not be read to the slice's end.
     void forEachValue(const CodeRunSource &source, const std::function<void(qint64, const QString &)> &take,
@@ -49,7 +60,15 @@ private:
     // Whether an output asked for names the set's id.
     QString overviewFile() const;
     bool needsSetId() const;
+    // The grid's rows and columns, for the --lif-edges grid edges.
+    std::shared_ptr<const LifGrid> lifGrid() const;
     bool openOutputs();
+    // Every value of the slice through the render stream into the outputs.
+    void render(const CodeRunSource &source);
+    // A document whose name was taken by the time it was complete got the next free one.
+    void reportRenamedDocuments();
+    // The unplaced and refused markers and files not written, counted.
+    Status finalStatus();
     void consume(RenderStream::Item &item);
     // Markers whose files are settled go on to the documents, in order.
     void feedDocuments();

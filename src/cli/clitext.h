@@ -4,8 +4,14 @@
 #include <QDir>
 #include <QString>
 
-// How the tool's messages show paths and counts.
+class ProgressLine;
+
+// How the tool's messages show paths and counts, and where they go.
 namespace CliText {
+
+// One message on stderr, after the program's name; a progress line that is
+// drawn is wiped first so the message takes its place.
+void message(const QString &text, ProgressLine *progress = nullptr);
 
 // A path as the system writes it, without the doubled separators of the
 // file name patterns ("site//a.png" shows as "site/a.png").

@@ -52,54 +52,6 @@ void pointPair(const QString &option, const QString &text, int &x, int &y)
     y = toInt(option, parts.at(1), QStringLiteral("Y"));
 }
 
-// The option at args[i], with its value from "--name=value" or from the next
-// argument; moves i past what it took. A following option is never taken as
-// the value, so a forgotten value cannot swallow it; a value that starts
-// with "--" is given as --name=value.
-Token readOption(const QStringList &args, int &i)
-{
-    static const QStringList takesValue{
-        QStringLiteral("--x"), QStringLiteral("--y"), QStringLiteral("--letters"),
-        QStringLiteral("--rotate"), QStringLiteral("--pivot"), QStringLiteral("--center"),
-        QStringLiteral("--centre"), QStringLiteral("--distance"), QStringLiteral("--angle"),
-        QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--kind"),
-        QStringLiteral("--style"), QStringLiteral("--set"), QStringLiteral("--out"),
-        QStringLiteral("--pdf"), QStringLiteral("--sheets"), QStringLiteral("--map"),
-        QStringLiteral("--stamp"), QStringLiteral("--jobs"), QStringLiteral("--range"),
-        QStringLiteral("--expect"), QStringLiteral("--dpi"), QStringLiteral("--max-megapixels"), QStringLiteral("--tolerance"),
-        QStringLiteral("--min-grade"), QStringLiteral("--report"), QStringLiteral("--annotate"),
-        QStringLiteral("--profile"), QStringLiteral("--name"), QStringLiteral("--printer"),
-        QStringLiteral("--zpl"), QStringLiteral("--printer-dpi"), QStringLiteral("--label-size"),
-        QStringLiteral("--plan"), QStringLiteral("--lif"), QStringLiteral("--lif-map-id"),
-        QStringLiteral("--lif-vehicle-type"), QStringLiteral("--lif-edges"), QStringLiteral("--bleed")};
-    static const QStringList takesNone{
-        QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("--version"),
-        QStringLiteral("--print-style"), QStringLiteral("--png"), QStringLiteral("--svg"),
-        QStringLiteral("--force"), QStringLiteral("--allow-duplicates"), QStringLiteral("--quiet"),
-        QStringLiteral("-q"), QStringLiteral("--partial"), QStringLiteral("--vector")};
-
-    const QString &a = args.at(i);
-    Token t{a, QString()};
-    const int eq = a.startsWith(QLatin1String("--")) ? a.indexOf(QLatin1Char('=')) : -1;
-    if (eq > 2) {
-        t.name = a.left(eq);
-        t.value = a.mid(eq + 1);
-    }
-    if (takesValue.contains(t.name)) {
-        if (eq > 2)
-            return t;
-        if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
-            fail(QStringLiteral("%1 needs a value").arg(t.name));
-        t.value = args.at(++i);
-        return t;
-    }
-    if (!takesNone.contains(t.name))
-        fail(QStringLiteral("unknown option \"%1\" (see --help)").arg(t.name));
-    if (eq > 2)
-        fail(QStringLiteral("%1 takes no value, not \"%2\"").arg(t.name, t.value));
-    return t;
-}
-
 // A finite number from `low` (excluded unless `lowIncluded`) to `high`.
 double toNumber(const Token &t, const QString &text, double low, bool lowIncluded, double high,
                 const QString &refusal)

@@ -30,9 +30,6 @@ struct Token
     QString value;
 };
 
-// The option at args[i] and its value; see the definition for the rules.
-Token readOption(const QStringList &args, int &i);
-
 // A finite number from `low` (excluded unless `lowIncluded`) to `high`.
 double toNumber(const Token &t, const QString &text, double low, bool lowIncluded, double high,
                 const QString &refusal);

@@ -7,6 +7,7 @@
 
 #include "cli/calibraterun.h"
 #include "cli/cliarguments.h"
+#include "cli/clioptiontable.h"
 #include "cli/clirun.h"
 #include "core/style/codeparamjson.h"
 #include "core/i18n/fontsetup.h"
@@ -33,10 +34,11 @@ void toolQtMessages(QtMsgType type, const QMessageLogContext &, const QString &t
 // --quiet or -q among the options (not after "--", where all are values).
 bool quietAsked(const QStringList &arguments)
 {
+    const CliOptionTable::Option *quiet = CliOptionTable::find(QStringLiteral("--quiet"));
     for (const QString &a : arguments) {
         if (a == QLatin1String("--"))
             return false;
-        if (a == QLatin1String("--quiet") || a == QLatin1String("-q"))
+        if (CliOptionTable::find(a) == quiet)
             return true;
     }
     return false;

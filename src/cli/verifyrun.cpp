@@ -127,10 +127,7 @@ VerifyRun::~VerifyRun()
 
 void VerifyRun::message(const QString &text)
 {
-    if (progress)
-        progress->interrupt();
-    std::fprintf(stderr, "qira-dmcode-cli: %s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
+    CliText::message(text, progress.get());
 }
 
 bool VerifyRun::loadExpected(ExpectedSet *set)
