@@ -435,7 +435,8 @@ private slots:
     {
         const MarkerImageList two = markers(2);
         MarkerImageList set;
-        for (int i = 0; i < 2000; ++i)
+        // Far more than go in before the cancel is seen.
+        for (int i = 0; i < 10000; ++i)
             set.append(two.entry(i % 2));
         QTemporaryDir tmp;
         MarkerPlacements placements(set.size());

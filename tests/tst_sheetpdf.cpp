@@ -364,7 +364,9 @@ private slots:
     // left; a save cancelled before it starts writes nothing.
     void cancelStopsBetweenMarkers()
     {
-        const MarkerImageList set = repeatedMarkers(2000);
+        // Far more than go in before the cancel is seen.
+        const MarkerImageList set = repeatedMarkers(10000);
+        const QStringList values = repeatedValues(10000);
         WorkProgress progress;
         QFuture<void> canceller = QtConcurrent::run([&progress] {
             while (progress.done.load() < 7)
@@ -373,7 +375,7 @@ private slots:
         });
         QTemporaryDir stopped;
         MarkerPlacements placements;
-        const SaveReport part = saveSheets(stopped.path(), set, repeatedValues(2000), &progress, &placements);
+        const SaveReport part = saveSheets(stopped.path(), set, values, &progress, &placements);
         canceller.waitForFinished();
         QVERIFY(part.cancelled && part.ok() && part.written == 0);
         const int done = progress.done.load();
@@ -387,7 +389,7 @@ private slots:
         QTemporaryDir tmp;
         WorkProgress cancelled;
         cancelled.cancel();
-        const SaveReport report = saveSheets(tmp.path(), set, repeatedValues(2000), &cancelled);
+        const SaveReport report = saveSheets(tmp.path(), set, values, &cancelled);
         QVERIFY(report.cancelled && report.writtenPaths.isEmpty() && report.ok());
         QVERIFY(QDir(tmp.path()).isEmpty());
     }
