@@ -118,13 +118,19 @@ int main(int argc, char *argv[])
             if (best < 0 || ms < best)
                 best = ms;
         };
-        const MarkerPdf::PageSource pngs = [&set](int i) { return SetSave::pngFile(set, i); };
         alone(pdfAlone, [&](QIODevice *d) {
-            return MarkerPdf::write(d, pngs, set.size(), {QString(), QDateTime::currentDateTime()});
+            MarkerPdf::Writer writer(d);
+            bool ok = writer.begin({QString(), QDateTime::currentDateTime()});
+            for (int i = 0; ok && i < set.size(); ++i)
+                ok = writer.addPage(SetSave::pngFile(set, i));
+            return ok && writer.finish();
         });
         alone(sheetsAlone, [&](QIODevice *d) {
-            return SheetPdf::write(d, pngs, [&site](int i) { return site.codes.value(i); },
-                                   set.size(), info);
+            SheetPdf::Writer writer(d);
+            bool ok = writer.begin(info);
+            for (int i = 0; ok && i < set.size(); ++i)
+                ok = writer.addMarker(SetSave::pngFile(set, i), site.codes.value(i));
+            return ok && writer.finish();
         });
     }
     out << "writers alone (no disk), best: 60 mm PDF " << pdfAlone << " ms, A4 sheets "

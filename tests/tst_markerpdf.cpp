@@ -10,8 +10,12 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "failingdevice.h"
 #include "core/output/saveoutputs.h"
@@ -37,18 +41,44 @@ MarkerImageList markers(int count)
     return set;
 }
 
-QByteArray document(const MarkerImageList &set, const QDateTime &when = QDateTime::currentDateTime())
+const QDateTime fixedTime(QDate(2021, 3, 5), QTime(14, 32, 11));
+const QString fixedStamp = QStringLiteral("2021-03-05-143211");
+
+// The document a Writer makes of `set` in one go.
+QByteArray document(const MarkerImageList &set, const MarkerPdf::DocumentInfo &info)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
+    MarkerPdf::Writer writer(&buffer);
     QString error;
-    if (!MarkerPdf::write(&buffer, [&set](int i) { return SetSave::pngFile(set, i); },
-                          set.size(), {QStringLiteral("title"), when}, &error))
+    bool ok = writer.begin(info, &error);
+    for (int i = 0; ok && i < set.size(); ++i)
+        ok = writer.addPage(SetSave::pngFile(set, i), &error);
+    if (!ok || !writer.finish(&error))
         qWarning("%s", qPrintable(error));
     return buffer.data();
 }
 
-const QDateTime fixedTime(QDate(2021, 3, 5), QTime(14, 32, 11));
+QByteArray document(const MarkerImageList &set)
+{
+    return document(set, {QStringLiteral("title"), QDateTime::currentDateTime()});
+}
+
+// The 60 mm PDF that a save stamped `stamp` writes of `set`.
+QByteArray savedDocument(const MarkerImageList &set, const QString &stamp)
+{
+    QTemporaryDir tmp;
+    SaveReport report;
+    {
+        SaveOutputs outputs(OutputRequest::window(tmp.path(), stamp, false, false, true, false, false));
+        MarkerPlacements placements(set.size());
+        report = SetSave::feed(outputs, SaveOutputs::Stage::Pdf, set, QStringList(), placements);
+    }
+    QFile file(report.writtenPaths.value(0));
+    if (!report.ok() || !file.open(QIODevice::ReadOnly))
+        qWarning("no document: %s", qPrintable(report.firstFailure));
+    return file.readAll();
+}
 
 // A writer's calls over `set`: begin, a page per marker, finish, and then a
 // page and a finish more, which must be refused.
@@ -264,16 +294,19 @@ private slots:
         const qint64 full = document(set).size();
         FailingDevice device(qint64(full * fraction));
         device.open(QIODevice::ReadWrite);
-        QString error;
-        QVERIFY(!MarkerPdf::write(&device, [&set](int i) { return set.pngData(i); }, set.size(),
-                                  {QStringLiteral("t"), QDateTime::currentDateTime()}, &error));
-        QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+        MarkerPdf::Writer writer(&device);
+        const QList<WriterCall> calls = makeCalls(writerCalls(writer, set), [&] { return writer.bytesWritten(); });
+        // Some call of the document fails (not only the refused ones after
+        // its finish), with the device's reason.
+        const auto failed = std::find_if(calls.begin(), calls.end(), [](const WriterCall &c) { return !c.ok; });
+        QVERIFY(failed - calls.begin() <= set.size() + 1);
+        QVERIFY2(failed->error.contains("No space left on device"), qPrintable(failed->error));
     }
 
     // Page by page, the pages are on the device as soon as they are added;
-    // the result is the whole-document function's, byte for byte, and the
-    // same again for the same markers and time. A finished document takes
-    // nothing more.
+    // the result is the document made in one go, byte for byte, the save
+    // writes the same (under its file's title), and it is the same again
+    // for the same markers and time. A finished document takes nothing more.
     void writerStreamsTheWholeDocument()
     {
         const MarkerImageList set = markers(3);
@@ -292,10 +325,12 @@ private slots:
         QVERIFY(!calls.at(set.size() + 2).ok && !calls.at(set.size() + 3).ok);
         QCOMPARE(calls.last().bytes, calls.at(set.size() + 1).bytes);
 
-        const QByteArray whole = document(set, fixedTime);
-        QVERIFY(buffer.data() == whole);
-        QVERIFY(document(set, fixedTime) == whole);
-        QVERIFY(document(set, fixedTime.addSecs(1)) != whole);
+        QVERIFY(buffer.data() == document(set, {QStringLiteral("title"), fixedTime}));
+        const MarkerPdf::DocumentInfo named{"m_" + fixedStamp, fixedTime};
+        const QByteArray whole = document(set, named);
+        QVERIFY(savedDocument(set, fixedStamp) == whole);
+        QVERIFY(document(set, named) == whole);
+        QVERIFY(document(set, {named.title, fixedTime.addSecs(1)}) != whole);
         QBuffer read(&buffer.buffer());
         read.open(QIODevice::ReadOnly);
         QCOMPARE(MarkerPdf::pageCount(&read), set.size());
@@ -366,10 +401,16 @@ private slots:
         QVERIFY(writer.addPage(markers(1).pngData(0)) && writer.finish());
         QCOMPARE(MarkerPdf::pageCount(&buffer), 1);
 
-        QBuffer none;
-        none.open(QIODevice::ReadWrite);
-        QVERIFY(!MarkerPdf::write(&none, [](int) { return QByteArray(); }, 0, {QStringLiteral("t"), fixedTime}, &error));
-        QVERIFY2(error.contains("no pages"), qPrintable(error));
+        // The save of an empty set: no file, and no failure either.
+        QTemporaryDir tmp;
+        SaveReport report;
+        {
+            SaveOutputs outputs(OutputRequest::window(tmp.path(), fixedStamp, false, false, true, false, false));
+            MarkerPlacements placements;
+            report = SetSave::feed(outputs, SaveOutputs::Stage::Pdf, MarkerImageList(), QStringList(), placements);
+        }
+        QVERIFY2(report.ok() && report.written == 0 && !report.cancelled, qPrintable(report.firstFailure));
+        QVERIFY(QDir(tmp.path()).isEmpty());
     }
 
     // A page that is no PNG is refused and left out; the document goes on.
@@ -388,23 +429,35 @@ private slots:
         QCOMPARE(MarkerPdf::pageCount(&buffer), 1);
     }
 
+    // A cancel stops the save between pages: every marker counted went
+    // in whole (its page noted), none after it, and no document is left.
     void cancelStopsBetweenPages()
     {
-        const MarkerImageList set = markers(2);
+        const MarkerImageList two = markers(2);
+        MarkerImageList set;
+        // Far more than go in before the cancel is seen.
+        for (int i = 0; i < 10000; ++i)
+            set.append(two.entry(i % 2));
+        QTemporaryDir tmp;
+        MarkerPlacements placements(set.size());
         WorkProgress progress;
-        int asked = 0;
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        const MarkerPdf::PageSource source = [&](int i) {
-            // Each page's PNG is asked for once. Cancelled while the fifth
-            // is fetched: that page is finished, no further one is started.
-            if (++asked == 5)
-                progress.cancel();
-            return set.pngData(i % 2);
-        };
-        QVERIFY(!MarkerPdf::write(&buffer, source, 100, {QStringLiteral("t"), QDateTime::currentDateTime()},
-                                  nullptr, &progress));
-        QCOMPARE(progress.done.load(), 5);
+        QFuture<void> canceller = QtConcurrent::run([&progress] {
+            while (progress.done.load() < 5)
+                QThread::yieldCurrentThread();
+            progress.cancel();
+        });
+        SaveReport report;
+        {
+            SaveOutputs outputs(OutputRequest::window(tmp.path(), fixedStamp, false, false, true, false, false));
+            report = SetSave::feed(outputs, SaveOutputs::Stage::Pdf, set, QStringList(), placements, &progress);
+        }
+        canceller.waitForFinished();
+        QVERIFY(report.cancelled && report.ok() && report.written == 0);
+        const int done = progress.done.load();
+        QVERIFY2(done >= 5 && done < set.size(), qPrintable(QString::number(done)));
+        for (int i = 0; i < set.size(); ++i)
+            QCOMPARE(placements.at(i).pdfPage, i < done ? std::optional<int>(i + 1) : std::nullopt);
+        QVERIFY(QDir(tmp.path()).isEmpty());
     }
 };
 

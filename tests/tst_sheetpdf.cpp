@@ -11,8 +11,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "failingdevice.h"
@@ -51,8 +54,9 @@ bool near(double a, double b, double tolerance = 0.01)
     return std::abs(a - b) <= tolerance;
 }
 
+// `kept`: where the save's placements go (their sheets and cells).
 SaveReport saveSheets(const QString &dir, const MarkerImageList &set, const QStringList &names,
-                      WorkProgress *progress = nullptr)
+                      WorkProgress *progress = nullptr, MarkerPlacements *kept = nullptr)
 {
     OutputRequest request = OutputRequest::window(dir, QStringLiteral("2021-03-05-143211"), false,
                                                   false, false, true, false);
@@ -63,7 +67,10 @@ SaveReport saveSheets(const QString &dir, const MarkerImageList &set, const QStr
     MarkerPlacements placements(set.size());
     for (int i = 0; i < placements.size(); ++i)
         placements[i].value = names.value(i);
-    return SetSave::feed(outputs, SaveOutputs::Stage::Sheets, set, names, placements, progress);
+    const SaveReport report = SetSave::feed(outputs, SaveOutputs::Stage::Sheets, set, names, placements, progress);
+    if (kept)
+        *kept = placements;
+    return report;
 }
 
 } // namespace
@@ -352,32 +359,37 @@ private slots:
         }
     }
 
-    // A cancel while a marker's image is fetched finishes that image and
-    // starts no further one; a save cancelled before it starts writes nothing.
+    // A cancel stops the save between markers: every marker counted went
+    // in whole (its sheet and cell noted), none after it, and no document is
+    // left; a save cancelled before it starts writes nothing.
     void cancelStopsBetweenMarkers()
     {
-        const MarkerImageList set = repeatedMarkers(2);
+        // Far more than go in before the cancel is seen.
+        const MarkerImageList set = repeatedMarkers(10000);
+        const QStringList values = repeatedValues(10000);
         WorkProgress progress;
-        int asked = 0;
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        // Each image is asked for once, when its marker is written.
-        const SheetPdf::PngSource source = [&](int i) {
-            if (++asked == 7)
-                progress.cancel();
-            return set.pngData(i % 2);
-        };
-        SheetPdf::SheetInfo info;
-        QString error;
-        QVERIFY(!SheetPdf::write(&buffer, source, [](int i) { return gridTestCode(i); }, 30, info, &error,
-                                 &progress));
-        QCOMPARE(error, QString("cancelled"));
-        QCOMPARE(progress.done.load(), 7);
+        QFuture<void> canceller = QtConcurrent::run([&progress] {
+            while (progress.done.load() < 7)
+                QThread::yieldCurrentThread();
+            progress.cancel();
+        });
+        QTemporaryDir stopped;
+        MarkerPlacements placements;
+        const SaveReport part = saveSheets(stopped.path(), set, values, &progress, &placements);
+        canceller.waitForFinished();
+        QVERIFY(part.cancelled && part.ok() && part.written == 0);
+        const int done = progress.done.load();
+        QVERIFY2(done >= 7 && done < set.size(), qPrintable(QString::number(done)));
+        for (int i = 0; i < set.size(); ++i) {
+            QCOMPARE(placements.at(i).sheet, i < done ? std::optional<int>(i / 12 + 1) : std::nullopt);
+            QCOMPARE(placements.at(i).cell, i < done ? std::optional<int>(i % 12 + 1) : std::nullopt);
+        }
+        QVERIFY(QDir(stopped.path()).isEmpty());
 
         QTemporaryDir tmp;
         WorkProgress cancelled;
         cancelled.cancel();
-        const SaveReport report = saveSheets(tmp.path(), set, repeatedValues(2), &cancelled);
+        const SaveReport report = saveSheets(tmp.path(), set, values, &cancelled);
         QVERIFY(report.cancelled && report.writtenPaths.isEmpty() && report.ok());
         QVERIFY(QDir(tmp.path()).isEmpty());
     }
@@ -386,14 +398,21 @@ private slots:
     void writeFailureIsReported()
     {
         const MarkerImageList set = repeatedMarkers(14);
+        const QStringList values = repeatedValues(14);
         FailingDevice device(200000);
         device.open(QIODevice::ReadWrite);
-        QString error;
         SheetPdf::SheetInfo info;
         info.scaleLabel = QStringLiteral("50 mm");
-        QVERIFY(!SheetPdf::write(&device, [&set](int i) { return set.pngData(i); },
-                                 [](int i) { return gridTestCode(i); }, set.size(), info, &error));
+        SheetPdf::Writer writer(&device);
+        QString error;
+        bool ok = writer.begin(info, &error);
+        int added = 0;
+        for (; ok && added < set.size(); ++added)
+            ok = writer.addMarker(set.pngData(added), values.at(added), &error);
+        QVERIFY(!ok || !writer.finish(&error));
         QVERIFY2(error.contains("No space left on device"), qPrintable(error));
+        // It ran out among the markers, not at the end.
+        QVERIFY2(added < set.size(), qPrintable(QString::number(added)));
     }
 };
 

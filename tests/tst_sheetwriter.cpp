@@ -1,7 +1,7 @@
 // The print sheets written as the markers come: a page as soon as its twelve
 // markers are in, page numbers that count the sheets though their number is
-// known only at the end, the whole-document function's bytes, and a writer
-// that stops for good at a failed write.
+// known only at the end, the bytes the save writes, and a writer that stops
+// for good at a failed write.
 #include "testmain.h"
 #include "testfiles.h"
 
@@ -16,6 +16,8 @@
 #include "failingdevice.h"
 #include "core/render/markerimagelist.h"
 #include "core/output/markerpdf.h"
+#include "core/output/saveoutputs.h"
+#include "core/output/setsave.h"
 #include "repeatedmarkers.h"
 #include "core/output/sheetpdf.h"
 #include "writercalls.h"
@@ -49,16 +51,41 @@ QList<std::function<bool(QString *)>> writerCalls(SheetPdf::Writer &writer, cons
     return calls;
 }
 
+// The sheets a Writer makes of `set` in one go.
 QByteArray wholeDocument(const MarkerImageList &set, const QStringList &names,
                          const SheetPdf::SheetInfo &info)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
+    SheetPdf::Writer writer(&buffer);
     QString error;
-    if (!SheetPdf::write(&buffer, [&set](int i) { return set.pngData(i); },
-                         [&names](int i) { return names.at(i); }, set.size(), info, &error))
+    bool ok = writer.begin(info, &error);
+    for (int i = 0; ok && i < set.size(); ++i)
+        ok = writer.addMarker(set.pngData(i), names.at(i), &error);
+    if (!ok || !writer.finish(&error))
         qWarning("%s", qPrintable(error));
     return buffer.data();
+}
+
+// The sheets a save stamped `stamp` writes of `set`, `names` its values.
+QByteArray savedSheets(const MarkerImageList &set, const QStringList &names, const SheetPdf::SheetInfo &info,
+                       const QString &stamp)
+{
+    QTemporaryDir tmp;
+    OutputRequest request = OutputRequest::window(tmp.path(), stamp, false, false, false, true, false);
+    request.sheetInfo = info;
+    SaveReport report;
+    {
+        SaveOutputs outputs(request);
+        MarkerPlacements placements(set.size());
+        for (int i = 0; i < placements.size(); ++i)
+            placements[i].value = names.at(i);
+        report = SetSave::feed(outputs, SaveOutputs::Stage::Sheets, set, QStringList(), placements);
+    }
+    QFile file(report.writtenPaths.value(0));
+    if (!report.ok() || !file.open(QIODevice::ReadOnly))
+        qWarning("no document: %s", qPrintable(report.firstFailure));
+    return file.readAll();
 }
 
 } // namespace
@@ -74,9 +101,10 @@ private slots:
     }
 
     // A page goes out as soon as its twelve markers are in, the last one at
-    // finish; the result is the whole-document function's, byte for byte,
-    // and the same again for the same markers, values and time. A finished
-    // document takes nothing more.
+    // finish; the result is the document made in one go, byte for byte, the
+    // save writes the same (under its file's title), and it is the same
+    // again for the same markers, values and time. A finished document takes
+    // nothing more.
     void writerStreamsTheWholeDocument()
     {
         const MarkerImageList set = repeatedMarkers(14);
@@ -104,10 +132,14 @@ private slots:
         QVERIFY(!calls.at(finish + 1).ok && !calls.at(finish + 2).ok);
         QCOMPARE(calls.last().bytes, calls.at(finish).bytes);
 
-        const QByteArray whole = wholeDocument(set, names, info);
-        QVERIFY(buffer.data() == whole);
-        QVERIFY(wholeDocument(set, names, info) == whole);
-        SheetPdf::SheetInfo later = info;
+        QVERIFY(buffer.data() == wholeDocument(set, names, info));
+        const QString stamp = QStringLiteral("2021-03-05-143211");
+        SheetPdf::SheetInfo named = info;
+        named.title = "sheets_" + stamp;
+        const QByteArray whole = wholeDocument(set, names, named);
+        QVERIFY(savedSheets(set, names, info, stamp) == whole);
+        QVERIFY(wholeDocument(set, names, named) == whole);
+        SheetPdf::SheetInfo later = named;
         later.created = info.created.addSecs(1);
         QVERIFY(wholeDocument(set, names, later) != whole);
         QCOMPARE(MarkerPdf::pageCount(&buffer), 2);

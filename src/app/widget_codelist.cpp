@@ -39,23 +39,14 @@ void Widget::readCsv(const QString &path, bool values, qint64 limit,
 
 void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
 {
-    const QLocale locale;
-    switch (result.status) {
-    case CsvCodeReader::Status::Read:
-    case CsvCodeReader::Status::Cancelled:
+    const QString reason = CsvRefusal::reason(result, QLocale());
+    if (reason.isEmpty())
         return;
-    case CsvCodeReader::Status::CannotOpen:
-    case CsvCodeReader::Status::ReadFailed:
-        // Moved, deleted or locked since it was loaded. The path stays shown
-        // so the operator sees which file it was.
+    // Moved, deleted or locked since it was loaded. The path stays shown so
+    // the operator sees which file it was.
+    if (CsvRefusal::couldNotRead(result))
         setWorkingList(QStringList(), MarkerPlacements());
-        ModeChoice::warnCsvNotOpened(this);
-        return;
-    case CsvCodeReader::Status::ControlCharacter:
-    case CsvCodeReader::Status::LineTooLong:
-        QMessageBox::warning(this, tr("警告"), CsvRefusal::reason(result, locale));
-        return;
-    }
+    QMessageBox::warning(this, tr("警告"), reason);
 }
 
 // What one generation run gathers on its way: the placements of its values,

@@ -111,18 +111,11 @@ qint64 CliRun::runSize(CodeRunSource &source, Status *refusal)
         // Counted first, so a slice knows where it stands and a file that
         // cannot be used makes nothing, as in the window.
         const CsvCodeReader::Result counted = CsvCodeReader::count(options.csvPath);
-        switch (counted.status) {
-        case CsvCodeReader::Status::Read:
-        case CsvCodeReader::Status::Cancelled:
-            break;
-        case CsvCodeReader::Status::CannotOpen:
-        case CsvCodeReader::Status::ReadFailed:
-            message(QStringLiteral("csv \"%1\": %2").arg(options.csvPath, CsvRefusal::reason(counted, QLocale::c())));
-            return -1;
-        case CsvCodeReader::Status::ControlCharacter:
-        case CsvCodeReader::Status::LineTooLong:
-            *refusal = SomeNotWritten;
-            message(QStringLiteral("csv \"%1\": %2").arg(options.csvPath, CsvRefusal::reason(counted, QLocale::c())));
+        const QString reason = CsvRefusal::reason(counted, QLocale::c());
+        if (!reason.isEmpty()) {
+            if (!CsvRefusal::couldNotRead(counted))
+                *refusal = SomeNotWritten;
+            message(QStringLiteral("csv \"%1\": %2").arg(options.csvPath, reason));
             return -1;
         }
         if (counted.values == 0) {

@@ -4,7 +4,6 @@
 #include "core/output/pdfpagetree.h"
 #include "core/output/pdfparts.h"
 #include "core/output/pdfxhead.h"
-#include "core/workprogress.h"
 #include "core/output/writefailure.h"
 
 #include <QIODevice>
@@ -139,27 +138,6 @@ bool Writer::addPage(const QByteArray &png, QString *error, bool blackGround)
 bool Writer::finish(QString *error)
 {
     return pdf.finish(error);
-}
-
-bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
-           QString *error, WorkProgress *progress, qint64 *bytesWritten)
-{
-    Writer writer(device);
-    if (!writer.begin(info, error))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        if (progress && progress->isCancelled())
-            return fail(error, QStringLiteral("cancelled"));
-        if (!writer.addPage(pages(i), error))
-            return false;
-        if (progress)
-            progress->step();
-    }
-    if (!writer.finish(error))
-        return false;
-    if (bytesWritten)
-        *bytesWritten = writer.bytesWritten();
-    return true;
 }
 
 int pageCount(QIODevice *device, QString *error)

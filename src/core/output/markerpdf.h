@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QSize>
 #include <QString>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "core/output/printerprofile.h"
 
 class QIODevice;
-struct WorkProgress;
 
 // The PDF of a code image set: one page per marker, 60 mm square, the
 // marker's PNG image data embedded as it is (the way a PNG is embedded
@@ -86,16 +84,6 @@ private:
     std::vector<std::pair<std::pair<bool, QSize>, int>> vectorContents;
     int added = 0;
 };
-
-// Page i's PNG file, asked for once, when that page is written.
-using PageSource = std::function<QByteArray(int)>;
-
-// Writes the document of `count` pages to `device` through a Writer. False
-// with a translated reason on a refused write, a page that is not a PNG, no
-// pages, or a cancel through `progress` (which counts pages).
-bool write(QIODevice *device, const PageSource &pages, int count, const DocumentInfo &info,
-           QString *error = nullptr, WorkProgress *progress = nullptr,
-           qint64 *bytesWritten = nullptr);
 
 // Reads a document back from the start of `device` and counts its pages;
 // -1 (with the reason) when it does not parse cleanly.

@@ -4,131 +4,114 @@
 
 #include <QIODevice>
 
-namespace {
+template <class Writer, class Info>
+PdfSink<Writer, Info>::PdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
+                               const Info &info, bool vector)
+    : DocumentSink(claims, pattern, stem), vector(vector)
+{
+    if (!device())
+        return;
+    writer = std::make_unique<Writer>(device());
+    Info named = info;
+    named.title = title();
+    QString error;
+    if (!writer->begin(named, &error))
+        fail(error);
+}
+
+template <class Writer, class Info>
+PdfSink<Writer, Info>::~PdfSink() = default;
+
+template <class Writer, class Info>
+void PdfSink<Writer, Info>::add(OutputMarker &marker)
+{
+    if (!device())
+        return;
+    QString error;
+    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style, marker.vectorForm) : VectorMarker();
+    const bool blackGround = marker.style && marker.style->isBlackGround();
+    if (!put(marker, drawn, blackGround, &error))
+        fail(error);
+}
+
+template <class Writer, class Info>
+bool PdfSink<Writer, Info>::end(QString *error)
+{
+    return writer->finish(error);
+}
+
+template <class Writer, class Info>
+qint64 PdfSink<Writer, Info>::bytesWritten() const
+{
+    return writer ? writer->bytesWritten() : 0;
+}
 
 // A document counts only once it reads back whole, with every page.
-bool readsBack(QIODevice *device, int pages, QString *error)
+template <class Writer, class Info>
+bool PdfSink<Writer, Info>::check(QIODevice *device, QString *error)
 {
     const int read = MarkerPdf::pageCount(device, error);
     if (read < 0)
         return false;
-    if (read != pages) {
+    if (read != pages()) {
         *error = WriteFailure::text(WriteFailure::PdfPageCount, QString::number(read),
-                                    QString::number(pages));
+                                    QString::number(pages()));
         return false;
     }
     return true;
 }
 
-bool blackGround(const OutputMarker &marker)
+template <class Writer, class Info>
+bool PdfSink<Writer, Info>::hasContent() const
 {
-    return marker.style && marker.style->isBlackGround();
+    return writer && pages() > 0;
 }
 
-} // namespace
+template class PdfSink<MarkerPdf::Writer, MarkerPdf::DocumentInfo>;
+template class PdfSink<SheetPdf::Writer, SheetPdf::SheetInfo>;
 
 MarkerPdfSink::MarkerPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
                              const MarkerPdf::DocumentInfo &info, bool vector)
-    : DocumentSink(claims, pattern, stem), vector(vector)
+    : PdfSink(claims, pattern, stem, info, vector)
 {
-    if (!device())
-        return;
-    writer = std::make_unique<MarkerPdf::Writer>(device());
-    MarkerPdf::DocumentInfo named = info;
-    named.title = title();
-    QString error;
-    if (!writer->begin(named, &error))
-        fail(error);
 }
 
-MarkerPdfSink::~MarkerPdfSink() = default;
-
-void MarkerPdfSink::add(OutputMarker &marker)
+bool MarkerPdfSink::put(OutputMarker &marker, const VectorMarker &drawn, bool blackGround, QString *error)
 {
-    if (!device())
-        return;
-    QString error;
-    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style, marker.vectorForm) : VectorMarker();
-    const bool added = drawn.isNull() ? writer->addPage(marker.png, &error, blackGround(marker))
-                                      : writer->addVectorPage(drawn, &error, blackGround(marker));
+    const bool added = drawn.isNull() ? writer->addPage(marker.png, error, blackGround)
+                                      : writer->addVectorPage(drawn, error, blackGround);
     if (added)
         marker.placement.pdfPage = writer->pages();
-    else
-        fail(error);
+    return added;
 }
 
-bool MarkerPdfSink::end(QString *error)
+int MarkerPdfSink::pages() const
 {
-    return writer->finish(error);
-}
-
-qint64 MarkerPdfSink::bytesWritten() const
-{
-    return writer ? writer->bytesWritten() : 0;
-}
-
-bool MarkerPdfSink::check(QIODevice *device, QString *error)
-{
-    return readsBack(device, writer->pages(), error);
-}
-
-bool MarkerPdfSink::hasContent() const
-{
-    return writer && writer->pages() > 0;
+    return writer->pages();
 }
 
 SheetPdfSink::SheetPdfSink(FileClaims &claims, const QByteArray &pattern, const QString &stem,
                            const SheetPdf::SheetInfo &info, bool vector)
-    : DocumentSink(claims, pattern, stem), vector(vector)
+    : PdfSink(claims, pattern, stem, info, vector)
 {
-    if (!device())
-        return;
-    writer = std::make_unique<SheetPdf::Writer>(device());
-    SheetPdf::SheetInfo named = info;
-    named.title = title();
-    QString error;
-    if (!writer->begin(named, &error))
-        fail(error);
 }
 
-SheetPdfSink::~SheetPdfSink() = default;
-
-void SheetPdfSink::add(OutputMarker &marker)
+bool SheetPdfSink::put(OutputMarker &marker, const VectorMarker &drawn, bool blackGround, QString *error)
 {
-    if (!device())
-        return;
-    QString error;
     const int index = writer->markers();
     // Under each marker its value; a marker without a record shows its name.
     const QString &value = marker.placement.value.isEmpty() ? marker.name : marker.placement.value;
-    const VectorMarker drawn = vector ? vectorMarker(styles, marker.placement.value, marker.style, marker.vectorForm) : VectorMarker();
-    const bool added = drawn.isNull() ? writer->addMarker(marker.png, value, &error, blackGround(marker))
-                                      : writer->addVectorMarker(drawn, value, &error, blackGround(marker));
-    if (!added) {
-        fail(error);
-        return;
-    }
+    const bool added = drawn.isNull() ? writer->addMarker(marker.png, value, error, blackGround)
+                                      : writer->addVectorMarker(drawn, value, error, blackGround);
+    if (!added)
+        return false;
     const SheetPdf::Cell at = SheetPdf::cellOf(index);
     marker.placement.sheet = at.sheet;
     marker.placement.cell = at.cell;
+    return true;
 }
 
-bool SheetPdfSink::end(QString *error)
+int SheetPdfSink::pages() const
 {
-    return writer->finish(error);
-}
-
-qint64 SheetPdfSink::bytesWritten() const
-{
-    return writer ? writer->bytesWritten() : 0;
-}
-
-bool SheetPdfSink::check(QIODevice *device, QString *error)
-{
-    return readsBack(device, writer->sheets(), error);
-}
-
-bool SheetPdfSink::hasContent() const
-{
-    return writer && writer->markers() > 0;
+    return writer->sheets();
 }

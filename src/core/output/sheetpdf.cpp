@@ -3,7 +3,6 @@
 #include "core/output/pdfparts.h"
 #include "core/output/pdfxhead.h"
 #include "core/output/sheetdrawing.h"
-#include "core/workprogress.h"
 #include "core/output/writefailure.h"
 
 namespace SheetPdf {
@@ -187,27 +186,6 @@ bool Writer::finish(QString *error)
                           PdfParts::deflate(drawing), error);
     });
     return numbered && font->writeFonts(pdf, error) && pdf.finish(error);
-}
-
-bool write(QIODevice *device, const PngSource &pngs, const ValueSource &values, int count,
-           const SheetInfo &info, QString *error, WorkProgress *progress, qint64 *bytesWritten)
-{
-    Writer writer(device);
-    if (!writer.begin(info, error))
-        return false;
-    for (int i = 0; i < count; ++i) {
-        if (progress && progress->isCancelled())
-            return fail(error, QStringLiteral("cancelled"));
-        if (!writer.addMarker(pngs(i), values(i), error))
-            return false;
-        if (progress)
-            progress->step();
-    }
-    if (!writer.finish(error))
-        return false;
-    if (bytesWritten)
-        *bytesWritten = writer.bytesWritten();
-    return true;
 }
 
 } // namespace SheetPdf

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "core/output/pdfglyphfont.h"
@@ -15,7 +14,6 @@
 #include "core/output/printerprofile.h"
 
 class QIODevice;
-struct WorkProgress;
 
 // The print sheets of a code image set: A4 portrait pages with 3 x 4 markers
 // at exactly 60 mm, in set order, cut marks around each, the value and the
@@ -67,11 +65,6 @@ QRectF cellRectMm(int cell);
 // the markers and their pitch back to size (the cell itself when not
 // calibrated).
 QRectF markerRectMm(int cell, const PrinterProfile &printer);
-
-// Marker i's PNG file and its value, each asked for once, when that marker
-// is written.
-using PngSource = std::function<QByteArray(int)>;
-using ValueSource = std::function<QString(int)>;
 
 struct SheetInfo
 {
@@ -142,13 +135,6 @@ private:
     QList<QByteArray> formsOnPage;
     PdfVectorForms forms;
 };
-
-// Writes the sheets of `count` markers to `device` through a Writer. False
-// with a translated reason on a refused write, a marker that is not a PNG, no
-// markers, or a cancel through `progress` (which counts markers).
-bool write(QIODevice *device, const PngSource &pngs, const ValueSource &values, int count,
-           const SheetInfo &info, QString *error = nullptr, WorkProgress *progress = nullptr,
-           qint64 *bytesWritten = nullptr);
 
 } // namespace SheetPdf
 

@@ -18,3 +18,8 @@ QString CsvRefusal::reason(const CsvCodeReader::Result &result, const QLocale &l
     }
     return QString();
 }
+
+bool CsvRefusal::couldNotRead(const CsvCodeReader::Result &result)
+{
+    return result.status == CsvCodeReader::Status::CannotOpen || result.status == CsvCodeReader::Status::ReadFailed;
+}

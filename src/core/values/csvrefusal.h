@@ -17,6 +17,9 @@ class CsvRefusal
 public:
     // Empty for a file that was read (or a read that was cancelled).
     static QString reason(const CsvCodeReader::Result &result, const QLocale &locale = QLocale());
+    // Whether the refusal is of a file that could not be opened or read to
+    // its end, rather than of what it holds.
+    static bool couldNotRead(const CsvCodeReader::Result &result);
 };
 
 #endif // CSVREFUSAL_H

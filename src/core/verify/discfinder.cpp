@@ -1,6 +1,7 @@
 #include "core/verify/discfinder.h"
 
 #include "core/verify/linearsolve.h"
+#include "core/verify/median.h"
 #include "core/verify/pagelight.h"
 
 #include <QLineF>
@@ -107,15 +108,6 @@ std::vector<Run> regions(const QImage &grey, int threshold)
         previousEnd = runs.size();
     }
     return runs;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto mid = values.begin() + ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), mid, values.end());
-    return *mid;
 }
 
 // An ellipse about its centre: A u^2 + B u v + C v^2 = 1.

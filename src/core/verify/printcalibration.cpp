@@ -1,6 +1,7 @@
 #include "core/verify/printcalibration.h"
 
 #include "core/output/printerprofilefile.h"
+#include "core/verify/linearsolve.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,41 +26,6 @@ QString pageName(const ImageFindings &image)
     const QString file = QDir::toNativeSeparators(image.file);
     return image.page > 0 ? QCoreApplication::translate(
             "PrintCheck", "%1 第 %2 页").arg(file).arg(image.page) : file;
-}
-
-// Least squares of values = sum of columns * unknowns, for up to three
-// columns; false when they do not determine the unknowns.
-bool leastSquares(const QVector<std::array<double, 3>> &rows, int columns, const QVector<double> &values,
-                  std::array<double, 3> *solution)
-{
-    double m[3][4] = {};
-    for (int k = 0; k < rows.size(); ++k)
-        for (int r = 0; r < columns; ++r) {
-            for (int c = 0; c < columns; ++c)
-                m[r][c] += rows[k][r] * rows[k][c];
-            m[r][3] += rows[k][r] * values[k];
-        }
-    // Gauss-Jordan with partial pivoting: the offsets are small integers.
-    for (int c = 0; c < columns; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < columns; ++r)
-            if (std::abs(m[r][c]) > std::abs(m[pivot][c]))
-                pivot = r;
-        if (std::abs(m[pivot][c]) < 1e-9)
-            return false;
-        for (int k = 0; k < 4; ++k)
-            std::swap(m[c][k], m[pivot][k]);
-        for (int r = 0; r < columns; ++r) {
-            if (r == c)
-                continue;
-            const double f = m[r][c] / m[c][c];
-            for (int k = c; k < 4; ++k)
-                m[r][k] -= f * m[c][k];
-        }
-    }
-    for (int c = 0; c < columns; ++c)
-        (*solution)[c] = m[c][3] / m[c][c];
-    return true;
 }
 
 struct LatticeFit
@@ -98,7 +64,8 @@ LatticeFit fitOffsets(const QVector<QPointF> &centres, const QVector<QPoint> &of
     }
     const int columns = 1 + int(iVaries) + int(jVaries);
     std::array<double, 3> sx{}, sy{};
-    if (columns < 2 || !leastSquares(rows, columns, xs, &sx) || !leastSquares(rows, columns, ys, &sy))
+    if (columns < 2 || !leastSquares(rows, xs, &sx, std::size_t(columns))
+        || !leastSquares(rows, ys, &sy, std::size_t(columns)))
         return fit;
     fit.ok = true;
     fit.hasA = iVaries;

@@ -1,5 +1,8 @@
 #include "core/verify/symbolmeasure.h"
 
+#include "core/verify/linearsolve.h"
+#include "core/verify/median.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,40 +33,6 @@ struct Affine
     double pitchV() const { return std::hypot(b, e); }
 };
 
-// Least squares over rows of `n` unknowns (normal equations, Gaussian
-// elimination with pivoting); false when they do not fix the unknowns.
-template<int n>
-bool leastSquares(const std::vector<std::array<double, n>> &rows, const std::vector<double> &x, double out[n])
-{
-    double m[n][n + 1] = {};
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (int j = 0; j < n; ++j) {
-            m[j][n] += rows[i][size_t(j)] * x[i];
-            for (int k = 0; k < n; ++k)
-                m[j][k] += rows[i][size_t(j)] * rows[i][size_t(k)];
-        }
-    for (int col = 0; col < n; ++col) {
-        int pivot = col;
-        for (int r = col + 1; r < n; ++r)
-            if (std::abs(m[r][col]) > std::abs(m[pivot][col]))
-                pivot = r;
-        if (std::abs(m[pivot][col]) < 1e-9)
-            return false;
-        for (int k = 0; k <= n; ++k)
-            std::swap(m[col][k], m[pivot][k]);
-        for (int r = 0; r < n; ++r) {
-            if (r == col)
-                continue;
-            const double f = m[r][col] / m[col][col];
-            for (int k = col; k <= n; ++k)
-                m[r][k] -= f * m[col][k];
-        }
-    }
-    for (int j = 0; j < n; ++j)
-        out[j] = m[j][n] / m[j][j];
-    return true;
-}
-
 bool fitAffine(const std::vector<QPointF> &from, const std::vector<QPointF> &to, Affine &out)
 {
     std::vector<std::array<double, 3>> rows;
@@ -73,8 +42,8 @@ bool fitAffine(const std::vector<QPointF> &from, const std::vector<QPointF> &to,
         xs.push_back(to[i].x());
         ys.push_back(to[i].y());
     }
-    double px[3], py[3];
-    if (!leastSquares<3>(rows, xs, px) || !leastSquares<3>(rows, ys, py))
+    std::array<double, 3> px{}, py{};
+    if (!leastSquares(rows, xs, &px) || !leastSquares(rows, ys, &py))
         return false;
     out = {px[0], px[1], px[2], py[0], py[1], py[2]};
     return true;
@@ -104,15 +73,6 @@ double moduleGrey(const QImage &page, const Affine &grid, double u, double v)
             sum += sample(page, p.x(), p.y());
         }
     return sum / 9;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    const auto mid = values.begin() + ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), mid, values.end());
-    return *mid;
 }
 
 // One edge between two modules: across a row (a column boundary k on the
@@ -254,8 +214,8 @@ public:
         }
         if (rows.size() < 16)
             return false;
-        double p[8];
-        if (!leastSquares<8>(rows, values, p))
+        std::array<double, 8> p{};
+        if (!leastSquares(rows, values, &p))
             return false;
         grid = {p[0], p[1], p[2], p[3], p[4], p[5]};
         growthX = p[6];
