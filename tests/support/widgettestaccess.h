@@ -49,6 +49,13 @@ public:
     QStringList commandLineArguments(const QString &stamp) const { return window.commandLineArguments(stamp); }
     void addDrawingChoices(OutputRequest &request) const { window.addDrawingChoices(request); }
     void fitTopStrip() { window.fitTopStrip(); }
+    // The form's texts in the installed translator's language and the top
+    // strip fitted to them, as the language button leaves them.
+    void retranslate()
+    {
+        window.ui->retranslateUi(&window);
+        window.fitTopStrip();
+    }
     bool confirmRunSize(qint64 markerCount) { return window.confirmRunSize(markerCount); }
     void on_tabWidget_currentChanged(int index) { window.on_tabWidget_currentChanged(index); }
 
