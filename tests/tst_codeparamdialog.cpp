@@ -1,5 +1,6 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -629,10 +630,10 @@ private slots:
         QFETCH(bool, zpl);
         QFETCH(int, dpi);
         Widget w;
-        QComboBox *dpis = access(w).ui->comboBoxPrinterDpi;
-        access(w).ui->checkBoxZpl->setChecked(true);
+        QComboBox *dpis = field<QComboBox>(w, "comboBoxPrinterDpi");
+        field<QCheckBox>(w, "checkBoxZpl")->setChecked(true);
         dpis->setCurrentIndex(dpis->findData(dpi));
-        access(w).ui->checkBoxZpl->setChecked(zpl);
+        field<QCheckBox>(w, "checkBoxZpl")->setChecked(zpl);
         LabelGrid grid;
         grid.dpi = dpi;
         const auto expected = [&grid](const CodeParam &style) {
@@ -740,7 +741,7 @@ private slots:
 
         Widget w;
         ModalDialogHelper helper;
-        access(w).ui->tabWidget->setCurrentIndex(tab);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(tab);
         if (!codeEdit.isEmpty())
             child<QLineEdit>(&w, qPrintable(codeEdit))->setText(QStringLiteral("12"));
         auto *generate = w.findChild<QPushButton *>(generateButton);
