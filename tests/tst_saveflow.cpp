@@ -1,5 +1,6 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,28 +47,27 @@ void addToSet(Widget &w, const QString &name, int index)
 
 void tick(Widget &w, bool png, bool pdf, bool svg)
 {
-    access(w).ui->checkBoxSavePNGImg->setChecked(png);
-    access(w).ui->checkBoxSavePDFImg->setChecked(pdf);
-    access(w).ui->checkBoxSaveSVGImg->setChecked(svg);
+    field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(png);
+    field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(pdf);
+    field<QCheckBox>(w, "checkBoxSaveSVGImg")->setChecked(svg);
 }
 
 // Real markers, so that each has its value and its style: a rack row, then
 // ground codes typed one by one. Returns the values in set order.
 QStringList generateMixedSet(Widget &w)
 {
-    Ui::Widget *ui = access(w).ui;
-    ui->tabWidget->setCurrentIndex(1);
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
     access(w).rack.modes().select(ModeChoice::Step);
-    ui->spinBox_Up_X_Start->setValue(300);
-    ui->spinBox_Up_X_Count->setValue(3);
-    ui->spinBox_Up_X_Step->setValue(25);
-    ui->pButtonGenRCode->click();
+    field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(300);
+    field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(3);
+    field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(25);
+    field<QPushButton>(w, "pButtonGenRCode")->click();
     access(w).settle();
-    ui->tabWidget->setCurrentIndex(0);
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
     access(w).ground.modes().select(ModeChoice::Single);
     for (const QString &code : {QStringLiteral("1000AB20"), QStringLiteral("2000AB30")}) {
-        ui->lineEditSingleGCode->setText(code);
-        ui->pButtonGenGCode->click();
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(code);
+        field<QPushButton>(w, "pButtonGenGCode")->click();
         access(w).settle();
     }
     QStringList values;
@@ -78,8 +78,8 @@ QStringList generateMixedSet(Widget &w)
 
 void chooseLabels(Widget &w, int dpi)
 {
-    access(w).ui->checkBoxZpl->setChecked(true);
-    QComboBox *dpis = access(w).ui->comboBoxPrinterDpi;
+    field<QCheckBox>(w, "checkBoxZpl")->setChecked(true);
+    QComboBox *dpis = field<QComboBox>(w, "comboBoxPrinterDpi");
     dpis->setCurrentIndex(dpis->findData(dpi));
 }
 
@@ -154,7 +154,7 @@ private:
     // Presses the save button; the queued answers run the dialogs.
     void save(Widget &w, ModalDialogHelper &helper)
     {
-        access(w).ui->pushButtonSaveDMCodeImages->click();
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
         access(w).settle();
         QVERIFY2(helper.pending() == 0, qPrintable(helper.seenSummary()));
     }
@@ -195,7 +195,7 @@ private slots:
         {
             ModalDialogHelper confirm;
             confirm.pressMessageBoxButton(QMessageBox::Yes);
-            access(w).ui->pushButtonClearDMCodeImages->click();
+            field<QPushButton>(w, "pushButtonClearDMCodeImages")->click();
             QCOMPARE(confirm.seen.size(), 1);
         }
         ModalDialogHelper helper;
@@ -380,13 +380,13 @@ private slots:
     {
         QTemporaryDir tmp;
         Widget w;
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        QVERIFY(access(w).ui->gBoxSingleGCode->isChecked());
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        QVERIFY(field<QGroupBox>(w, "gBoxSingleGCode")->isChecked());
         QStringList codes;
         for (int i = 0; i < 10; ++i) {
             codes << QString("1000AB20%1").arg(i, 2, 10, QLatin1Char('0'));
-            access(w).ui->lineEditSingleGCode->setText(codes.last());
-            access(w).ui->pButtonGenGCode->click();
+            field<QLineEdit>(w, "lineEditSingleGCode")->setText(codes.last());
+            field<QPushButton>(w, "pButtonGenGCode")->click();
             access(w).settle();
         }
         QCOMPARE(setOf(w).images().size(), 10);
@@ -443,11 +443,11 @@ private slots:
         QVERIFY(QDir(tmp.path()).mkdir("out"));
         const QString dir = tmp.filePath("out");
         Widget w;
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ui->gBoxFileWayBatchGCode->setChecked(true);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        field<QGroupBox>(w, "gBoxFileWayBatchGCode")->setChecked(true);
         access(w).ground.modes().select(ModeChoice::Csv);
         access(w).ground.modes().useCsvFile(QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv"));
-        access(w).ui->pButtonGenGCode->click();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
         access(w).settle();
         QCOMPARE(setOf(w).names().size(), 4);
         QVERIFY2(setOf(w).names().first().startsWith("D../../AB-"), qPrintable(setOf(w).names().first()));
