@@ -5,6 +5,7 @@
 #include "testfiles.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QCheckBox>
@@ -55,28 +56,28 @@ private:
     {
         if (setup == QLatin1String("ground value")) {
             field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Single);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Single);
             field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("1234AB5678"));
             return field<QPushButton>(w, "pButtonGenGCode");
         }
         if (setup == QLatin1String("ground value with dashes") || setup == QLatin1String("ground value like an option")) {
             field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Single);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Single);
             field<QLineEdit>(w, "lineEditSingleGCode")->setText(setup.endsWith(QLatin1String("option")) ? QStringLiteral("--5AB3")
                                                                                      : QStringLiteral("-5AB-3"));
             return field<QPushButton>(w, "pButtonGenGCode");
         }
         if (setup == QLatin1String("ground csv, own style")) {
             field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Csv);
-            access(w).ground.modes().useCsvFile(dataFile("generationmodes/ground.csv"));
+            chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+            access(w).useCsvFile(ModeTab::Ground, dataFile("generationmodes/ground.csv"));
             access(w).groundParam.moduleSize = 20;
             access(w).groundParam.useInnerCircle = true;
             return field<QPushButton>(w, "pButtonGenGCode");
         }
         if (setup == QLatin1String("turned grid")) {
             field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Step);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Step);
             field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(-300);
             field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(3);
             field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(700);
@@ -91,7 +92,7 @@ private:
         }
         if (setup == QLatin1String("grid about a point")) {
             field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Step);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Step);
             field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(2);
             field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(2);
             field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(500);
@@ -105,7 +106,7 @@ private:
         }
         if (setup == QLatin1String("rack row")) {
             field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
-            access(w).rack.modes().select(ModeChoice::Step);
+            chooseMode(w, ModeTab::Rack, ModeChoice::Step);
             field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(990);
             field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(4);
             field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(5);
@@ -113,8 +114,8 @@ private:
         }
         if (setup == QLatin1String("rack csv")) {
             field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
-            access(w).rack.modes().select(ModeChoice::Csv);
-            access(w).rack.modes().useCsvFile(dataFile("generationmodes/rack.csv"));
+            chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
+            access(w).useCsvFile(ModeTab::Rack, dataFile("generationmodes/rack.csv"));
             return field<QPushButton>(w, "pButtonGenRCode");
         }
         if (setup == QLatin1String("cross")) {
@@ -267,7 +268,7 @@ private slots:
         field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(false);
         field<QCheckBox>(w, "checkBoxSaveSiteMap")->setChecked(true);
         generate->click();
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         const int count = setOf(w).images().size();
         QVERIFY(count > 0);
         QCOMPARE(setOf(w).placements().size(), count);
@@ -276,7 +277,7 @@ private slots:
         helper.chooseDirectory(saved.path());
         helper.acceptMessageBox();
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         QVERIFY2(helper.waitForSeen(2), qPrintable(helper.seenSummary()));
         const QStringList windowFiles = QDir(saved.path()).entryList(QDir::Files);
         // The command's stamp a second on, so that its names are its own.
@@ -382,7 +383,7 @@ private slots:
         ModalDialogHelper helper;
         QPushButton *generate = prepare(QStringLiteral("turned grid"));
         generate->click();
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         QCOMPARE(setOf(w).images().size(), 6);
         for (QCheckBox *box : {field<QCheckBox>(w, "checkBoxSavePNGImg"), field<QCheckBox>(w, "checkBoxSaveSVGImg"), field<QCheckBox>(w, "checkBoxSavePDFImg"),
                                field<QCheckBox>(w, "checkBoxSaveSheets"), field<QCheckBox>(w, "checkBoxSaveSiteMap"), field<QCheckBox>(w, "checkBoxZpl"),
@@ -396,7 +397,7 @@ private slots:
         helper.chooseDirectory(windowDir.path());
         helper.acceptMessageBox();
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         QVERIFY2(helper.waitForSeen(2), qPrintable(helper.seenSummary()));
         const QStringList pdfs = QDir(windowDir.path()).entryList({QStringLiteral("m_*.pdf")});
         QCOMPARE(pdfs.size(), 1);
