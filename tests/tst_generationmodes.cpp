@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QClipboard>
@@ -59,7 +60,7 @@ private:
     void setGrid(int xStart, int xCount, int xStep, int yStart, int yCount, int yStep)
     {
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
         field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(xStart);
         field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(xCount);
         field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(xStep);
@@ -71,7 +72,7 @@ private:
     void setRackRow(int start, int count, int step)
     {
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
-        access(w).rack.modes().select(ModeChoice::Step);
+        chooseMode(w, ModeTab::Rack, ModeChoice::Step);
         field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(start);
         field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(count);
         field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(step);
@@ -147,7 +148,7 @@ private slots:
         }
 
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
 
         QCOMPARE(access(w).csvCodeList, codes);
         QCOMPARE(setOf(w).names(), QStringList{"earlier"} + markerNames(codes, groundSize));
@@ -173,7 +174,7 @@ private slots:
         field<QSpinBox>(w, "spinBoxCustomY")->setValue(99);
 
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
 
         const QStringList codes{"16AB11", "1MB108", "114AB28", "97AB126", "213AB45", "196AB143"};
         QCOMPARE(access(w).csvCodeList, codes);
@@ -190,9 +191,9 @@ private slots:
         chooseLetters(field<QComboBox>(w, "comboBoxLCharCross"), field<QComboBox>(w, "comboBoxRCharCross"), "a", "b");
 
         field<QPushButton>(w, "pButtonGenCrossGCode")->click();
-        access(w).settle();
+        settle(w);
         field<QPushButton>(w, "pButtonGenCrossGCode")->click();
-        access(w).settle();
+        settle(w);
 
         const QStringList codes{"1000ab2000", "1050ab1913", "950ab2087", "913ab1950",
                                 "1087ab2050"};
@@ -208,7 +209,7 @@ private slots:
         field<QTextEdit>(w, "textEditObliqueCodeInfo")->setPlainText(QStringLiteral("old text"));
 
         field<QPushButton>(w, "pButtonGenObliqueGCode")->click();
-        access(w).settle();
+        settle(w);
 
         const QStringList codes{"1000Qr0", "700Qr0", "400Qr0", "100Qr0", "0Qr0"};
         QCOMPARE(setOf(w).names(), QStringList{"earlier"} + markerNames(codes, groundSize));
@@ -233,17 +234,17 @@ private slots:
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
 
         // Single, drawn with the rack record.
-        access(w).rack.modes().select(ModeChoice::Single);
+        chooseMode(w, ModeTab::Rack, ModeChoice::Single);
         field<QLineEdit>(w, "lineEditSingleRCode")->setText(QStringLiteral("R7"));
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(setOf(w).names(), QStringList{"DR7" + rackSize});
         QCOMPARE(access(w).currentImageName, QStringLiteral("DR7") + rackSize);
 
         // Step row of plain numbers, walking down.
         setRackRow(10, 3, -10);
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(access(w).csvCodeList, (QStringList{"10", "0", "-10"}));
         QCOMPARE(setOf(w).names(),
                  QStringList{"DR7" + rackSize} + markerNames({"10", "0", "-10"}, rackSize));
@@ -252,17 +253,17 @@ private slots:
         ModalDialogHelper helper;
         field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(0);
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(setOf(w).names().size(), 4);
         QVERIFY(access(w).csvCodeList.isEmpty());
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(helper.seen.last().text, QStringLiteral("数量为 0，没有生成任何二维码"));
 
         // No mode checked: nothing but the hint.
-        access(w).rack.modes().select(ModeChoice::NoMode);
+        chooseMode(w, ModeTab::Rack, ModeChoice::NoMode);
         field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(2);
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(setOf(w).names().size(), 4);
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.last().text, QStringLiteral("请先选择一种生成方式"));
@@ -272,32 +273,32 @@ private slots:
     {
         ModalDialogHelper helper;
         // The load buttons work only inside their checked mode box.
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).rack.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
 
         helper.chooseFile(dataFile("ground.csv"));
         field<QPushButton>(w, "pushButtonBulkPrint")->click();
-        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), dataFile("ground.csv"));
         QCOMPARE(field<QLineEdit>(w, "lineEditCSVPath")->text(), dataFile("ground.csv"));
-        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Rack).isEmpty());
         QVERIFY(field<QLineEdit>(w, "lineEditCSVPathRack")->text().isEmpty());
 
         helper.chooseFile(dataFile("rack.csv"));
         field<QPushButton>(w, "pushButtonBulkPrintRack")->click();
-        QCOMPARE(access(w).rack.modes().csvPath(), dataFile("rack.csv"));
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Rack), dataFile("rack.csv"));
         QCOMPARE(field<QLineEdit>(w, "lineEditCSVPathRack")->text(), dataFile("rack.csv"));
-        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), dataFile("ground.csv"));
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QFileDialog"));
 
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(setOf(w).names(), markerNames({"R1", "R2", "R3"}, rackSize));
 
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(setOf(w).names(),
                  markerNames({"R1", "R2", "R3"}, rackSize) + markerNames({"G1", "G2"}, groundSize));
 
@@ -305,8 +306,8 @@ private slots:
         helper.cancel();
         field<QPushButton>(w, "pushButtonBulkPrintRack")->click();
         QVERIFY(helper.waitForSeen(4));
-        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
-        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Rack).isEmpty());
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), dataFile("ground.csv"));
         QCOMPARE(helper.seen.at(3).text, w->tr("打开csv文件失败!"));
     }
 
@@ -357,7 +358,7 @@ private slots:
         ModalDialogHelper helper;
         helper.pressMessageBoxButton(QMessageBox::No);
         generateButton(mode)->click();
-        access(w).settle();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 1);
         QVERIFY2(helper.seen.at(0).text.contains(QLocale().toString(count)),
@@ -396,7 +397,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         generateButton(mode)->click();
-        access(w).settle();
+        settle(w);
 
         // At once: nothing was generated before the refusal.
         QVERIFY(clock.elapsed() < 5000);
@@ -423,7 +424,7 @@ private slots:
 
         ModalDialogHelper helper;
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 1);
         QVERIFY2(helper.seen.at(0).text.contains(QLocale().toString(qint64(held))),
@@ -433,7 +434,7 @@ private slots:
         // Two more still fit.
         field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(2);
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(setOf(w).names().mid(held), markerNames({"1", "2"}, rackSize));
     }
@@ -468,7 +469,7 @@ private slots:
         ModalDialogHelper helper;
         helper.pressMessageBoxButton(QMessageBox::No);
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 1);
         const QString text = helper.seen.at(0).text;
@@ -489,12 +490,12 @@ private slots:
         file.write(QByteArray("0AB0\n1AB0\n2AB0\n\0\n4AB0\n", 20));
         file.close();
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).ground.modes().useCsvFile(path);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, path);
 
         ModalDialogHelper helper;
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
         QCOMPARE(helper.seen.at(0).text,
@@ -509,7 +510,7 @@ private slots:
     {
         setRackRow(1, 2, 1);
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(setOf(w).names().size(), 2);
 
         access(w).canvasWidth = access(w).canvasHeight = 200000;
@@ -517,7 +518,7 @@ private slots:
         setRackRow(10, 5, 1);
         ModalDialogHelper helper;
         field<QPushButton>(w, "pButtonGenRCode")->click();
-        access(w).settle();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
@@ -528,7 +529,7 @@ private slots:
         QVERIFY(!setOf(w).images().at(1).isNull());
 
         // The single mode says the same.
-        access(w).rack.modes().select(ModeChoice::Single);
+        chooseMode(w, ModeTab::Rack, ModeChoice::Single);
         field<QLineEdit>(w, "lineEditSingleRCode")->setText(QStringLiteral("7"));
         field<QPushButton>(w, "pButtonGenRCode")->click();
         QCOMPARE(helper.seen.size(), 2);
