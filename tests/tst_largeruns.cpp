@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QDir>
@@ -101,7 +102,7 @@ private:
     void setGrid(int xCount, int yCount)
     {
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
         field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(0);
         field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(xCount);
         field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
@@ -147,11 +148,11 @@ private slots:
     void batchComesOutAsOneByOne()
     {
         ModalDialogHelper helper;
-        access(w).ground.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
         helper.chooseFile(fixture("mixed.csv"));
         field<QPushButton>(w, "pushButtonBulkPrint")->click();
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
 
         const QStringList codes = access(w).csvCodeList;
         QCOMPARE(codes.size(), 36);
@@ -202,7 +203,7 @@ private slots:
         QString label;
         helper.enqueue(cancelProgressAfter(40, &label));
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
@@ -224,7 +225,7 @@ private slots:
         // The set goes on growing from there.
         setGrid(1, 2);
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(setOf(w).images().size(), kept + 2);
     }
 
@@ -255,7 +256,7 @@ private slots:
         helper.enqueue(cancelProgressAfter(30, &label));
         helper.acceptMessageBox();
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        access(w).settle();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 3);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
@@ -285,14 +286,14 @@ private slots:
         setGrid(2, 3);
         ModalDialogHelper helper;
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
         field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(true);
         field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(true);
         QTemporaryDir tmp;
         chooseDirectory(helper, tmp.path());
         helper.acceptMessageBox();
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(helper.seen.last().text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("保存成功"));
 
         const QStringList codes = gridCodes(2, 3);
@@ -334,7 +335,7 @@ private slots:
         helper.pressMessageBoxButton(QMessageBox::Yes);   // the large-run question
         helper.enqueue([](QWidget *) {});                 // the progress dialog stays up
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        QVERIFY(access(w).runInProgress());
+        QVERIFY(w->runInProgress());
         QTRY_VERIFY(setOf(w).images().size() >= 20);
         delete w;
         w = nullptr;
@@ -352,7 +353,7 @@ private slots:
         chooseDirectory(helper, tmp.path());
         helper.enqueue([](QWidget *) {});
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        QVERIFY(access(w).runInProgress());
+        QVERIFY(w->runInProgress());
         QTRY_VERIFY(entries(tmp.path()).filter(QStringLiteral(".png")).size() >= 20);
         const QImage marker = setOf(w).images().at(0);
         const QString stem = setOf(w).names().at(0) + QLatin1Char('-');
