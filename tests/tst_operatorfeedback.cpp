@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QComboBox>
@@ -46,7 +47,7 @@ private slots:
     {
         QFETCH(QString, name);
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(name.contains(QLatin1String("Cross")) ? 2 : 0);
-        access(w).ground.modes().select(ModeChoice::Step);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
         auto *box = w->findChild<QWidget *>(name);
         QVERIFY(box);
         const auto value = [box] {
@@ -122,8 +123,8 @@ private slots:
         file.close();
 
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).ground.modes().useCsvFile(path);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, path);
         ModalDialogHelper helper;
         helper.enqueue([](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
@@ -137,7 +138,7 @@ private slots:
         });
         helper.acceptMessageBox();
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
 
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(0).text,
@@ -166,7 +167,7 @@ private slots:
         helper.chooseDirectory(tmp.path());
         helper.acceptMessageBox();
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).text,
                  QStringLiteral("保存成功\n2 个文件已写入 %1").arg(QDir::toNativeSeparators(tmp.path())));
