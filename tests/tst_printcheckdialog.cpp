@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ private:
     QStringList generateSheet()
     {
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
         field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(0);
         field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(4);
         field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
@@ -108,7 +109,7 @@ private:
         field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(3);
         field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(1000);
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
         QStringList values;
         for (const MarkerPlacement &p : setOf(w).placements())
             values << p.value;
@@ -121,7 +122,7 @@ private:
     {
         helper.leaveProgressDialogsAlone();
         field<QPushButton>(w, "pushButtonCheckPrint")->click();
-        access(w).settle();
+        settle(w);
         return w->findChild<PrintCheckDialog *>();
     }
 
@@ -368,7 +369,7 @@ private slots:
         QCOMPARE(helper.seen.size(), dialogs);
         for (const ModalDialogHelper::Seen &seen : helper.seen)
             QCOMPARE(seen.className, QStringLiteral("QFileDialog"));
-        QVERIFY(!access(w).runInProgress());
+        QVERIFY(!w->runInProgress());
     }
 
     // A cancelled check shows nothing; the next one runs as ever.
@@ -381,7 +382,7 @@ private slots:
         helper.chooseFile(scan);
         field<QPushButton>(w, "pushButtonCheckPrint")->click();
         QVERIFY(access(w).cancelPrintCheck());
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         QVERIFY(!w->findChild<PrintCheckDialog *>());
         for (const ModalDialogHelper::Seen &seen : helper.seen)
             QVERIFY2(seen.className != QLatin1String("QMessageBox"), qPrintable(helper.seenSummary()));
