@@ -3,6 +3,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QComboBox>
@@ -131,7 +132,7 @@ private slots:
         helper.acceptMessageBox();
         chooseCalibrate();
         QVERIFY(QTest::qWaitFor([&] { return helper.seenBesidesProgress().size() == (made ? 3 : 2); }, 60000));
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
 
         const QList<PrinterProfileFile::Stored> stored = PrinterProfileFile::stored().toList();
         if (!made) {
@@ -163,11 +164,11 @@ private slots:
         emit combo()->activated(1);
 
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
         field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(1);
         field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(1);
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
         field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(false);
         field<QCheckBox>(w, "checkBoxSaveSheets")->setChecked(true);
         field<QCheckBox>(w, "checkBoxSaveSiteMap")->setChecked(true);
@@ -176,7 +177,7 @@ private slots:
         helper.chooseDirectory(out.path());
         helper.acceptMessageBox();
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        access(w).settle();
+        settle(w);
         QVERIFY2(helper.seenBesidesProgress().last().text.startsWith(QStringLiteral("保存成功")), qPrintable(helper.seenSummary()));
 
         const QStringList sheets = QDir(out.path()).entryList({"sheets_*.pdf"}, QDir::Files);
