@@ -1,6 +1,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,18 +58,18 @@ void tick(Widget &w, bool png, bool pdf, bool svg)
 QStringList generateMixedSet(Widget &w)
 {
     field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
-    access(w).rack.modes().select(ModeChoice::Step);
+    chooseMode(w, ModeTab::Rack, ModeChoice::Step);
     field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(300);
     field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(3);
     field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(25);
     field<QPushButton>(w, "pButtonGenRCode")->click();
-    access(w).settle();
+    settle(w);
     field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-    access(w).ground.modes().select(ModeChoice::Single);
+    chooseMode(w, ModeTab::Ground, ModeChoice::Single);
     for (const QString &code : {QStringLiteral("1000AB20"), QStringLiteral("2000AB30")}) {
         field<QLineEdit>(w, "lineEditSingleGCode")->setText(code);
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
     }
     QStringList values;
     for (const MarkerPlacement &p : setOf(w).placements())
@@ -155,7 +156,7 @@ private:
     void save(Widget &w, ModalDialogHelper &helper)
     {
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        access(w).settle();
+        settle(w);
         QVERIFY2(helper.pending() == 0, qPrintable(helper.seenSummary()));
     }
 
@@ -387,7 +388,7 @@ private slots:
             codes << QString("1000AB20%1").arg(i, 2, 10, QLatin1Char('0'));
             field<QLineEdit>(w, "lineEditSingleGCode")->setText(codes.last());
             field<QPushButton>(w, "pButtonGenGCode")->click();
-            access(w).settle();
+            settle(w);
         }
         QCOMPARE(setOf(w).images().size(), 10);
         QCOMPARE(QSet<QString>(setOf(w).names().begin(), setOf(w).names().end()),
@@ -445,10 +446,10 @@ private slots:
         Widget w;
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
         field<QGroupBox>(w, "gBoxFileWayBatchGCode")->setChecked(true);
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).ground.modes().useCsvFile(QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv"));
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv"));
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
         QCOMPARE(setOf(w).names().size(), 4);
         QVERIFY2(setOf(w).names().first().startsWith("D../../AB-"), qPrintable(setOf(w).names().first()));
         tick(w, true, true, true);
