@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -78,7 +79,7 @@ private:
     void save(Widget &w, ModalDialogHelper &helper)
     {
         field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
-        access(w).settle();
+        settle(w);
         QVERIFY2(helper.pending() == 0, qPrintable(helper.seenSummary()));
     }
 
@@ -89,7 +90,7 @@ private:
         field<QSpinBox>(w, "spinBoxspinBoxCrossCenterY")->setValue(0);
         field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(70);
         field<QPushButton>(w, "pButtonGenCrossGCode")->click();
-        access(w).settle();
+        settle(w);
     }
 
 private slots:
@@ -203,10 +204,10 @@ private slots:
         QTest::newRow("ground single, grid format")
             << Setup([](Widget &w, const QString &) {
                    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-                   access(w).ground.modes().select(ModeChoice::Single);
+                   chooseMode(w, ModeTab::Ground, ModeChoice::Single);
                    field<QLineEdit>(w, "lineEditSingleGCode")->setText("300MB1500");
                    field<QPushButton>(w, "pButtonGenGCode")->click();
-                   access(w).settle();
+                   settle(w);
                })
             << QList<Row>{{"300MB1500", "ground_single", "-300", "1500", ""}};
         QTest::newRow("ground CSV")
@@ -216,10 +217,10 @@ private slots:
                    csv.write("0AB0\n-5AB7\nR9 shelf\n");
                    csv.close();
                    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-                   access(w).ground.modes().select(ModeChoice::Csv);
-                   access(w).ground.modes().useCsvFile(csv.fileName());
+                   chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+                   access(w).useCsvFile(ModeTab::Ground, csv.fileName());
                    field<QPushButton>(w, "pButtonGenGCode")->click();
-                   access(w).settle();
+                   settle(w);
                })
             << QList<Row>{{"0AB0", "ground_csv", "0", "0", ""},
                           {"-5AB7", "ground_csv", "-5", "7", ""},
@@ -227,7 +228,7 @@ private slots:
         QTest::newRow("ground grid turned about its centre")
             << Setup([](Widget &w, const QString &) {
                    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-                   access(w).ground.modes().select(ModeChoice::Step);
+                   chooseMode(w, ModeTab::Ground, ModeChoice::Step);
                    field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(2);
                    field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(500);
                    field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(2);
@@ -236,7 +237,7 @@ private slots:
                    field<QRadioButton>(w, "radioButtonCenterPoint")->setChecked(true);
                    field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(30.0);
                    field<QPushButton>(w, "pButtonGenGCode")->click();
-                   access(w).settle();
+                   settle(w);
                })
             << rowsOf(groundGridRun({0, 2, 500, 0, 2, 300}, "A", "A",
                                     {true, 30.0, RotationPivot::CentrePoint, {}}),
@@ -244,10 +245,10 @@ private slots:
         QTest::newRow("rack single")
             << Setup([](Widget &w, const QString &) {
                    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
-                   access(w).rack.modes().select(ModeChoice::Single);
+                   chooseMode(w, ModeTab::Rack, ModeChoice::Single);
                    field<QLineEdit>(w, "lineEditSingleRCode")->setText("R7");
                    field<QPushButton>(w, "pButtonGenRCode")->click();
-                   access(w).settle();
+                   settle(w);
                })
             << QList<Row>{{"R7", "rack_single", "", "", ""}};
         QTest::newRow("rack CSV")
@@ -257,21 +258,21 @@ private slots:
                    csv.write("R1\n42\n");
                    csv.close();
                    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
-                   access(w).rack.modes().select(ModeChoice::Csv);
-                   access(w).rack.modes().useCsvFile(csv.fileName());
+                   chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
+                   access(w).useCsvFile(ModeTab::Rack, csv.fileName());
                    field<QPushButton>(w, "pButtonGenRCode")->click();
-                   access(w).settle();
+                   settle(w);
                })
             << QList<Row>{{"R1", "rack_csv", "", "", ""}, {"42", "rack_csv", "", "", ""}};
         QTest::newRow("rack row")
             << Setup([](Widget &w, const QString &) {
                    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
-                   access(w).rack.modes().select(ModeChoice::Step);
+                   chooseMode(w, ModeTab::Rack, ModeChoice::Step);
                    field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(10);
                    field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(2);
                    field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(-20);
                    field<QPushButton>(w, "pButtonGenRCode")->click();
-                   access(w).settle();
+                   settle(w);
                })
             << QList<Row>{{"10", "rack_row", "10", "", ""}, {"-10", "rack_row", "-10", "", ""}};
         QTest::newRow("cross")
@@ -282,7 +283,7 @@ private slots:
                    field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(100);
                    field<QDoubleSpinBox>(w, "doubleSpinBoxCrossCodeAngle")->setValue(30.0);
                    field<QPushButton>(w, "pButtonGenCrossGCode")->click();
-                   access(w).settle();
+                   settle(w);
                })
             << QList<Row>{{"1000AA2000", "cross", "1000", "2000", "30"},
                           {"1050AA1913", "cross", "1050", "1913", "30"},
@@ -296,7 +297,7 @@ private slots:
                    field<QSpinBox>(w, "spinBoxspinBoxObliqueEndY")->setValue(-400);
                    field<QSpinBox>(w, "spinBoxObliqueCodeDistance")->setValue(250);
                    field<QPushButton>(w, "pButtonGenObliqueGCode")->click();
-                   access(w).settle();
+                   settle(w);
                })
             << QList<Row>{{"0AA0", "oblique", "0", "0", ""},
                           {"150AM200", "oblique", "150", "-200", ""},
