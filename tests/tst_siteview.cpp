@@ -6,6 +6,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 
 #include <QGraphicsView>
 #include <QLabel>
@@ -32,7 +33,7 @@ using Setup = std::function<void(Widget &)>;
 void generateGrid(Widget &w, int xCount, int xStep, int yCount, int yStep, double angle = 0.0)
 {
     field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-    access(w).ground.modes().select(ModeChoice::Step);
+    chooseMode(w, ModeTab::Ground, ModeChoice::Step);
     field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(xCount);
     field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(xStep);
     field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(yCount);
@@ -41,7 +42,7 @@ void generateGrid(Widget &w, int xCount, int xStep, int yCount, int yStep, doubl
     field<QRadioButton>(w, "radioButtonCenterPoint")->setChecked(true);
     field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(angle);
     field<QPushButton>(w, "pButtonGenGCode")->click();
-    access(w).settle();
+    settle(w);
 }
 
 void generateCross(Widget &w, int x, int y, int distance, double angle)
@@ -52,16 +53,16 @@ void generateCross(Widget &w, int x, int y, int distance, double angle)
     field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(distance);
     field<QDoubleSpinBox>(w, "doubleSpinBoxCrossCodeAngle")->setValue(angle);
     field<QPushButton>(w, "pButtonGenCrossGCode")->click();
-    access(w).settle();
+    settle(w);
 }
 
 void generateSingle(Widget &w, bool rack, const QString &value)
 {
     field<QTabWidget>(w, "tabWidget")->setCurrentIndex(rack ? 1 : 0);
-    (rack ? access(w).rack.modes() : access(w).ground.modes()).select(ModeChoice::Single);
+    chooseMode(w, rack ? ModeTab::Rack : ModeTab::Ground, ModeChoice::Single);
     (rack ? field<QLineEdit>(w, "lineEditSingleRCode") : field<QLineEdit>(w, "lineEditSingleGCode"))->setText(value);
     (rack ? field<QPushButton>(w, "pButtonGenRCode") : field<QPushButton>(w, "pButtonGenGCode"))->click();
-    access(w).settle();
+    settle(w);
 }
 
 // Entries with the given placements and no pictures, as a set a test builds.
