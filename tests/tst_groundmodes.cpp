@@ -3,6 +3,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -62,13 +63,13 @@ private:
     void generate()
     {
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
     }
 
     // The load button sits in the CSV mode's box, usable only while it is checked.
     void loadCsv(const QString &path)
     {
-        access(w).ground.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
         dialogs->enqueue(typeFileName(path));
         field<QPushButton>(w, "pushButtonBulkPrint")->click();
     }
@@ -88,7 +89,9 @@ private slots:
     {
         w = new Widget;
         dialogs = new ModalDialogHelper;
-        QVERIFY2(access(w).translator.isEmpty(), "these tests read the Chinese interface");
+        QVERIFY2(field<QPushButton>(w, "pushButtonCommandLine")->text() == QStringLiteral("命令行")
+                     && QCoreApplication::translate("Widget", "警告") == QStringLiteral("警告"),
+                 "these tests read the Chinese interface");
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
         w->show();
     }
@@ -291,7 +294,7 @@ private slots:
     void csvBatchAddsInOrder()
     {
         loadCsv(fixture("groundbatch.csv"));
-        QCOMPARE(access(w).ground.modes().csvPath(), fixture("groundbatch.csv"));
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), fixture("groundbatch.csv"));
         QCOMPARE(field<QLineEdit>(w, "lineEditCSVPath")->text(), fixture("groundbatch.csv"));
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
@@ -324,7 +327,7 @@ private slots:
 
     void generateWithoutPathWarns()
     {
-        access(w).ground.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
         field<QLineEdit>(w, "lineEditCSVPath")->setText(fixture("header.csv"));
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
@@ -337,14 +340,14 @@ private slots:
     void cancelledLoadForgetsPath()
     {
         loadCsv(fixture("header.csv"));
-        QCOMPARE(access(w).ground.modes().csvPath(), fixture("header.csv"));
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), fixture("header.csv"));
         dialogs->cancel();
         field<QPushButton>(w, "pushButtonBulkPrint")->click();
         QCOMPARE(dialogs->seen.size(), 3);
         QCOMPARE(dialogs->seen.at(1).className, QStringLiteral("QFileDialog"));
         expectBox(2, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(access(w).ground.modes().csvPath().isEmpty());
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Ground).isEmpty());
         QVERIFY(field<QLineEdit>(w, "lineEditCSVPath")->text().isEmpty());
 
         generate();
@@ -361,7 +364,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("codes.csv"));
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         loadCsv(path);
-        QCOMPARE(access(w).ground.modes().csvPath(), path);
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), path);
         access(w).csvCodeList = QStringList{QStringLiteral("from an earlier run")};
         QVERIFY(QFile::remove(path));
 
@@ -404,7 +407,7 @@ private slots:
 
     void noModeCheckedOnlyRefreshes()
     {
-        access(w).ground.modes().select(ModeChoice::NoMode);
+        chooseMode(w, ModeTab::Ground, ModeChoice::NoMode);
         field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
         access(w).groundParam.encodeFormat = 5;
         generate();
@@ -469,8 +472,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(tab);
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).rack.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
         dialogs->enqueue(typeFileName(dir.filePath(fileName)));
         auto *link = w->findChild<QAbstractButton *>(button);
         QVERIFY(link);
@@ -494,7 +497,7 @@ private slots:
 
     void templateSaveCancelledWritesNothing()
     {
-        access(w).ground.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
         dialogs->cancel();
         field<QCommandLinkButton>(w, "cLinkButDownTemplateCSV")->click();
         QCOMPARE(dialogs->seen.size(), 1);
