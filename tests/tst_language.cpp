@@ -19,6 +19,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 #include "app/qiracodeparamdialog.h"
 
 namespace {
@@ -110,23 +111,15 @@ QStringList operatorState(Widget &w)
     state << QStringLiteral("currentImage key=%1").arg(access(w).currentImage.cacheKey());
     state << QStringLiteral("currentImageName=") + access(w).currentImageName;
     state << QStringLiteral("csvCodeList=") + access(w).csvCodeList.join(QLatin1Char(','));
-    state << QStringLiteral("csvPath=") + access(w).ground.modes().csvPath() << QStringLiteral("csvPathRack=") + access(w).rack.modes().csvPath();
+    state << QStringLiteral("csvPath=") + access(w).chosenCsvFile(ModeTab::Ground) << QStringLiteral("csvPathRack=") + access(w).chosenCsvFile(ModeTab::Rack);
     state << QStringLiteral("groundParam same=%1").arg(access(w).groundParam == CodeParam::groundDefaults());
     state << QStringLiteral("groundParam moduleSize=%1").arg(access(w).groundParam.moduleSize);
     state << QStringLiteral("rackParam same=%1").arg(access(w).rackParam == CodeParam::rackDefaults());
     state << QStringLiteral("rackParam bigCircleDia=%1").arg(access(w).rackParam.bigCircleDia);
     state << QStringLiteral("activeParam is rack=%1").arg(access(w).activeParam == access(w).rackParam);
-    // What each tab's run would read.
-    const StepGrid grid = access(w).ground.grid();
-    const RackRow row = access(w).rack.stepRow();
-    state << QStringLiteral("grid %1 %2 %3 %4 %5 %6 rack %7 %8 %9")
-                 .arg(grid.xStart).arg(grid.xCount).arg(grid.xStep)
-                 .arg(grid.yStart).arg(grid.yCount).arg(grid.yStep)
-                 .arg(row.start).arg(row.count).arg(row.step);
-    const ObliqueLine line = access(w).oblique.line();
-    state << QStringLiteral("oblique %1 %2 %3 %4 %5")
-                 .arg(line.startX).arg(line.startY).arg(line.endX).arg(line.endY).arg(line.distance);
-    const GridRotation rotation = access(w).ground.rotation();
+    // What each tab's run would read: the step grid, the rack row and the
+    // oblique line are the spin boxes above; the rotation is the tab's reading.
+    const GridRotation rotation = access(w).groundRotation();
     state << QStringLiteral("rotate %1 %2 %3").arg(rotation.enabled).arg(rotation.angleDegrees)
                  .arg(int(rotation.pivot));
     return state;
@@ -152,14 +145,14 @@ void enterOperatorState(Widget &w)
     field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(true);
     field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(false);
     field<QCheckBox>(w, "checkBoxSaveSVGImg")->setChecked(true);
-    access(w).ground.modes().select(ModeChoice::Step);
-    access(w).rack.modes().select(ModeChoice::Csv);
+    chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+    chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
     field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("10AB20"));
     field<QLineEdit>(w, "lineEditSingleRCode")->setText(QStringLiteral("3001"));
     field<QLineEdit>(w, "lineEditCSVPath")->setText(QStringLiteral("/data/ground.csv"));
     field<QLineEdit>(w, "lineEditCSVPathRack")->setText(QStringLiteral("/data/rack.csv"));
-    access(w).ground.modes().useCsvFile(field<QLineEdit>(w, "lineEditCSVPath")->text());
-    access(w).rack.modes().useCsvFile(field<QLineEdit>(w, "lineEditCSVPathRack")->text());
+    access(w).useCsvFile(ModeTab::Ground, field<QLineEdit>(w, "lineEditCSVPath")->text());
+    access(w).useCsvFile(ModeTab::Rack, field<QLineEdit>(w, "lineEditCSVPathRack")->text());
     field<QTextEdit>(w, "textEditObliqueCodeInfo")->setPlainText(QStringLiteral("0AA0\n100AA50\n200AA100"));
 
     QImage first(40, 40, QImage::Format_RGB32);
@@ -441,7 +434,7 @@ private slots:
         QVERIFY(field<QGroupBox>(w, "gBoxSingleGCode")->isChecked());
         field<QLineEdit>(w, "lineEditSingleGCode")->clear();
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
 
         QVERIFY(helper.waitForSeen(1));
         QCOMPARE(helper.seen.size(), 1);
@@ -512,7 +505,7 @@ private slots:
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
         field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        access(w).settle();
+        settle(w);
         QVERIFY2(helper.seen.isEmpty(), qPrintable(helper.seen.value(0).text));
         QCOMPARE(setOf(w).images().size(), 1);
         QVERIFY(!field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
