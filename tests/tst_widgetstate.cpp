@@ -4,6 +4,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 #include "operatorclicks.h"
 
@@ -44,9 +45,9 @@ const RunInput runInputs[] = {
 double runValue(Widget &w, const QString &value)
 {
     WidgetTestAccess a = access(w);
-    const StepGrid grid = a.ground.grid();
-    const RackRow row = a.rack.stepRow();
-    const ObliqueLine line = a.oblique.line();
+    const StepGrid grid = a.groundGrid();
+    const RackRow row = a.rackRow();
+    const ObliqueLine line = a.obliqueLine();
     const QHash<QString, int> ints = {
         {"grid.xStart", grid.xStart},   {"grid.xCount", grid.xCount},
         {"grid.xStep", grid.xStep},     {"grid.yStart", grid.yStart},
@@ -57,7 +58,7 @@ double runValue(Widget &w, const QString &value)
         {"line.endY", line.endY},       {"line.distance", line.distance},
     };
     if (value == QLatin1String("rotation.angle"))
-        return a.ground.rotation().angleDegrees;
+        return a.groundRotation().angleDegrees;
     Q_ASSERT(ints.contains(value));
     return ints.value(value);
 }
@@ -134,10 +135,10 @@ private slots:
         QCOMPARE(checkPattern(modeBoxes(QStringLiteral("ground"))), QStringLiteral("100"));
         QCOMPARE(checkPattern(modeBoxes(QStringLiteral("rack"))), QStringLiteral("100"));
 
-        QCOMPARE(access(w).ground.modes().mode(), ModeChoice::Single);
-        QCOMPARE(access(w).rack.modes().mode(), ModeChoice::Single);
+        QCOMPARE(shownMode(w, ModeTab::Ground), int(ModeChoice::Single));
+        QCOMPARE(shownMode(w, ModeTab::Rack), int(ModeChoice::Single));
 
-        const GridRotation rotation = access(w).ground.rotation();
+        const GridRotation rotation = access(w).groundRotation();
         QCOMPARE(rotation.pivot, RotationPivot::StartPoint);
         QCOMPARE(rotation.enabled, false);
         QCOMPARE(rotation.angleDegrees, 0.0);
@@ -152,8 +153,8 @@ private slots:
         QVERIFY(access(w).csvCodeList.isEmpty());
         QVERIFY(access(w).currentImage.isNull());
         QVERIFY(access(w).currentImageName.isEmpty());
-        QVERIFY(access(w).ground.modes().csvPath().isEmpty());
-        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Ground).isEmpty());
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Rack).isEmpty());
 
         QCOMPARE(access(w).canvasWidth, 1334);
         QCOMPARE(access(w).canvasHeight, 1334);
@@ -194,7 +195,7 @@ private slots:
         access(w).groundParam.useInnerCircle = !access(w).groundParam.useInnerCircle;
         access(w).activeParam = sentinel();
 
-        access(w).on_tabWidget_currentChanged(index);
+        w->on_tabWidget_currentChanged(index);
 
         if (expected == QLatin1String("ground"))
             QCOMPARE(access(w).activeParam, access(w).groundParam);
@@ -291,8 +292,8 @@ private slots:
         // And that is the mode the generate button runs.
         const ModeChoice::Mode modes[] = {ModeChoice::Single, ModeChoice::Csv, ModeChoice::Step};
         const int checked = expected.indexOf(QLatin1Char('1'));
-        const ModeChoice &choice = ground ? access(w).ground.modes() : access(w).rack.modes();
-        QCOMPARE(choice.mode(), checked < 0 ? ModeChoice::NoMode : modes[checked]);
+        QCOMPARE(shownMode(w, ground ? ModeTab::Ground : ModeTab::Rack),
+                 int(checked < 0 ? ModeChoice::NoMode : modes[checked]));
         // Only the checked mode's inputs can be edited.
         const QList<QWidget *> inputs = modeInputs(tab);
         for (int i = 0; i < 3; ++i)
@@ -367,7 +368,7 @@ private slots:
         // A click on a disabled pivot button does nothing.
         clickRadioIndicator(field<QRadioButton>(w, "radioButtonCenterPoint"));
         QVERIFY(!field<QRadioButton>(w, "radioButtonCenterPoint")->isChecked());
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::StartPoint);
 
         clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7"));
         QVERIFY(field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->isEnabled());
@@ -384,29 +385,29 @@ private slots:
     void rotationGroupResetsToStartPoint()
     {
         switchOnRotation();
-        QCOMPARE(access(w).ground.rotation().enabled, true);
+        QCOMPARE(field<QGroupBox>(w, "groupBox_7")->isChecked(), true);
         QVERIFY(field<QRadioButton>(w, "radioButtonStartPoint")->isChecked());
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::StartPoint);
 
         clickRadioIndicator(field<QRadioButton>(w, "radioButtonCustomPoint"));
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CustomPoint);
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::CustomPoint);
         QVERIFY(field<QGroupBox>(w, "groupBox_customXY")->isEnabled());
 
         clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7")); // off
-        QCOMPARE(access(w).ground.rotation().enabled, false);
+        QCOMPARE(field<QGroupBox>(w, "groupBox_7")->isChecked(), false);
         QVERIFY(field<QRadioButton>(w, "radioButtonStartPoint")->isChecked());
         QVERIFY(!field<QRadioButton>(w, "radioButtonCustomPoint")->isChecked());
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::StartPoint);
         QVERIFY(!field<QGroupBox>(w, "groupBox_customXY")->isEnabledTo(field<QGroupBox>(w, "groupBox")));
 
         clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7")); // on again
-        QCOMPARE(access(w).ground.rotation().enabled, true);
+        QCOMPARE(field<QGroupBox>(w, "groupBox_7")->isChecked(), true);
         clickRadioIndicator(field<QRadioButton>(w, "radioButtonCenterPoint"));
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::CentrePoint);
         clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7"));
         clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7"));
         QVERIFY(field<QRadioButton>(w, "radioButtonStartPoint")->isChecked());
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::StartPoint);
     }
 
     void pivotChoice_data()
@@ -438,7 +439,7 @@ private slots:
             clickRadioIndicator(find<QRadioButton>(name));
 
         QVERIFY(find<QRadioButton>(clicks.last())->isChecked());
-        QCOMPARE(int(access(w).ground.rotation().pivot), pivot);
+        QCOMPARE(int(access(w).groundRotation().pivot), pivot);
         QCOMPARE(field<QGroupBox>(w, "groupBox_customXY")->isEnabled(), customEnabled);
         QCOMPARE(field<QSpinBox>(w, "spinBoxCustomY")->isEnabled(), customEnabled);
     }
@@ -449,12 +450,12 @@ private slots:
     {
         switchOnRotation();
         clickRadioIndicator(field<QRadioButton>(w, "radioButtonCenterPoint"));
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::CentrePoint);
 
         auto *stranger = new QCheckBox(field<QGroupBox>(w, "groupBox"));
         stranger->setObjectName(QStringLiteral("radioButtonCustomPoint"));
         stranger->setChecked(true);
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::CentrePoint);
         QVERIFY(field<QRadioButton>(w, "radioButtonCenterPoint")->isChecked());
         QVERIFY(!field<QGroupBox>(w, "groupBox_customXY")->isEnabled());
     }
