@@ -33,6 +33,7 @@
 #include "app/widget.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
+#include "windowseams.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ void realRun(int side, bool withView)
         expose(siteViewOf(w));
     }
     field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-    access(w).ground.modes().select(ModeChoice::Step);
+    chooseMode(w, ModeTab::Ground, ModeChoice::Step);
     field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(side);
     field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
     field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(side);
@@ -275,7 +276,7 @@ void realRun(int side, bool withView)
     QElapsedTimer clock;
     clock.start();
     field<QPushButton>(w, "pButtonGenGCode")->click();
-    turnUntil([&] { return !access(w).runInProgress(); }, 3600 * 1000);
+    turnUntil([&] { return !w.runInProgress(); }, 3600 * 1000);
     const double generated = clock.nsecsElapsed() / 1e6;
     if (withView)
         turnUntil([&] { return siteViewOf(w)->markers().size() == setOf(w).images().size(); }, 60000);
@@ -296,10 +297,10 @@ void demo(int seconds, bool chinese, bool large)
     expose(&w);
     if (chinese && access(w).englishSelected)
         field<QPushButton>(w, "pushButtonTransformLanuage")->click();
-    const auto settle = [&] { turnUntil([&] { return !access(w).runInProgress(); }, 600000); };
+    const auto settle = [&] { turnUntil([&] { return !w.runInProgress(); }, 600000); };
     const auto grid = [&](int x0, int nx, int ny, double angle) {
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
         field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(x0);
         field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(nx);
         field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
@@ -313,7 +314,7 @@ void demo(int seconds, bool chinese, bool large)
     };
     const auto single = [&](bool rack, const QString &value) {
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(rack ? 1 : 0);
-        (rack ? access(w).rack.modes() : access(w).ground.modes()).select(ModeChoice::Single);
+        chooseMode(w, rack ? ModeTab::Rack : ModeTab::Ground, ModeChoice::Single);
         (rack ? field<QLineEdit>(w, "lineEditSingleRCode") : field<QLineEdit>(w, "lineEditSingleGCode"))->setText(value);
         (rack ? field<QPushButton>(w, "pButtonGenRCode") : field<QPushButton>(w, "pButtonGenGCode"))->click();
         settle();
