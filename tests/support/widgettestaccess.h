@@ -1,7 +1,6 @@
 #ifndef WIDGETTESTACCESS_H
 #define WIDGETTESTACCESS_H
 
-#include "app/crosstab.h"
 #include "app/groundtab.h"
 #include "app/modechoice.h"
 #include "app/obliquetab.h"
@@ -18,8 +17,7 @@ class WidgetTestAccess
 {
 public:
     explicit WidgetTestAccess(Widget &w)
-        : window(w), ui(w.ui), ground(*w.groundTab), rack(*w.rackTab), cross(*w.crossTab),
-          oblique(*w.obliqueTab), translator(w.translator), currentImage(w.currentImage),
+        : window(w), currentImage(w.currentImage),
           currentImageName(w.currentImageName), csvCodeList(w.workingCodes),
           csvCodePlacements(w.workingPlacements),
           canvasWidth(w.canvasWidth), canvasHeight(w.canvasHeight),
@@ -79,16 +77,6 @@ private:
     Widget &window;
 
 public:
-    Ui::Widget *const ui;
-    GroundTab &ground;
-    RackTab &rack;
-    CrossTab &cross;
-    ObliqueTab &oblique;
-    QTranslator &translator;
-    bool settle(int timeoutMs = 60000) const { return ::settle(window, timeoutMs); }
-    bool runInProgress() const { return window.runInProgress(); }
-    void fitTopStrip() { window.fitTopStrip(); }
-    void on_tabWidget_currentChanged(int index) { window.on_tabWidget_currentChanged(index); }
     // The newest marker a save writes as the current one; the preview shows
     // it scaled and its name in no widget.
     QImage &currentImage;
