@@ -5,7 +5,6 @@
 #include "app/modechoice.h"
 #include "app/obliquetab.h"
 #include "app/racktab.h"
-#include "ui_widget.h"
 #include "app/widget.h"
 #include "windowseams.h"
 
@@ -47,11 +46,7 @@ public:
     // The form's texts in the installed translator's language and the top
     // strip fitted to them, as the language button leaves them: the button
     // reads its file beside the program, which the language test owns.
-    void retranslate()
-    {
-        window.ui->retranslateUi(&window);
-        window.fitTopStrip();
-    }
+    void retranslate() { window.retranslate(); }
     // The run-size question for a count no test could afford to generate.
     bool confirmRunSize(qint64 markerCount) { return window.confirmRunSize(markerCount); }
     // A CSV file taken as if chosen in the load button's file dialog, which

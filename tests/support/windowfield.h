@@ -2,9 +2,22 @@
 #ifndef WINDOWFIELD_H
 #define WINDOWFIELD_H
 
-#include <QByteArray>
 #include <QList>
 #include <QWidget>
+// The classes the window's form gives its controls, for field<T>.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <type_traits>
 #include <utility>
