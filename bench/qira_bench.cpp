@@ -155,7 +155,7 @@ bool settled(Widget &w, int timeoutMs)
     QTimer check;
     check.setInterval(1);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (!access(w).runInProgress())
+        if (!w.runInProgress())
             loop.exit(0);
     });
     QTimer::singleShot(timeoutMs, &loop, [&loop] { loop.exit(1); });

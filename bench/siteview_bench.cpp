@@ -32,6 +32,8 @@
 #include "app/siteview.h"
 #include "app/widget.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 
 namespace {
 
@@ -140,7 +142,7 @@ void openAndZoom(int columns, int rows)
                .arg(columns).arg(rows).arg(set.size());
     QElapsedTimer clock;
     clock.start();
-    access(w).ui->pushButtonSiteView->click();
+    field<QPushButton>(w, "pushButtonSiteView")->click();
     const double built = clock.nsecsElapsed() / 1e6;
     SiteView *view = siteViewOf(w);
     SiteGraphicsView *plan = planOf(view);
@@ -215,7 +217,7 @@ void follow(int columns, int rows, int chunk, int everyMs)
     Widget w;
     w.show();
     expose(&w);
-    access(w).ui->pushButtonSiteView->click();
+    field<QPushButton>(w, "pushButtonSiteView")->click();
     SiteView *view = siteViewOf(w);
     expose(view);
     const CodeRun run = groundGridRun({0, columns, 1000, 0, rows, 1000}, "A", "B",
@@ -257,16 +259,15 @@ void realRun(int side, bool withView)
     w.show();
     expose(&w);
     if (withView) {
-        access(w).ui->pushButtonSiteView->click();
+        field<QPushButton>(w, "pushButtonSiteView")->click();
         expose(siteViewOf(w));
     }
-    auto ui = access(w).ui;
-    ui->tabWidget->setCurrentIndex(0);
-    access(w).ground.modes().select(ModeChoice::Step);
-    ui->spinBox_Down_X_Count->setValue(side);
-    ui->spinBox_Down_X_Step->setValue(1000);
-    ui->spinBox_Down_Y_Count->setValue(side);
-    ui->spinBox_Down_Y_Step->setValue(1000);
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+    chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+    field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(side);
+    field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
+    field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(side);
+    field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(1000);
     ModalDialogHelper dialogs;
     dialogs.leaveProgressDialogsAlone();
     dialogs.pressMessageBoxButton(QMessageBox::Yes);   // the large run's question, if asked
@@ -274,8 +275,8 @@ void realRun(int side, bool withView)
     stalls.start();
     QElapsedTimer clock;
     clock.start();
-    ui->pButtonGenGCode->click();
-    turnUntil([&] { return !access(w).runInProgress(); }, 3600 * 1000);
+    field<QPushButton>(w, "pButtonGenGCode")->click();
+    turnUntil([&] { return !w.runInProgress(); }, 3600 * 1000);
     const double generated = clock.nsecsElapsed() / 1e6;
     if (withView)
         turnUntil([&] { return siteViewOf(w)->markers().size() == setOf(w).images().size(); }, 60000);
@@ -295,28 +296,27 @@ void demo(int seconds, bool chinese, bool large)
     w.show();
     expose(&w);
     if (chinese && access(w).englishSelected)
-        access(w).ui->pushButtonTransformLanuage->click();
-    auto ui = access(w).ui;
-    const auto settle = [&] { turnUntil([&] { return !access(w).runInProgress(); }, 600000); };
+        field<QPushButton>(w, "pushButtonTransformLanuage")->click();
+    const auto settle = [&] { turnUntil([&] { return !w.runInProgress(); }, 600000); };
     const auto grid = [&](int x0, int nx, int ny, double angle) {
-        ui->tabWidget->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
-        ui->spinBox_Down_X_Start->setValue(x0);
-        ui->spinBox_Down_X_Count->setValue(nx);
-        ui->spinBox_Down_X_Step->setValue(1000);
-        ui->spinBox_Down_Y_Count->setValue(ny);
-        ui->spinBox_Down_Y_Step->setValue(1000);
-        ui->groupBox_7->setChecked(angle != 0);
-        ui->radioButtonCenterPoint->setChecked(true);
-        ui->doubleSpinBox_angle->setValue(angle);
-        ui->pButtonGenGCode->click();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+        field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(x0);
+        field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(nx);
+        field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
+        field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(ny);
+        field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(1000);
+        field<QGroupBox>(w, "groupBox_7")->setChecked(angle != 0);
+        field<QRadioButton>(w, "radioButtonCenterPoint")->setChecked(true);
+        field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(angle);
+        field<QPushButton>(w, "pButtonGenGCode")->click();
         settle();
     };
     const auto single = [&](bool rack, const QString &value) {
-        ui->tabWidget->setCurrentIndex(rack ? 1 : 0);
-        (rack ? access(w).rack.modes() : access(w).ground.modes()).select(ModeChoice::Single);
-        (rack ? ui->lineEditSingleRCode : ui->lineEditSingleGCode)->setText(value);
-        (rack ? ui->pButtonGenRCode : ui->pButtonGenGCode)->click();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(rack ? 1 : 0);
+        chooseMode(w, rack ? ModeTab::Rack : ModeTab::Ground, ModeChoice::Single);
+        (rack ? field<QLineEdit>(w, "lineEditSingleRCode") : field<QLineEdit>(w, "lineEditSingleGCode"))->setText(value);
+        (rack ? field<QPushButton>(w, "pButtonGenRCode") : field<QPushButton>(w, "pButtonGenGCode"))->click();
         settle();
     };
     if (large) {
@@ -328,18 +328,18 @@ void demo(int seconds, bool chinese, bool large)
         grid(0, 12, 8, 0);
         grid(14000, 8, 8, 6);
     }
-    ui->tabWidget->setCurrentIndex(2);
-    ui->spinBoxspinBoxCrossCenterX->setValue(6000);
-    ui->spinBoxspinBoxCrossCenterY->setValue(11000);
-    ui->spinBoxCrossCodeDistance->setValue(1200);
-    ui->doubleSpinBoxCrossCodeAngle->setValue(30);
-    ui->pButtonGenCrossGCode->click();
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(2);
+    field<QSpinBox>(w, "spinBoxspinBoxCrossCenterX")->setValue(6000);
+    field<QSpinBox>(w, "spinBoxspinBoxCrossCenterY")->setValue(11000);
+    field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(1200);
+    field<QDoubleSpinBox>(w, "doubleSpinBoxCrossCodeAngle")->setValue(30);
+    field<QPushButton>(w, "pButtonGenCrossGCode")->click();
     settle();
     single(false, "3000AA2000");
     single(false, "7000AC5000");
     for (const char *rack : {"R101", "R102", "R103", "R102"})
         single(true, rack);
-    ui->pushButtonSiteView->click();
+    field<QPushButton>(w, "pushButtonSiteView")->click();
     SiteView *view = siteViewOf(w);
     expose(view);
     view->move(150, 60);

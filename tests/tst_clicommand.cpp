@@ -4,6 +4,8 @@
 #include "testmain.h"
 #include "testfiles.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QCheckBox>
@@ -52,87 +54,86 @@ private:
     // Puts the window into `setup` and returns the generate button.
     QPushButton *prepare(const QString &setup)
     {
-        Ui::Widget *ui = access(w).ui;
         if (setup == QLatin1String("ground value")) {
-            ui->tabWidget->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Single);
-            ui->lineEditSingleGCode->setText(QStringLiteral("1234AB5678"));
-            return ui->pButtonGenGCode;
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Single);
+            field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("1234AB5678"));
+            return field<QPushButton>(w, "pButtonGenGCode");
         }
         if (setup == QLatin1String("ground value with dashes") || setup == QLatin1String("ground value like an option")) {
-            ui->tabWidget->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Single);
-            ui->lineEditSingleGCode->setText(setup.endsWith(QLatin1String("option")) ? QStringLiteral("--5AB3")
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Single);
+            field<QLineEdit>(w, "lineEditSingleGCode")->setText(setup.endsWith(QLatin1String("option")) ? QStringLiteral("--5AB3")
                                                                                      : QStringLiteral("-5AB-3"));
-            return ui->pButtonGenGCode;
+            return field<QPushButton>(w, "pButtonGenGCode");
         }
         if (setup == QLatin1String("ground csv, own style")) {
-            ui->tabWidget->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Csv);
-            access(w).ground.modes().useCsvFile(dataFile("generationmodes/ground.csv"));
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+            access(w).useCsvFile(ModeTab::Ground, dataFile("generationmodes/ground.csv"));
             access(w).groundParam.moduleSize = 20;
             access(w).groundParam.useInnerCircle = true;
-            return ui->pButtonGenGCode;
+            return field<QPushButton>(w, "pButtonGenGCode");
         }
         if (setup == QLatin1String("turned grid")) {
-            ui->tabWidget->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Step);
-            ui->spinBox_Down_X_Start->setValue(-300);
-            ui->spinBox_Down_X_Count->setValue(3);
-            ui->spinBox_Down_X_Step->setValue(700);
-            ui->spinBox_Down_Y_Start->setValue(1000);
-            ui->spinBox_Down_Y_Count->setValue(2);
-            ui->spinBox_Down_Y_Step->setValue(-450);
-            chooseLetters(ui->comboBoxLChar, ui->comboBoxRChar, QStringLiteral("C"), QStringLiteral("d"));
-            ui->groupBox_7->setChecked(true);
-            ui->doubleSpinBox_angle->setValue(33.5);
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+            field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(-300);
+            field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(3);
+            field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(700);
+            field<QSpinBox>(w, "spinBox_Down_Y_Start")->setValue(1000);
+            field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(2);
+            field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(-450);
+            chooseLetters(field<QComboBox>(w, "comboBoxLChar"), field<QComboBox>(w, "comboBoxRChar"), QStringLiteral("C"), QStringLiteral("d"));
+            field<QGroupBox>(w, "groupBox_7")->setChecked(true);
+            field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(33.5);
             w->findChild<QRadioButton *>(QStringLiteral("radioButtonCenterPoint"))->setChecked(true);
-            return ui->pButtonGenGCode;
+            return field<QPushButton>(w, "pButtonGenGCode");
         }
         if (setup == QLatin1String("grid about a point")) {
-            ui->tabWidget->setCurrentIndex(0);
-            access(w).ground.modes().select(ModeChoice::Step);
-            ui->spinBox_Down_X_Count->setValue(2);
-            ui->spinBox_Down_Y_Count->setValue(2);
-            ui->spinBox_Down_X_Step->setValue(500);
-            ui->spinBox_Down_Y_Step->setValue(500);
-            ui->groupBox_7->setChecked(true);
-            ui->doubleSpinBox_angle->setValue(-90);
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+            chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+            field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(2);
+            field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(2);
+            field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(500);
+            field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(500);
+            field<QGroupBox>(w, "groupBox_7")->setChecked(true);
+            field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(-90);
             w->findChild<QRadioButton *>(QStringLiteral("radioButtonCustomPoint"))->setChecked(true);
-            ui->spinBoxCustomX->setValue(250);
-            ui->spinBoxCustomY->setValue(-40);
-            return ui->pButtonGenGCode;
+            field<QSpinBox>(w, "spinBoxCustomX")->setValue(250);
+            field<QSpinBox>(w, "spinBoxCustomY")->setValue(-40);
+            return field<QPushButton>(w, "pButtonGenGCode");
         }
         if (setup == QLatin1String("rack row")) {
-            ui->tabWidget->setCurrentIndex(1);
-            access(w).rack.modes().select(ModeChoice::Step);
-            ui->spinBox_Up_X_Start->setValue(990);
-            ui->spinBox_Up_X_Count->setValue(4);
-            ui->spinBox_Up_X_Step->setValue(5);
-            return ui->pButtonGenRCode;
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+            chooseMode(w, ModeTab::Rack, ModeChoice::Step);
+            field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(990);
+            field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(4);
+            field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(5);
+            return field<QPushButton>(w, "pButtonGenRCode");
         }
         if (setup == QLatin1String("rack csv")) {
-            ui->tabWidget->setCurrentIndex(1);
-            access(w).rack.modes().select(ModeChoice::Csv);
-            access(w).rack.modes().useCsvFile(dataFile("generationmodes/rack.csv"));
-            return ui->pButtonGenRCode;
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+            chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
+            access(w).useCsvFile(ModeTab::Rack, dataFile("generationmodes/rack.csv"));
+            return field<QPushButton>(w, "pButtonGenRCode");
         }
         if (setup == QLatin1String("cross")) {
-            ui->tabWidget->setCurrentIndex(2);
-            ui->spinBoxspinBoxCrossCenterX->setValue(1500);
-            ui->spinBoxspinBoxCrossCenterY->setValue(-200);
-            ui->spinBoxCrossCodeDistance->setValue(300);
-            ui->doubleSpinBoxCrossCodeAngle->setValue(12.5);
-            chooseLetters(ui->comboBoxLCharCross, ui->comboBoxRCharCross, QStringLiteral("X"), QStringLiteral("Y"));
-            return ui->pButtonGenCrossGCode;
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(2);
+            field<QSpinBox>(w, "spinBoxspinBoxCrossCenterX")->setValue(1500);
+            field<QSpinBox>(w, "spinBoxspinBoxCrossCenterY")->setValue(-200);
+            field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(300);
+            field<QDoubleSpinBox>(w, "doubleSpinBoxCrossCodeAngle")->setValue(12.5);
+            chooseLetters(field<QComboBox>(w, "comboBoxLCharCross"), field<QComboBox>(w, "comboBoxRCharCross"), QStringLiteral("X"), QStringLiteral("Y"));
+            return field<QPushButton>(w, "pButtonGenCrossGCode");
         }
-        ui->tabWidget->setCurrentIndex(3);
-        ui->spinBoxspinBoxObliqueStartX->setValue(0);
-        ui->spinBoxspinBoxObliqueStartY->setValue(0);
-        ui->spinBoxspinBoxObliqueEndX->setValue(-1000);
-        ui->spinBoxspinBoxObliqueEndY->setValue(700);
-        ui->spinBoxObliqueCodeDistance->setValue(400);
-        return ui->pButtonGenObliqueGCode;
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(3);
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueStartX")->setValue(0);
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueStartY")->setValue(0);
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueEndX")->setValue(-1000);
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueEndY")->setValue(700);
+        field<QSpinBox>(w, "spinBoxObliqueCodeDistance")->setValue(400);
+        return field<QPushButton>(w, "pButtonGenObliqueGCode");
     }
 
 private slots:
@@ -176,17 +177,16 @@ private slots:
         QFETCH(QList<bool>, boxes);
         QFETCH(int, zplDpi);
         QFETCH(QStringList, outputs);
-        Ui::Widget *ui = access(w).ui;
         prepare(QStringLiteral("rack row"));
-        ui->checkBoxSavePNGImg->setChecked(boxes.at(0));
-        ui->checkBoxSaveSVGImg->setChecked(boxes.at(1));
-        ui->checkBoxSavePDFImg->setChecked(boxes.at(2));
-        ui->checkBoxSaveSheets->setChecked(boxes.at(3));
-        ui->checkBoxSaveSiteMap->setChecked(boxes.at(4));
-        ui->checkBoxLif->setChecked(boxes.value(5, false));
-        ui->checkBoxZpl->setChecked(zplDpi > 0);
+        field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(boxes.at(0));
+        field<QCheckBox>(w, "checkBoxSaveSVGImg")->setChecked(boxes.at(1));
+        field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(boxes.at(2));
+        field<QCheckBox>(w, "checkBoxSaveSheets")->setChecked(boxes.at(3));
+        field<QCheckBox>(w, "checkBoxSaveSiteMap")->setChecked(boxes.at(4));
+        field<QCheckBox>(w, "checkBoxLif")->setChecked(boxes.value(5, false));
+        field<QCheckBox>(w, "checkBoxZpl")->setChecked(zplDpi > 0);
         if (zplDpi > 0)
-            ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(zplDpi));
+            field<QComboBox>(w, "comboBoxPrinterDpi")->setCurrentIndex(field<QComboBox>(w, "comboBoxPrinterDpi")->findData(zplDpi));
         const QStringList args = access(w).commandLineArguments(stamp);
         const int out = args.indexOf(QStringLiteral("--out"));
         QVERIFY(out > 0);
@@ -225,12 +225,11 @@ private slots:
         QFETCH(bool, vector);
         QFETCH(double, bleed);
         QFETCH(QStringList, outputs);
-        Ui::Widget *ui = access(w).ui;
         prepare(QStringLiteral("rack row"));
-        ui->doubleSpinBoxBleed->setValue(bleed);
-        ui->checkBoxSavePDFImg->setChecked(pdf);
-        ui->checkBoxSaveSVGImg->setChecked(svg);
-        ui->checkBoxVector->setChecked(vector);
+        field<QDoubleSpinBox>(w, "doubleSpinBoxBleed")->setValue(bleed);
+        field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(pdf);
+        field<QCheckBox>(w, "checkBoxSaveSVGImg")->setChecked(svg);
+        field<QCheckBox>(w, "checkBoxVector")->setChecked(vector);
         const QStringList args = access(w).commandLineArguments(stamp);
         const int out = args.indexOf(QStringLiteral("--out"));
         QVERIFY(out > 0);
@@ -265,12 +264,11 @@ private slots:
         QFETCH(QString, mode);
         ModalDialogHelper helper;
         QPushButton *generate = prepare(QString::fromLatin1(QTest::currentDataTag()));
-        Ui::Widget *ui = access(w).ui;
-        ui->checkBoxSavePNGImg->setChecked(true);
-        ui->checkBoxSavePDFImg->setChecked(false);
-        ui->checkBoxSaveSiteMap->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(false);
+        field<QCheckBox>(w, "checkBoxSaveSiteMap")->setChecked(true);
         generate->click();
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         const int count = setOf(w).images().size();
         QVERIFY(count > 0);
         QCOMPARE(setOf(w).placements().size(), count);
@@ -278,8 +276,8 @@ private slots:
         QTemporaryDir saved;
         helper.chooseDirectory(saved.path());
         helper.acceptMessageBox();
-        ui->pushButtonSaveDMCodeImages->click();
-        QVERIFY(access(w).settle());
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        QVERIFY(settle(w));
         QVERIFY2(helper.waitForSeen(2), qPrintable(helper.seenSummary()));
         const QStringList windowFiles = QDir(saved.path()).entryList(QDir::Files);
         // The command's stamp a second on, so that its names are its own.
@@ -289,7 +287,7 @@ private slots:
 
         // What the button shows and copies: one line.
         const int before = helper.seen.size();
-        ui->pushButtonCommandLine->click();
+        field<QPushButton>(w, "pushButtonCommandLine")->click();
         QCOMPARE(helper.seen.size(), before + 1);
         const QString shown = QGuiApplication::clipboard()->text();
         QVERIFY(!shown.contains(QLatin1Char('\n')));
@@ -385,22 +383,21 @@ private slots:
         ModalDialogHelper helper;
         QPushButton *generate = prepare(QStringLiteral("turned grid"));
         generate->click();
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         QCOMPARE(setOf(w).images().size(), 6);
-        Ui::Widget *ui = access(w).ui;
-        for (QCheckBox *box : {ui->checkBoxSavePNGImg, ui->checkBoxSaveSVGImg, ui->checkBoxSavePDFImg,
-                               ui->checkBoxSaveSheets, ui->checkBoxSaveSiteMap, ui->checkBoxZpl,
-                               ui->checkBoxLif})
+        for (QCheckBox *box : {field<QCheckBox>(w, "checkBoxSavePNGImg"), field<QCheckBox>(w, "checkBoxSaveSVGImg"), field<QCheckBox>(w, "checkBoxSavePDFImg"),
+                               field<QCheckBox>(w, "checkBoxSaveSheets"), field<QCheckBox>(w, "checkBoxSaveSiteMap"), field<QCheckBox>(w, "checkBoxZpl"),
+                               field<QCheckBox>(w, "checkBoxLif")})
             box->setChecked(true);
-        ui->comboBoxPrinterDpi->setCurrentIndex(ui->comboBoxPrinterDpi->findData(300));
-        ui->checkBoxVector->setChecked(drawn);
-        ui->doubleSpinBoxBleed->setValue(drawn ? 3 : 0);
+        field<QComboBox>(w, "comboBoxPrinterDpi")->setCurrentIndex(field<QComboBox>(w, "comboBoxPrinterDpi")->findData(300));
+        field<QCheckBox>(w, "checkBoxVector")->setChecked(drawn);
+        field<QDoubleSpinBox>(w, "doubleSpinBoxBleed")->setValue(drawn ? 3 : 0);
 
         QTemporaryDir windowDir, toolDir;
         helper.chooseDirectory(windowDir.path());
         helper.acceptMessageBox();
-        ui->pushButtonSaveDMCodeImages->click();
-        QVERIFY(access(w).settle());
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        QVERIFY(settle(w));
         QVERIFY2(helper.waitForSeen(2), qPrintable(helper.seenSummary()));
         const QStringList pdfs = QDir(windowDir.path()).entryList({QStringLiteral("m_*.pdf")});
         QCOMPARE(pdfs.size(), 1);

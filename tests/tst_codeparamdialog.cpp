@@ -1,5 +1,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,13 +67,11 @@ CodeParam makeRecord(int codeType, int encodeFormat, int bigCircleDia, int textF
 const CodeParam groundStart = makeRecord(0, 2, 42, 46, true, 11, 21, false, 4, 23, 0, 6, true);
 const CodeParam rackStart = makeRecord(1, 0, 42, 46, true, 12, 21, false, 4, 23, 0, 6, true);
 
+// The dialog's controls by the names its form gives them, each found once.
 template <class T>
 T *child(QWidget *parent, const char *name)
 {
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no child %s", name);
-    return w;
+    return field<T>(parent, name);
 }
 
 QSpinBox *spin(QWidget *d, const char *name) { return child<QSpinBox>(d, name); }
@@ -629,10 +629,10 @@ private slots:
         QFETCH(bool, zpl);
         QFETCH(int, dpi);
         Widget w;
-        QComboBox *dpis = access(w).ui->comboBoxPrinterDpi;
-        access(w).ui->checkBoxZpl->setChecked(true);
+        QComboBox *dpis = field<QComboBox>(w, "comboBoxPrinterDpi");
+        field<QCheckBox>(w, "checkBoxZpl")->setChecked(true);
         dpis->setCurrentIndex(dpis->findData(dpi));
-        access(w).ui->checkBoxZpl->setChecked(zpl);
+        field<QCheckBox>(w, "checkBoxZpl")->setChecked(zpl);
         LabelGrid grid;
         grid.dpi = dpi;
         const auto expected = [&grid](const CodeParam &style) {
@@ -740,7 +740,7 @@ private slots:
 
         Widget w;
         ModalDialogHelper helper;
-        access(w).ui->tabWidget->setCurrentIndex(tab);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(tab);
         if (!codeEdit.isEmpty())
             child<QLineEdit>(&w, qPrintable(codeEdit))->setText(QStringLiteral("12"));
         auto *generate = w.findChild<QPushButton *>(generateButton);
@@ -748,7 +748,7 @@ private slots:
         auto generated = [&] {
             const int before = setOf(w).images().size();
             generate->click();
-            access(w).settle();
+            settle(w);
             return setOf(w).images().size() > before;
         };
         auto corner = [&] { return setOf(w).images().last().pixelColor(0, 0); };

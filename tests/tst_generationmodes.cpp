@@ -3,6 +3,8 @@
 // window asks before runs too large to finish.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QClipboard>
@@ -57,42 +59,42 @@ private:
 
     void setGrid(int xStart, int xCount, int xStep, int yStart, int yCount, int yStep)
     {
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
-        access(w).ui->spinBox_Down_X_Start->setValue(xStart);
-        access(w).ui->spinBox_Down_X_Count->setValue(xCount);
-        access(w).ui->spinBox_Down_X_Step->setValue(xStep);
-        access(w).ui->spinBox_Down_Y_Start->setValue(yStart);
-        access(w).ui->spinBox_Down_Y_Count->setValue(yCount);
-        access(w).ui->spinBox_Down_Y_Step->setValue(yStep);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+        field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(xStart);
+        field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(xCount);
+        field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(xStep);
+        field<QSpinBox>(w, "spinBox_Down_Y_Start")->setValue(yStart);
+        field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(yCount);
+        field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(yStep);
     }
 
     void setRackRow(int start, int count, int step)
     {
-        access(w).ui->tabWidget->setCurrentIndex(1);
-        access(w).rack.modes().select(ModeChoice::Step);
-        access(w).ui->spinBox_Up_X_Start->setValue(start);
-        access(w).ui->spinBox_Up_X_Count->setValue(count);
-        access(w).ui->spinBox_Up_X_Step->setValue(step);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+        chooseMode(w, ModeTab::Rack, ModeChoice::Step);
+        field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(start);
+        field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(count);
+        field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(step);
     }
 
     void setObliqueLine(int sx, int sy, int ex, int ey, int distance)
     {
-        access(w).ui->tabWidget->setCurrentIndex(3);
-        access(w).ui->spinBoxspinBoxObliqueStartX->setValue(sx);
-        access(w).ui->spinBoxspinBoxObliqueStartY->setValue(sy);
-        access(w).ui->spinBoxspinBoxObliqueEndX->setValue(ex);
-        access(w).ui->spinBoxspinBoxObliqueEndY->setValue(ey);
-        access(w).ui->spinBoxObliqueCodeDistance->setValue(distance);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(3);
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueStartX")->setValue(sx);
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueStartY")->setValue(sy);
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueEndX")->setValue(ex);
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueEndY")->setValue(ey);
+        field<QSpinBox>(w, "spinBoxObliqueCodeDistance")->setValue(distance);
     }
 
     QPushButton *generateButton(const QString &mode)
     {
         if (mode == QLatin1String("grid"))
-            return access(w).ui->pButtonGenGCode;
+            return field<QPushButton>(w, "pButtonGenGCode");
         if (mode == QLatin1String("rack"))
-            return access(w).ui->pButtonGenRCode;
-        return access(w).ui->pButtonGenObliqueGCode;
+            return field<QPushButton>(w, "pButtonGenRCode");
+        return field<QPushButton>(w, "pButtonGenObliqueGCode");
     }
 
 private slots:
@@ -138,15 +140,15 @@ private slots:
         seedSet();
         access(w).csvCodeList = QStringList{"left over"};
         setGrid(grid[0], grid[1], grid[2], grid[3], grid[4], grid[5]);
-        chooseLetters(access(w).ui->comboBoxLChar, access(w).ui->comboBoxRChar, first, second);
+        chooseLetters(field<QComboBox>(w, "comboBoxLChar"), field<QComboBox>(w, "comboBoxRChar"), first, second);
         if (!pivot.isEmpty()) {
-            access(w).ui->groupBox_7->setChecked(true);
-            access(w).ui->doubleSpinBox_angle->setValue(angle);
+            field<QGroupBox>(w, "groupBox_7")->setChecked(true);
+            field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(angle);
             w->findChild<QRadioButton *>(pivot)->setChecked(true);
         }
 
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
 
         QCOMPARE(access(w).csvCodeList, codes);
         QCOMPARE(setOf(w).names(), QStringList{"earlier"} + markerNames(codes, groundSize));
@@ -161,18 +163,18 @@ private slots:
     void customPivotReadAtPress()
     {
         setGrid(0, 3, 100, 0, 2, 100);
-        chooseLetters(access(w).ui->comboBoxLChar, access(w).ui->comboBoxRChar, "A", "B");
-        access(w).ui->groupBox_7->setChecked(true);
-        access(w).ui->doubleSpinBox_angle->setValue(10.0);
-        access(w).ui->spinBoxCustomX->setValue(100);
-        access(w).ui->spinBoxCustomY->setValue(50);
-        access(w).ui->radioButtonCustomPoint->setChecked(true);
+        chooseLetters(field<QComboBox>(w, "comboBoxLChar"), field<QComboBox>(w, "comboBoxRChar"), "A", "B");
+        field<QGroupBox>(w, "groupBox_7")->setChecked(true);
+        field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(10.0);
+        field<QSpinBox>(w, "spinBoxCustomX")->setValue(100);
+        field<QSpinBox>(w, "spinBoxCustomY")->setValue(50);
+        field<QRadioButton>(w, "radioButtonCustomPoint")->setChecked(true);
         // Changed after the pivot was chosen: the press reads these.
-        access(w).ui->spinBoxCustomX->setValue(-50);
-        access(w).ui->spinBoxCustomY->setValue(99);
+        field<QSpinBox>(w, "spinBoxCustomX")->setValue(-50);
+        field<QSpinBox>(w, "spinBoxCustomY")->setValue(99);
 
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
 
         const QStringList codes{"16AB11", "1MB108", "114AB28", "97AB126", "213AB45", "196AB143"};
         QCOMPARE(access(w).csvCodeList, codes);
@@ -181,17 +183,17 @@ private slots:
 
     void crossTwice()
     {
-        access(w).ui->tabWidget->setCurrentIndex(2);
-        access(w).ui->spinBoxspinBoxCrossCenterX->setValue(1000);
-        access(w).ui->spinBoxspinBoxCrossCenterY->setValue(2000);
-        access(w).ui->spinBoxCrossCodeDistance->setValue(100);
-        access(w).ui->doubleSpinBoxCrossCodeAngle->setValue(30.0);
-        chooseLetters(access(w).ui->comboBoxLCharCross, access(w).ui->comboBoxRCharCross, "a", "b");
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(2);
+        field<QSpinBox>(w, "spinBoxspinBoxCrossCenterX")->setValue(1000);
+        field<QSpinBox>(w, "spinBoxspinBoxCrossCenterY")->setValue(2000);
+        field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(100);
+        field<QDoubleSpinBox>(w, "doubleSpinBoxCrossCodeAngle")->setValue(30.0);
+        chooseLetters(field<QComboBox>(w, "comboBoxLCharCross"), field<QComboBox>(w, "comboBoxRCharCross"), "a", "b");
 
-        access(w).ui->pButtonGenCrossGCode->click();
-        access(w).settle();
-        access(w).ui->pButtonGenCrossGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenCrossGCode")->click();
+        settle(w);
+        field<QPushButton>(w, "pButtonGenCrossGCode")->click();
+        settle(w);
 
         const QStringList codes{"1000ab2000", "1050ab1913", "950ab2087", "913ab1950",
                                 "1087ab2050"};
@@ -203,65 +205,65 @@ private slots:
     {
         seedSet();
         setObliqueLine(1000, 0, 0, 0, 300);
-        chooseLetters(access(w).ui->comboBoxLCharOblique, access(w).ui->comboBoxRCharOblique, "Q", "r");
-        access(w).ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("old text"));
+        chooseLetters(field<QComboBox>(w, "comboBoxLCharOblique"), field<QComboBox>(w, "comboBoxRCharOblique"), "Q", "r");
+        field<QTextEdit>(w, "textEditObliqueCodeInfo")->setPlainText(QStringLiteral("old text"));
 
-        access(w).ui->pButtonGenObliqueGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenObliqueGCode")->click();
+        settle(w);
 
         const QStringList codes{"1000Qr0", "700Qr0", "400Qr0", "100Qr0", "0Qr0"};
         QCOMPARE(setOf(w).names(), QStringList{"earlier"} + markerNames(codes, groundSize));
         const QString info = QStringLiteral("1000Qr0\n700Qr0\n400Qr0\n100Qr0\n0Qr0");
-        QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), info);
+        QCOMPARE(field<QTextEdit>(w, "textEditObliqueCodeInfo")->toPlainText(), info);
 
         QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
-        access(w).ui->pushButtonCopyObliqueCodeInfo->click();
+        field<QPushButton>(w, "pushButtonCopyObliqueCodeInfo")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), info);
 
-        access(w).ui->pushButtonClearObliqueCodeInfo->click();
-        QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), QString());
+        field<QPushButton>(w, "pushButtonClearObliqueCodeInfo")->click();
+        QCOMPARE(field<QTextEdit>(w, "textEditObliqueCodeInfo")->toPlainText(), QString());
         QCOMPARE(setOf(w).names().size(), 6);    // clearing the box leaves the set
         QCOMPARE(access(w).csvCodeList, codes);
 
-        access(w).ui->pushButtonCopyObliqueCodeInfo->click();
+        field<QPushButton>(w, "pushButtonCopyObliqueCodeInfo")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
     }
 
     void rackModes()
     {
-        access(w).ui->tabWidget->setCurrentIndex(1);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
 
         // Single, drawn with the rack record.
-        access(w).rack.modes().select(ModeChoice::Single);
-        access(w).ui->lineEditSingleRCode->setText(QStringLiteral("R7"));
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        chooseMode(w, ModeTab::Rack, ModeChoice::Single);
+        field<QLineEdit>(w, "lineEditSingleRCode")->setText(QStringLiteral("R7"));
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
         QCOMPARE(setOf(w).names(), QStringList{"DR7" + rackSize});
         QCOMPARE(access(w).currentImageName, QStringLiteral("DR7") + rackSize);
 
         // Step row of plain numbers, walking down.
         setRackRow(10, 3, -10);
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
         QCOMPARE(access(w).csvCodeList, (QStringList{"10", "0", "-10"}));
         QCOMPARE(setOf(w).names(),
                  QStringList{"DR7" + rackSize} + markerNames({"10", "0", "-10"}, rackSize));
 
         // Count 0 renders nothing, not the earlier row again, and says so.
         ModalDialogHelper helper;
-        access(w).ui->spinBox_Up_X_Count->setValue(0);
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(0);
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
         QCOMPARE(setOf(w).names().size(), 4);
         QVERIFY(access(w).csvCodeList.isEmpty());
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(helper.seen.last().text, QStringLiteral("数量为 0，没有生成任何二维码"));
 
         // No mode checked: nothing but the hint.
-        access(w).rack.modes().select(ModeChoice::NoMode);
-        access(w).ui->spinBox_Up_X_Count->setValue(2);
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        chooseMode(w, ModeTab::Rack, ModeChoice::NoMode);
+        field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(2);
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
         QCOMPARE(setOf(w).names().size(), 4);
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.last().text, QStringLiteral("请先选择一种生成方式"));
@@ -271,41 +273,41 @@ private slots:
     {
         ModalDialogHelper helper;
         // The load buttons work only inside their checked mode box.
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).rack.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
 
         helper.chooseFile(dataFile("ground.csv"));
-        access(w).ui->pushButtonBulkPrint->click();
-        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
-        QCOMPARE(access(w).ui->lineEditCSVPath->text(), dataFile("ground.csv"));
-        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
-        QVERIFY(access(w).ui->lineEditCSVPathRack->text().isEmpty());
+        field<QPushButton>(w, "pushButtonBulkPrint")->click();
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), dataFile("ground.csv"));
+        QCOMPARE(field<QLineEdit>(w, "lineEditCSVPath")->text(), dataFile("ground.csv"));
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Rack).isEmpty());
+        QVERIFY(field<QLineEdit>(w, "lineEditCSVPathRack")->text().isEmpty());
 
         helper.chooseFile(dataFile("rack.csv"));
-        access(w).ui->pushButtonBulkPrintRack->click();
-        QCOMPARE(access(w).rack.modes().csvPath(), dataFile("rack.csv"));
-        QCOMPARE(access(w).ui->lineEditCSVPathRack->text(), dataFile("rack.csv"));
-        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
+        field<QPushButton>(w, "pushButtonBulkPrintRack")->click();
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Rack), dataFile("rack.csv"));
+        QCOMPARE(field<QLineEdit>(w, "lineEditCSVPathRack")->text(), dataFile("rack.csv"));
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), dataFile("ground.csv"));
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QFileDialog"));
 
-        access(w).ui->tabWidget->setCurrentIndex(1);
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
         QCOMPARE(setOf(w).names(), markerNames({"R1", "R2", "R3"}, rackSize));
 
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
         QCOMPARE(setOf(w).names(),
                  markerNames({"R1", "R2", "R3"}, rackSize) + markerNames({"G1", "G2"}, groundSize));
 
         // Cancelling the rack dialog empties only the rack path.
         helper.cancel();
-        access(w).ui->pushButtonBulkPrintRack->click();
+        field<QPushButton>(w, "pushButtonBulkPrintRack")->click();
         QVERIFY(helper.waitForSeen(4));
-        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
-        QCOMPARE(access(w).ground.modes().csvPath(), dataFile("ground.csv"));
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Rack).isEmpty());
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), dataFile("ground.csv"));
         QCOMPARE(helper.seen.at(3).text, w->tr("打开csv文件失败!"));
     }
 
@@ -351,12 +353,12 @@ private slots:
             setObliqueLine(0, 0, 1000, 0, 1);
         seedSet();
         access(w).csvCodeList = QStringList{"left over"};
-        access(w).ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("old text"));
+        field<QTextEdit>(w, "textEditObliqueCodeInfo")->setPlainText(QStringLiteral("old text"));
 
         ModalDialogHelper helper;
         helper.pressMessageBoxButton(QMessageBox::No);
         generateButton(mode)->click();
-        access(w).settle();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 1);
         QVERIFY2(helper.seen.at(0).text.contains(QLocale().toString(count)),
@@ -364,7 +366,7 @@ private slots:
         QCOMPARE(setOf(w).names(), QStringList{"earlier"});
         QCOMPARE(setOf(w).images().size(), 1);
         QCOMPARE(access(w).csvCodeList, QStringList{"left over"});
-        QCOMPARE(access(w).ui->textEditObliqueCodeInfo->toPlainText(), QStringLiteral("old text"));
+        QCOMPARE(field<QTextEdit>(w, "textEditObliqueCodeInfo")->toPlainText(), QStringLiteral("old text"));
     }
 
     void impossibleRunRefused_data()
@@ -395,7 +397,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         generateButton(mode)->click();
-        access(w).settle();
+        settle(w);
 
         // At once: nothing was generated before the refusal.
         QVERIFY(clock.elapsed() < 5000);
@@ -421,8 +423,8 @@ private slots:
         setRackRow(1, 3, 1);
 
         ModalDialogHelper helper;
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 1);
         QVERIFY2(helper.seen.at(0).text.contains(QLocale().toString(qint64(held))),
@@ -430,9 +432,9 @@ private slots:
         QCOMPARE(setOf(w).names().size(), held);
 
         // Two more still fit.
-        access(w).ui->spinBox_Up_X_Count->setValue(2);
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(2);
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(setOf(w).names().mid(held), markerNames({"1", "2"}, rackSize));
     }
@@ -466,8 +468,8 @@ private slots:
 
         ModalDialogHelper helper;
         helper.pressMessageBoxButton(QMessageBox::No);
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 1);
         const QString text = helper.seen.at(0).text;
@@ -487,13 +489,13 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("0AB0\n1AB0\n2AB0\n\0\n4AB0\n", 20));
         file.close();
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).ground.modes().useCsvFile(path);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, path);
 
         ModalDialogHelper helper;
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
         QCOMPARE(helper.seen.at(0).text,
@@ -507,16 +509,16 @@ private slots:
     void outOfMemoryKeepsTheSet()
     {
         setRackRow(1, 2, 1);
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
         QCOMPARE(setOf(w).names().size(), 2);
 
         access(w).canvasWidth = access(w).canvasHeight = 200000;
         access(w).canvasCenterX = access(w).canvasCenterY = 100000;
         setRackRow(10, 5, 1);
         ModalDialogHelper helper;
-        access(w).ui->pButtonGenRCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(helper.seen.at(0).icon, int(QMessageBox::Warning));
@@ -527,9 +529,9 @@ private slots:
         QVERIFY(!setOf(w).images().at(1).isNull());
 
         // The single mode says the same.
-        access(w).rack.modes().select(ModeChoice::Single);
-        access(w).ui->lineEditSingleRCode->setText(QStringLiteral("7"));
-        access(w).ui->pButtonGenRCode->click();
+        chooseMode(w, ModeTab::Rack, ModeChoice::Single);
+        field<QLineEdit>(w, "lineEditSingleRCode")->setText(QStringLiteral("7"));
+        field<QPushButton>(w, "pButtonGenRCode")->click();
         QCOMPARE(helper.seen.size(), 2);
         QVERIFY(helper.seen.at(1).text.contains(w->tr("内存不足")));
         QCOMPARE(setOf(w).names().size(), 2);

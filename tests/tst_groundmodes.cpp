@@ -2,6 +2,8 @@
 // button, driven through the window as an operator would.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -60,16 +62,16 @@ private:
 
     void generate()
     {
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
     }
 
     // The load button sits in the CSV mode's box, usable only while it is checked.
     void loadCsv(const QString &path)
     {
-        access(w).ground.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
         dialogs->enqueue(typeFileName(path));
-        access(w).ui->pushButtonBulkPrint->click();
+        field<QPushButton>(w, "pushButtonBulkPrint")->click();
     }
 
     void expectBox(int index, const QString &title, const QString &text, int icon)
@@ -87,8 +89,10 @@ private slots:
     {
         w = new Widget;
         dialogs = new ModalDialogHelper;
-        QVERIFY2(access(w).translator.isEmpty(), "these tests read the Chinese interface");
-        access(w).ui->tabWidget->setCurrentIndex(0);
+        QVERIFY2(field<QPushButton>(w, "pushButtonCommandLine")->text() == QStringLiteral("命令行")
+                     && QCoreApplication::translate("Widget", "警告") == QStringLiteral("警告"),
+                 "these tests read the Chinese interface");
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
         w->show();
     }
     void cleanup()
@@ -100,8 +104,8 @@ private slots:
 
     void singleModeAddsMarker()
     {
-        QVERIFY(access(w).ui->gBoxSingleGCode->isChecked());
-        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        QVERIFY(field<QGroupBox>(w, "gBoxSingleGCode")->isChecked());
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
         generate();
         QVERIFY(dialogs->seen.isEmpty());
         QCOMPARE(setOf(w).names(), QStringList{QStringLiteral("D12-W504-L504")});
@@ -112,11 +116,11 @@ private slots:
         QCOMPARE(decodeWithZxing(access(w).currentImage).bytes, QByteArray("12"));
         QVERIFY(access(w).csvCodeList.isEmpty());
 
-        const QPixmap preview = access(w).ui->label->pixmap(Qt::ReturnByValue);
+        const QPixmap preview = field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue);
         QVERIFY(!preview.isNull());
-        const QSize scaled = QSize(1334, 1334).scaled(access(w).ui->label->size(), Qt::KeepAspectRatio);
+        const QSize scaled = QSize(1334, 1334).scaled(field<QLabel>(w, "label")->size(), Qt::KeepAspectRatio);
         QCOMPARE(preview.size(), scaled);
-        QCOMPARE(access(w).ui->label_base->text(),
+        QCOMPARE(field<QLabel>(w, "label_base")->text(),
                  QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
 
         // Same value again: a second, equal entry.
@@ -126,15 +130,15 @@ private slots:
 
     void singleModeDrawsWithGroundRecord()
     {
-        access(w).ui->tabWidget->setCurrentIndex(1);   // active record: rack
-        access(w).ui->tabWidget->setCurrentIndex(0);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);   // active record: rack
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
         access(w).groundParam.encodeFormat = 0;         // changed behind the refresh
-        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("1234567890"));
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("1234567890"));
         access(w).groundParam.encodeFormat = 8;
         generate();
         QCOMPARE(access(w).activeParam, access(w).groundParam);
         QCOMPARE(setOf(w).names(), QStringList{QStringLiteral("D12345678-W494-L494")});
-        QCOMPARE(access(w).ui->label_base->text(),
+        QCOMPARE(field<QLabel>(w, "label_base")->text(),
                  QStringLiteral("基本信息：宽度 494 高度 494 字节 10 内容 12345678.."));
     }
 
@@ -171,7 +175,7 @@ private slots:
         QFETCH(QString, help);
         access(w).groundParam.encodeFormat = encodeFormat;
         access(w).groundParam.moduleSize = moduleSize;
-        access(w).ui->lineEditSingleGCode->setText(code);
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(code);
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
         expectBox(0, QStringLiteral("信息"), text, QMessageBox::Information);
@@ -180,8 +184,8 @@ private slots:
         QVERIFY(setOf(w).names().isEmpty());
         QVERIFY(access(w).currentImage.isNull());
         QVERIFY(access(w).currentImageName.isEmpty());
-        QCOMPARE(access(w).ui->label->text(), QStringLiteral("QIRA二维码"));
-        QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
+        QCOMPARE(field<QLabel>(w, "label")->text(), QStringLiteral("QIRA二维码"));
+        QCOMPARE(field<QLabel>(w, "label_base")->text(), QStringLiteral("基本信息："));
     }
 
     // A marker that would not read, or whose caption would be cut, is not
@@ -208,7 +212,7 @@ private slots:
         QFETCH(QStringList, says);
         access(w).groundParam.encodeFormat = encodeFormat;
         access(w).groundParam.textFontSize = textFontSize;
-        access(w).ui->lineEditSingleGCode->setText(code);
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(code);
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
         const ModalDialogHelper::Seen &box = dialogs->seen.at(0);
@@ -220,12 +224,12 @@ private slots:
             QVERIFY2(box.text.contains(part), qPrintable(box.text));
         QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(access(w).currentImage.isNull());
-        QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
+        QCOMPARE(field<QLabel>(w, "label_base")->text(), QStringLiteral("基本信息："));
     }
 
     void keptMarkersRecordReadBack()
     {
-        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
         generate();
         loadCsv(fixture("groundbatch.csv"));
         generate();
@@ -290,14 +294,14 @@ private slots:
     void csvBatchAddsInOrder()
     {
         loadCsv(fixture("groundbatch.csv"));
-        QCOMPARE(access(w).ground.modes().csvPath(), fixture("groundbatch.csv"));
-        QCOMPARE(access(w).ui->lineEditCSVPath->text(), fixture("groundbatch.csv"));
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), fixture("groundbatch.csv"));
+        QCOMPARE(field<QLineEdit>(w, "lineEditCSVPath")->text(), fixture("groundbatch.csv"));
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
         QCOMPARE(dialogs->seen.first().title, QStringLiteral("打开 CSV 文件"));
 
         // Only the stored path counts, not what is typed into the line edit.
-        access(w).ui->lineEditCSVPath->setText(fixture("header.csv"));
+        field<QLineEdit>(w, "lineEditCSVPath")->setText(fixture("header.csv"));
         setOf(w).append(QImage(), QStringLiteral("earlier"));
         generate();
 
@@ -323,28 +327,28 @@ private slots:
 
     void generateWithoutPathWarns()
     {
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).ui->lineEditCSVPath->setText(fixture("header.csv"));
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        field<QLineEdit>(w, "lineEditCSVPath")->setText(fixture("header.csv"));
         generate();
         QCOMPARE(dialogs->seen.size(), 1);
         expectBox(0, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(access(w).ui->lineEditCSVPath->text().isEmpty());
+        QVERIFY(field<QLineEdit>(w, "lineEditCSVPath")->text().isEmpty());
         QVERIFY(setOf(w).images().isEmpty());
     }
 
     void cancelledLoadForgetsPath()
     {
         loadCsv(fixture("header.csv"));
-        QCOMPARE(access(w).ground.modes().csvPath(), fixture("header.csv"));
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), fixture("header.csv"));
         dialogs->cancel();
-        access(w).ui->pushButtonBulkPrint->click();
+        field<QPushButton>(w, "pushButtonBulkPrint")->click();
         QCOMPARE(dialogs->seen.size(), 3);
         QCOMPARE(dialogs->seen.at(1).className, QStringLiteral("QFileDialog"));
         expectBox(2, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
-        QVERIFY(access(w).ground.modes().csvPath().isEmpty());
-        QVERIFY(access(w).ui->lineEditCSVPath->text().isEmpty());
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Ground).isEmpty());
+        QVERIFY(field<QLineEdit>(w, "lineEditCSVPath")->text().isEmpty());
 
         generate();
         QCOMPARE(dialogs->seen.size(), 4);
@@ -360,7 +364,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("codes.csv"));
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         loadCsv(path);
-        QCOMPARE(access(w).ground.modes().csvPath(), path);
+        QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), path);
         access(w).csvCodeList = QStringList{QStringLiteral("from an earlier run")};
         QVERIFY(QFile::remove(path));
 
@@ -371,7 +375,7 @@ private slots:
         QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(access(w).csvCodeList.isEmpty());
         // The path stays, so putting the file back and pressing again works.
-        QCOMPARE(access(w).ui->lineEditCSVPath->text(), path);
+        QCOMPARE(field<QLineEdit>(w, "lineEditCSVPath")->text(), path);
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         generate();
         QCOMPARE(setOf(w).names(), groundNames({"code", "0AB0", "1000AB0"}));
@@ -403,8 +407,8 @@ private slots:
 
     void noModeCheckedOnlyRefreshes()
     {
-        access(w).ground.modes().select(ModeChoice::NoMode);
-        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        chooseMode(w, ModeTab::Ground, ModeChoice::NoMode);
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
         access(w).groundParam.encodeFormat = 5;
         generate();
         QCOMPARE(access(w).activeParam, access(w).groundParam);
@@ -417,34 +421,34 @@ private slots:
 
     void clearEmptiesSetAndPreview()
     {
-        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
         generate();
         access(w).csvCodeList = QStringList{QStringLiteral("12")};
         const QImage newest = access(w).currentImage;
-        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：1 个"));
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：1 个"));
 
         // The operator is asked first; No keeps everything.
         dialogs->pressMessageBoxButton(QMessageBox::No);
-        access(w).ui->pushButtonClearDMCodeImages->click();
+        field<QPushButton>(w, "pushButtonClearDMCodeImages")->click();
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.last().title, QStringLiteral("警告"));
         QCOMPARE(dialogs->seen.last().text, QStringLiteral("确定清除二维码集中的 1 个二维码吗？"));
         QCOMPARE(setOf(w).images().size(), 1);
 
         dialogs->pressMessageBoxButton(QMessageBox::Yes);
-        access(w).ui->pushButtonClearDMCodeImages->click();
+        field<QPushButton>(w, "pushButtonClearDMCodeImages")->click();
         QCOMPARE(dialogs->seen.size(), 2);
         QVERIFY(setOf(w).images().isEmpty());
-        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：0 个"));
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：0 个"));
         QVERIFY(setOf(w).names().isEmpty());
         QVERIFY(access(w).csvCodeList.isEmpty());
-        QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
-        QVERIFY(access(w).ui->label->text().isEmpty());
+        QVERIFY(field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(field<QLabel>(w, "label")->text().isEmpty());
         QCOMPARE(access(w).currentImage, newest);
-        QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
+        QCOMPARE(field<QLabel>(w, "label_base")->text(), QStringLiteral("基本信息："));
 
         // An empty set is cleared without a question.
-        access(w).ui->pushButtonClearDMCodeImages->click();
+        field<QPushButton>(w, "pushButtonClearDMCodeImages")->click();
         QCOMPARE(dialogs->seen.size(), 2);
     }
 
@@ -467,9 +471,9 @@ private slots:
         QFETCH(QStringList, codes);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        access(w).ui->tabWidget->setCurrentIndex(tab);
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).rack.modes().select(ModeChoice::Csv);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(tab);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
         dialogs->enqueue(typeFileName(dir.filePath(fileName)));
         auto *link = w->findChild<QAbstractButton *>(button);
         QVERIFY(link);
@@ -485,7 +489,7 @@ private slots:
         QCOMPARE(read, codes);
 
         // And the CSV mode turns the template into markers of those values.
-        access(w).ui->tabWidget->setCurrentIndex(0);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
         loadCsv(written);
         generate();
         QCOMPARE(setOf(w).names(), groundNames(codes));
@@ -493,9 +497,9 @@ private slots:
 
     void templateSaveCancelledWritesNothing()
     {
-        access(w).ground.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
         dialogs->cancel();
-        access(w).ui->cLinkButDownTemplateCSV->click();
+        field<QCommandLinkButton>(w, "cLinkButDownTemplateCSV")->click();
         QCOMPARE(dialogs->seen.size(), 1);
         QCOMPARE(dialogs->seen.first().className, QStringLiteral("QFileDialog"));
     }

@@ -18,6 +18,8 @@
 #include "modaldialoghelper.h"
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 #include "app/qiracodeparamdialog.h"
 
 namespace {
@@ -64,7 +66,7 @@ bool placeWindowQm()
 
 void switchLanguage(Widget &w)
 {
-    access(w).ui->pushButtonTransformLanuage->click();
+    field<QPushButton>(w, "pushButtonTransformLanuage")->click();
 }
 
 QPixmap markerPicture()
@@ -109,23 +111,15 @@ QStringList operatorState(Widget &w)
     state << QStringLiteral("currentImage key=%1").arg(access(w).currentImage.cacheKey());
     state << QStringLiteral("currentImageName=") + access(w).currentImageName;
     state << QStringLiteral("csvCodeList=") + access(w).csvCodeList.join(QLatin1Char(','));
-    state << QStringLiteral("csvPath=") + access(w).ground.modes().csvPath() << QStringLiteral("csvPathRack=") + access(w).rack.modes().csvPath();
+    state << QStringLiteral("csvPath=") + access(w).chosenCsvFile(ModeTab::Ground) << QStringLiteral("csvPathRack=") + access(w).chosenCsvFile(ModeTab::Rack);
     state << QStringLiteral("groundParam same=%1").arg(access(w).groundParam == CodeParam::groundDefaults());
     state << QStringLiteral("groundParam moduleSize=%1").arg(access(w).groundParam.moduleSize);
     state << QStringLiteral("rackParam same=%1").arg(access(w).rackParam == CodeParam::rackDefaults());
     state << QStringLiteral("rackParam bigCircleDia=%1").arg(access(w).rackParam.bigCircleDia);
     state << QStringLiteral("activeParam is rack=%1").arg(access(w).activeParam == access(w).rackParam);
-    // What each tab's run would read.
-    const StepGrid grid = access(w).ground.grid();
-    const RackRow row = access(w).rack.stepRow();
-    state << QStringLiteral("grid %1 %2 %3 %4 %5 %6 rack %7 %8 %9")
-                 .arg(grid.xStart).arg(grid.xCount).arg(grid.xStep)
-                 .arg(grid.yStart).arg(grid.yCount).arg(grid.yStep)
-                 .arg(row.start).arg(row.count).arg(row.step);
-    const ObliqueLine line = access(w).oblique.line();
-    state << QStringLiteral("oblique %1 %2 %3 %4 %5")
-                 .arg(line.startX).arg(line.startY).arg(line.endX).arg(line.endY).arg(line.distance);
-    const GridRotation rotation = access(w).ground.rotation();
+    // What each tab's run would read: the step grid, the rack row and the
+    // oblique line are the spin boxes above; the rotation is the tab's reading.
+    const GridRotation rotation = access(w).groundRotation();
     state << QStringLiteral("rotate %1 %2 %3").arg(rotation.enabled).arg(rotation.angleDegrees)
                  .arg(int(rotation.pivot));
     return state;
@@ -140,26 +134,26 @@ void enterOperatorState(Widget &w)
         spin->setValue(wanted >= spin->minimum() && wanted <= spin->maximum()
                            ? wanted : spin->minimum() + 1);
     }
-    access(w).ui->groupBox_7->setChecked(true);
+    field<QGroupBox>(w, "groupBox_7")->setChecked(true);
     const QList<QDoubleSpinBox *> doubles = w.findChildren<QDoubleSpinBox *>();
     for (QDoubleSpinBox *spin : doubles)
         spin->setValue(12.5);
     const QList<QComboBox *> combos = w.findChildren<QComboBox *>();
     for (QComboBox *combo : combos)
         combo->setCurrentIndex(combo->count() - 1);
-    access(w).ui->radioButtonCustomPoint->setChecked(true);
-    access(w).ui->checkBoxSavePNGImg->setChecked(true);
-    access(w).ui->checkBoxSavePDFImg->setChecked(false);
-    access(w).ui->checkBoxSaveSVGImg->setChecked(true);
-    access(w).ground.modes().select(ModeChoice::Step);
-    access(w).rack.modes().select(ModeChoice::Csv);
-    access(w).ui->lineEditSingleGCode->setText(QStringLiteral("10AB20"));
-    access(w).ui->lineEditSingleRCode->setText(QStringLiteral("3001"));
-    access(w).ui->lineEditCSVPath->setText(QStringLiteral("/data/ground.csv"));
-    access(w).ui->lineEditCSVPathRack->setText(QStringLiteral("/data/rack.csv"));
-    access(w).ground.modes().useCsvFile(access(w).ui->lineEditCSVPath->text());
-    access(w).rack.modes().useCsvFile(access(w).ui->lineEditCSVPathRack->text());
-    access(w).ui->textEditObliqueCodeInfo->setPlainText(QStringLiteral("0AA0\n100AA50\n200AA100"));
+    field<QRadioButton>(w, "radioButtonCustomPoint")->setChecked(true);
+    field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(true);
+    field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(false);
+    field<QCheckBox>(w, "checkBoxSaveSVGImg")->setChecked(true);
+    chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+    chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
+    field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("10AB20"));
+    field<QLineEdit>(w, "lineEditSingleRCode")->setText(QStringLiteral("3001"));
+    field<QLineEdit>(w, "lineEditCSVPath")->setText(QStringLiteral("/data/ground.csv"));
+    field<QLineEdit>(w, "lineEditCSVPathRack")->setText(QStringLiteral("/data/rack.csv"));
+    access(w).useCsvFile(ModeTab::Ground, field<QLineEdit>(w, "lineEditCSVPath")->text());
+    access(w).useCsvFile(ModeTab::Rack, field<QLineEdit>(w, "lineEditCSVPathRack")->text());
+    field<QTextEdit>(w, "textEditObliqueCodeInfo")->setPlainText(QStringLiteral("0AA0\n100AA50\n200AA100"));
 
     QImage first(40, 40, QImage::Format_RGB32);
     first.fill(Qt::white);
@@ -172,7 +166,7 @@ void enterOperatorState(Widget &w)
     access(w).csvCodeList << QStringLiteral("1") << QStringLiteral("2");
     access(w).groundParam.moduleSize = 30;
     access(w).rackParam.bigCircleDia = 40;
-    access(w).ui->tabWidget->setCurrentIndex(1);
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
 }
 
 } // namespace
@@ -200,16 +194,16 @@ private:
         };
         const QList<Sample> samples{
             {"QIRA二维码生成器", w.windowTitle()},
-            {"QIRA二维码", access(w).ui->label->text()},
-            {"基本信息：", access(w).ui->label_base->text()},
-            {"保存二维码集", access(w).ui->pushButtonSaveDMCodeImages->text()},
-            {"地码", access(w).ui->tabWidget->tabText(0)},
-            {"货架码", access(w).ui->tabWidget->tabText(1)},
-            {"十字码", access(w).ui->tabWidget->tabText(2)},
-            {"斜边地码", access(w).ui->tabWidget->tabText(3)},
-            {" 方式一：单个码生成", access(w).ui->gBoxSingleGCode->title()},
-            {"CSV文件", access(w).ui->lineEditCSVPath->placeholderText()},
-            {"生成", access(w).ui->pButtonGenObliqueGCode->text()},
+            {"QIRA二维码", field<QLabel>(w, "label")->text()},
+            {"基本信息：", field<QLabel>(w, "label_base")->text()},
+            {"保存二维码集", field<QPushButton>(w, "pushButtonSaveDMCodeImages")->text()},
+            {"地码", field<QTabWidget>(w, "tabWidget")->tabText(0)},
+            {"货架码", field<QTabWidget>(w, "tabWidget")->tabText(1)},
+            {"十字码", field<QTabWidget>(w, "tabWidget")->tabText(2)},
+            {"斜边地码", field<QTabWidget>(w, "tabWidget")->tabText(3)},
+            {" 方式一：单个码生成", field<QGroupBox>(w, "gBoxSingleGCode")->title()},
+            {"CSV文件", field<QLineEdit>(w, "lineEditCSVPath")->placeholderText()},
+            {"生成", field<QPushButton>(w, "pButtonGenObliqueGCode")->text()},
         };
         QStringList chinese, englishTexts, neither;
         for (const Sample &sample : samples) {
@@ -299,20 +293,20 @@ private slots:
         QCOMPARE(language(w), QStringLiteral("Chinese"));
         QVERIFY(access(w).englishSelected);
 
-        access(w).ui->label->setPixmap(markerPicture());
-        access(w).ui->label_base->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
+        field<QLabel>(w, "label")->setPixmap(markerPicture());
+        field<QLabel>(w, "label_base")->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
         switchLanguage(w);
         QVERIFY(!access(w).englishSelected);
-        QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(access(w).ui->label->text(), QStringLiteral("QIRA二维码"));
-        QCOMPARE(access(w).ui->label_base->text(), QStringLiteral("基本信息："));
+        QVERIFY(field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(field<QLabel>(w, "label")->text(), QStringLiteral("QIRA二维码"));
+        QCOMPARE(field<QLabel>(w, "label_base")->text(), QStringLiteral("基本信息："));
 
-        access(w).ui->label->setPixmap(markerPicture());
-        access(w).ui->label_base->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
+        field<QLabel>(w, "label")->setPixmap(markerPicture());
+        field<QLabel>(w, "label_base")->setText(QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
         switchLanguage(w);
         QVERIFY(access(w).englishSelected);
-        QVERIFY(!access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(access(w).ui->label_base->text(),
+        QVERIFY(!field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(field<QLabel>(w, "label_base")->text(),
                  QStringLiteral("基本信息：宽度 504 高度 504 字节 2 内容 12.."));
 
         QVERIFY(placeWindowQm());
@@ -437,10 +431,10 @@ private slots:
         Widget w;
         for (int i = 0; i < clicks; ++i)
             switchLanguage(w);
-        QVERIFY(access(w).ui->gBoxSingleGCode->isChecked());
-        access(w).ui->lineEditSingleGCode->clear();
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        QVERIFY(field<QGroupBox>(w, "gBoxSingleGCode")->isChecked());
+        field<QLineEdit>(w, "lineEditSingleGCode")->clear();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
 
         QVERIFY(helper.waitForSeen(1));
         QCOMPARE(helper.seen.size(), 1);
@@ -508,23 +502,23 @@ private slots:
         // A marker made in the language selected before the last click.
         for (int i = 0; i < clicks - 1; ++i)
             switchLanguage(w);
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
         QVERIFY2(helper.seen.isEmpty(), qPrintable(helper.seen.value(0).text));
         QCOMPARE(setOf(w).images().size(), 1);
-        QVERIFY(!access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
         const QString madeIn = (clicks - 1) % 2 == 0 && filePresent ? QStringLiteral("English")
                                                                     : QStringLiteral("Chinese");
         const QString details = expected(madeIn, "基本信息：宽度 %1 高度 %2 字节 %3 内容 %4..");
-        QVERIFY2(access(w).ui->label_base->text().startsWith(details.section(QStringLiteral("%1"), 0, 0)),
-                 qPrintable(access(w).ui->label_base->text()));
+        QVERIFY2(field<QLabel>(w, "label_base")->text().startsWith(details.section(QStringLiteral("%1"), 0, 0)),
+                 qPrintable(field<QLabel>(w, "label_base")->text()));
 
         switchLanguage(w);
-        QVERIFY(access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
-        QCOMPARE(access(w).ui->label->text(), expected(lang, "QIRA二维码"));
-        QCOMPARE(access(w).ui->label_base->text(), expected(lang, "基本信息："));
+        QVERIFY(field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(field<QLabel>(w, "label")->text(), expected(lang, "QIRA二维码"));
+        QCOMPARE(field<QLabel>(w, "label_base")->text(), expected(lang, "基本信息："));
         QCOMPARE(setOf(w).images().size(), 1);
         QCOMPARE(setOf(w).names().size(), 1);
         QVERIFY(!access(w).currentImage.isNull());

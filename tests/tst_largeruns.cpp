@@ -3,6 +3,8 @@
 // on Cancel, keeping what was finished.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QDir>
@@ -99,16 +101,16 @@ private:
 
     void setGrid(int xCount, int yCount)
     {
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
-        access(w).ui->spinBox_Down_X_Start->setValue(0);
-        access(w).ui->spinBox_Down_X_Count->setValue(xCount);
-        access(w).ui->spinBox_Down_X_Step->setValue(1000);
-        access(w).ui->spinBox_Down_Y_Start->setValue(0);
-        access(w).ui->spinBox_Down_Y_Count->setValue(yCount);
-        access(w).ui->spinBox_Down_Y_Step->setValue(1000);
-        access(w).ui->comboBoxLChar->setCurrentText(QStringLiteral("A"));
-        access(w).ui->comboBoxRChar->setCurrentText(QStringLiteral("B"));
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+        field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(0);
+        field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(xCount);
+        field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
+        field<QSpinBox>(w, "spinBox_Down_Y_Start")->setValue(0);
+        field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(yCount);
+        field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(1000);
+        field<QComboBox>(w, "comboBoxLChar")->setCurrentText(QStringLiteral("A"));
+        field<QComboBox>(w, "comboBoxRChar")->setCurrentText(QStringLiteral("B"));
     }
 
     // A set of `count` markers, packed once and repeated, without a run.
@@ -146,11 +148,11 @@ private slots:
     void batchComesOutAsOneByOne()
     {
         ModalDialogHelper helper;
-        access(w).ground.modes().select(ModeChoice::Csv);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
         helper.chooseFile(fixture("mixed.csv"));
-        access(w).ui->pushButtonBulkPrint->click();
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pushButtonBulkPrint")->click();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
 
         const QStringList codes = access(w).csvCodeList;
         QCOMPARE(codes.size(), 36);
@@ -186,10 +188,10 @@ private slots:
             QVERIFY2(setOf(w).images().at(i) == markers.at(i), qPrintable(names.at(i)));
         QCOMPARE(access(w).currentImageName, last.name);
         QCOMPARE(access(w).currentImage, last.image);
-        QCOMPARE(access(w).ui->label_base->text(),
+        QCOMPARE(field<QLabel>(w, "label_base")->text(),
                  QStringLiteral("基本信息：宽度 504 高度 504 字节 %1 内容 %2..")
                      .arg(last.estimate).arg(codes.last().left(8)));
-        QVERIFY(!access(w).ui->label->pixmap(Qt::ReturnByValue).isNull());
+        QVERIFY(!field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
     }
 
     void cancelledGenerationKeepsTheMarkersMade()
@@ -200,8 +202,8 @@ private slots:
         helper.pressMessageBoxButton(QMessageBox::Yes);
         QString label;
         helper.enqueue(cancelProgressAfter(40, &label));
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
@@ -218,12 +220,12 @@ private slots:
         const MarkerResult newest = renderMarker(codes.at(kept - 1), CodeParam::groundDefaults());
         QCOMPARE(setOf(w).images().last(), newest.image);
         QCOMPARE(access(w).currentImage, newest.image);
-        QVERIFY(access(w).ui->label_base->text().contains(codes.at(kept - 1).left(8)));
+        QVERIFY(field<QLabel>(w, "label_base")->text().contains(codes.at(kept - 1).left(8)));
 
         // The set goes on growing from there.
         setGrid(1, 2);
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
         QCOMPARE(setOf(w).images().size(), kept + 2);
     }
 
@@ -244,17 +246,17 @@ private slots:
         const int count = perMarker ? 15000 : 100000;
         const OneThread slow;
         fillSet(count);
-        access(w).ui->checkBoxSavePNGImg->setChecked(perMarker);
-        access(w).ui->checkBoxSaveSVGImg->setChecked(perMarker);
-        access(w).ui->checkBoxSavePDFImg->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(perMarker);
+        field<QCheckBox>(w, "checkBoxSaveSVGImg")->setChecked(perMarker);
+        field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(true);
         QTemporaryDir tmp;
         ModalDialogHelper helper;
         chooseDirectory(helper, tmp.path());
         QString label;
         helper.enqueue(cancelProgressAfter(30, &label));
         helper.acceptMessageBox();
-        access(w).ui->pushButtonSaveDMCodeImages->click();
-        access(w).settle();
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        settle(w);
 
         QCOMPARE(helper.seen.size(), 3);
         QCOMPARE(helper.seen.at(1).className, QStringLiteral("QProgressDialog"));
@@ -283,15 +285,15 @@ private slots:
     {
         setGrid(2, 3);
         ModalDialogHelper helper;
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
-        access(w).ui->checkBoxSavePNGImg->setChecked(true);
-        access(w).ui->checkBoxSavePDFImg->setChecked(true);
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
+        field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(true);
         QTemporaryDir tmp;
         chooseDirectory(helper, tmp.path());
         helper.acceptMessageBox();
-        access(w).ui->pushButtonSaveDMCodeImages->click();
-        access(w).settle();
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        settle(w);
         QCOMPARE(helper.seen.last().text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("保存成功"));
 
         const QStringList codes = gridCodes(2, 3);
@@ -332,8 +334,8 @@ private slots:
         ModalDialogHelper helper;
         helper.pressMessageBoxButton(QMessageBox::Yes);   // the large-run question
         helper.enqueue([](QWidget *) {});                 // the progress dialog stays up
-        access(w).ui->pButtonGenGCode->click();
-        QVERIFY(access(w).runInProgress());
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        QVERIFY(w->runInProgress());
         QTRY_VERIFY(setOf(w).images().size() >= 20);
         delete w;
         w = nullptr;
@@ -343,15 +345,15 @@ private slots:
     void closingDuringASaveLeavesOnlyCompleteFiles()
     {
         fillSet(6000);
-        access(w).ui->checkBoxSavePNGImg->setChecked(true);
-        access(w).ui->checkBoxSaveSVGImg->setChecked(true);
-        access(w).ui->checkBoxSavePDFImg->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSaveSVGImg")->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(true);
         QTemporaryDir tmp;
         ModalDialogHelper helper;
         chooseDirectory(helper, tmp.path());
         helper.enqueue([](QWidget *) {});
-        access(w).ui->pushButtonSaveDMCodeImages->click();
-        QVERIFY(access(w).runInProgress());
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        QVERIFY(w->runInProgress());
         QTRY_VERIFY(entries(tmp.path()).filter(QStringLiteral(".png")).size() >= 20);
         const QImage marker = setOf(w).images().at(0);
         const QString stem = setOf(w).names().at(0) + QLatin1Char('-');

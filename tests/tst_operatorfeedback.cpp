@@ -3,6 +3,8 @@
 // and a run of many refusals can be told to stop asking.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QComboBox>
@@ -44,8 +46,8 @@ private slots:
     void wheelChangesOnlyAFocusedBox()
     {
         QFETCH(QString, name);
-        access(w).ui->tabWidget->setCurrentIndex(name.contains(QLatin1String("Cross")) ? 2 : 0);
-        access(w).ground.modes().select(ModeChoice::Step);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(name.contains(QLatin1String("Cross")) ? 2 : 0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
         auto *box = w->findChild<QWidget *>(name);
         QVERIFY(box);
         const auto value = [box] {
@@ -86,23 +88,23 @@ private slots:
     void enterGeneratesAndTheCountFollows()
     {
         ModalDialogHelper helper;
-        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：0 个"));
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
-        access(w).ui->lineEditSingleGCode->setFocus();
-        QTest::keyClick(access(w).ui->lineEditSingleGCode, Qt::Key_Return);
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：0 个"));
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
+        field<QLineEdit>(w, "lineEditSingleGCode")->setFocus();
+        QTest::keyClick(field<QLineEdit>(w, "lineEditSingleGCode"), Qt::Key_Return);
         QCOMPARE(setOf(w).images().size(), 1);
-        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：1 个"));
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：1 个"));
 
         // The same value again is allowed, and the count shows it.
-        access(w).ui->pButtonGenGCode->click();
-        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：2 个"));
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：2 个"));
 
-        access(w).ui->tabWidget->setCurrentIndex(1);
-        access(w).ui->lineEditSingleRCode->setText(QStringLiteral("7"));
-        QTest::keyClick(access(w).ui->lineEditSingleRCode, Qt::Key_Enter);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+        field<QLineEdit>(w, "lineEditSingleRCode")->setText(QStringLiteral("7"));
+        QTest::keyClick(field<QLineEdit>(w, "lineEditSingleRCode"), Qt::Key_Enter);
         QCOMPARE(setOf(w).images().size(), 3);
-        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：3 个"));
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：3 个"));
         QVERIFY(helper.seen.isEmpty());
     }
 
@@ -120,9 +122,9 @@ private slots:
         file.write("2AB2\n");
         file.close();
 
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).ground.modes().useCsvFile(path);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, path);
         ModalDialogHelper helper;
         helper.enqueue([](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
@@ -135,8 +137,8 @@ private slots:
             skip->click();
         });
         helper.acceptMessageBox();
-        access(w).ui->pButtonGenGCode->click();
-        QVERIFY(access(w).settle());
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        QVERIFY(settle(w));
 
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(0).text,
@@ -150,22 +152,22 @@ private slots:
         QCOMPARE(summary.last(), QStringLiteral("……"));
         // The rest of the run still came.
         QCOMPARE(setOf(w).images().size(), 2);
-        QCOMPARE(access(w).ui->labelSetCount->text(), QStringLiteral("二维码集：2 个"));
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：2 个"));
     }
 
     // A save's success box keeps its first line and says what it wrote where.
     void successSaysHowManyFilesWhere()
     {
         ModalDialogHelper helper;
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ui->lineEditSingleGCode->setText(QStringLiteral("12"));
-        access(w).ui->pButtonGenGCode->click();
-        access(w).ui->checkBoxSavePNGImg->setChecked(true);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(true);
         QTemporaryDir tmp;
         helper.chooseDirectory(tmp.path());
         helper.acceptMessageBox();
-        access(w).ui->pushButtonSaveDMCodeImages->click();
-        QVERIFY(access(w).settle());
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        QVERIFY(settle(w));
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.at(1).text,
                  QStringLiteral("保存成功\n2 个文件已写入 %1").arg(QDir::toNativeSeparators(tmp.path())));

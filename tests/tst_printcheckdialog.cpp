@@ -3,6 +3,8 @@
 // marker shown in the result dialog, and the report saved from there.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QDir>
@@ -98,16 +100,16 @@ private:
     // Twelve markers, one print sheet, from the ground tab's grid.
     QStringList generateSheet()
     {
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
-        access(w).ui->spinBox_Down_X_Start->setValue(0);
-        access(w).ui->spinBox_Down_X_Count->setValue(4);
-        access(w).ui->spinBox_Down_X_Step->setValue(1000);
-        access(w).ui->spinBox_Down_Y_Start->setValue(0);
-        access(w).ui->spinBox_Down_Y_Count->setValue(3);
-        access(w).ui->spinBox_Down_Y_Step->setValue(1000);
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+        field<QSpinBox>(w, "spinBox_Down_X_Start")->setValue(0);
+        field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(4);
+        field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(1000);
+        field<QSpinBox>(w, "spinBox_Down_Y_Start")->setValue(0);
+        field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(3);
+        field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(1000);
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
         QStringList values;
         for (const MarkerPlacement &p : setOf(w).placements())
             values << p.value;
@@ -119,8 +121,8 @@ private:
     PrintCheckDialog *check(ModalDialogHelper &helper)
     {
         helper.leaveProgressDialogsAlone();
-        access(w).ui->pushButtonCheckPrint->click();
-        access(w).settle();
+        field<QPushButton>(w, "pushButtonCheckPrint")->click();
+        settle(w);
         return w->findChild<PrintCheckDialog *>();
     }
 
@@ -138,12 +140,12 @@ private slots:
 
     void buttonBesideTheCommandLine()
     {
-        QPushButton *button = access(w).ui->pushButtonCheckPrint;
+        QPushButton *button = field<QPushButton>(w, "pushButtonCheckPrint");
         QCOMPARE(button->text(), QStringLiteral("校验打印"));
-        const QRect commandLine = access(w).ui->pushButtonCommandLine->geometry();
+        const QRect commandLine = field<QPushButton>(w, "pushButtonCommandLine")->geometry();
         QCOMPARE(button->geometry().top(), commandLine.top());
         QVERIFY(button->geometry().right() < commandLine.left());
-        QVERIFY(!button->geometry().intersects(access(w).ui->labelSetCount->geometry()));
+        QVERIFY(!button->geometry().intersects(field<QLabel>(w, "labelSetCount")->geometry()));
     }
 
     // The set's verdict over what the scans hold.
@@ -367,7 +369,7 @@ private slots:
         QCOMPARE(helper.seen.size(), dialogs);
         for (const ModalDialogHelper::Seen &seen : helper.seen)
             QCOMPARE(seen.className, QStringLiteral("QFileDialog"));
-        QVERIFY(!access(w).runInProgress());
+        QVERIFY(!w->runInProgress());
     }
 
     // A cancelled check shows nothing; the next one runs as ever.
@@ -378,9 +380,9 @@ private slots:
         ModalDialogHelper helper;
         helper.leaveProgressDialogsAlone();
         helper.chooseFile(scan);
-        access(w).ui->pushButtonCheckPrint->click();
+        field<QPushButton>(w, "pushButtonCheckPrint")->click();
         QVERIFY(access(w).cancelPrintCheck());
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
         QVERIFY(!w->findChild<PrintCheckDialog *>());
         for (const ModalDialogHelper::Seen &seen : helper.seen)
             QVERIFY2(seen.className != QLatin1String("QMessageBox"), qPrintable(helper.seenSummary()));

@@ -2,6 +2,8 @@
 // new one measured from a scan, and the save drawing the PDFs for it.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 
 #include <QComboBox>
@@ -56,7 +58,7 @@ class TestPrinterChoice : public WindowTestCase
 
     QTemporaryDir work;
 
-    QComboBox *combo() const { return access(w).ui->comboBoxPrinter; }
+    QComboBox *combo() const { return field<QComboBox>(w, "comboBoxPrinter"); }
 
     QStringList entries() const
     {
@@ -130,7 +132,7 @@ private slots:
         helper.acceptMessageBox();
         chooseCalibrate();
         QVERIFY(QTest::qWaitFor([&] { return helper.seenBesidesProgress().size() == (made ? 3 : 2); }, 60000));
-        QVERIFY(access(w).settle());
+        QVERIFY(settle(w));
 
         const QList<PrinterProfileFile::Stored> stored = PrinterProfileFile::stored().toList();
         if (!made) {
@@ -161,21 +163,21 @@ private slots:
         combo()->setCurrentIndex(1);
         emit combo()->activated(1);
 
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ground.modes().select(ModeChoice::Step);
-        access(w).ui->spinBox_Down_X_Count->setValue(1);
-        access(w).ui->spinBox_Down_Y_Count->setValue(1);
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
-        access(w).ui->checkBoxSavePDFImg->setChecked(false);
-        access(w).ui->checkBoxSaveSheets->setChecked(true);
-        access(w).ui->checkBoxSaveSiteMap->setChecked(true);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+        field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(1);
+        field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(1);
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
+        field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(false);
+        field<QCheckBox>(w, "checkBoxSaveSheets")->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSaveSiteMap")->setChecked(true);
         QTemporaryDir out;
         ModalDialogHelper helper;
         helper.chooseDirectory(out.path());
         helper.acceptMessageBox();
-        access(w).ui->pushButtonSaveDMCodeImages->click();
-        access(w).settle();
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        settle(w);
         QVERIFY2(helper.seenBesidesProgress().last().text.startsWith(QStringLiteral("保存成功")), qPrintable(helper.seenSummary()));
 
         const QStringList sheets = QDir(out.path()).entryList({"sheets_*.pdf"}, QDir::Files);

@@ -1,5 +1,7 @@
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,29 +48,28 @@ void addToSet(Widget &w, const QString &name, int index)
 
 void tick(Widget &w, bool png, bool pdf, bool svg)
 {
-    access(w).ui->checkBoxSavePNGImg->setChecked(png);
-    access(w).ui->checkBoxSavePDFImg->setChecked(pdf);
-    access(w).ui->checkBoxSaveSVGImg->setChecked(svg);
+    field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(png);
+    field<QCheckBox>(w, "checkBoxSavePDFImg")->setChecked(pdf);
+    field<QCheckBox>(w, "checkBoxSaveSVGImg")->setChecked(svg);
 }
 
 // Real markers, so that each has its value and its style: a rack row, then
 // ground codes typed one by one. Returns the values in set order.
 QStringList generateMixedSet(Widget &w)
 {
-    Ui::Widget *ui = access(w).ui;
-    ui->tabWidget->setCurrentIndex(1);
-    access(w).rack.modes().select(ModeChoice::Step);
-    ui->spinBox_Up_X_Start->setValue(300);
-    ui->spinBox_Up_X_Count->setValue(3);
-    ui->spinBox_Up_X_Step->setValue(25);
-    ui->pButtonGenRCode->click();
-    access(w).settle();
-    ui->tabWidget->setCurrentIndex(0);
-    access(w).ground.modes().select(ModeChoice::Single);
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+    chooseMode(w, ModeTab::Rack, ModeChoice::Step);
+    field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(300);
+    field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(3);
+    field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(25);
+    field<QPushButton>(w, "pButtonGenRCode")->click();
+    settle(w);
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+    chooseMode(w, ModeTab::Ground, ModeChoice::Single);
     for (const QString &code : {QStringLiteral("1000AB20"), QStringLiteral("2000AB30")}) {
-        ui->lineEditSingleGCode->setText(code);
-        ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(code);
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
     }
     QStringList values;
     for (const MarkerPlacement &p : setOf(w).placements())
@@ -78,8 +79,8 @@ QStringList generateMixedSet(Widget &w)
 
 void chooseLabels(Widget &w, int dpi)
 {
-    access(w).ui->checkBoxZpl->setChecked(true);
-    QComboBox *dpis = access(w).ui->comboBoxPrinterDpi;
+    field<QCheckBox>(w, "checkBoxZpl")->setChecked(true);
+    QComboBox *dpis = field<QComboBox>(w, "comboBoxPrinterDpi");
     dpis->setCurrentIndex(dpis->findData(dpi));
 }
 
@@ -154,8 +155,8 @@ private:
     // Presses the save button; the queued answers run the dialogs.
     void save(Widget &w, ModalDialogHelper &helper)
     {
-        access(w).ui->pushButtonSaveDMCodeImages->click();
-        access(w).settle();
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        settle(w);
         QVERIFY2(helper.pending() == 0, qPrintable(helper.seenSummary()));
     }
 
@@ -195,7 +196,7 @@ private slots:
         {
             ModalDialogHelper confirm;
             confirm.pressMessageBoxButton(QMessageBox::Yes);
-            access(w).ui->pushButtonClearDMCodeImages->click();
+            field<QPushButton>(w, "pushButtonClearDMCodeImages")->click();
             QCOMPARE(confirm.seen.size(), 1);
         }
         ModalDialogHelper helper;
@@ -380,14 +381,14 @@ private slots:
     {
         QTemporaryDir tmp;
         Widget w;
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        QVERIFY(access(w).ui->gBoxSingleGCode->isChecked());
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        QVERIFY(field<QGroupBox>(w, "gBoxSingleGCode")->isChecked());
         QStringList codes;
         for (int i = 0; i < 10; ++i) {
             codes << QString("1000AB20%1").arg(i, 2, 10, QLatin1Char('0'));
-            access(w).ui->lineEditSingleGCode->setText(codes.last());
-            access(w).ui->pButtonGenGCode->click();
-            access(w).settle();
+            field<QLineEdit>(w, "lineEditSingleGCode")->setText(codes.last());
+            field<QPushButton>(w, "pButtonGenGCode")->click();
+            settle(w);
         }
         QCOMPARE(setOf(w).images().size(), 10);
         QCOMPARE(QSet<QString>(setOf(w).names().begin(), setOf(w).names().end()),
@@ -443,12 +444,12 @@ private slots:
         QVERIFY(QDir(tmp.path()).mkdir("out"));
         const QString dir = tmp.filePath("out");
         Widget w;
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        access(w).ui->gBoxFileWayBatchGCode->setChecked(true);
-        access(w).ground.modes().select(ModeChoice::Csv);
-        access(w).ground.modes().useCsvFile(QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv"));
-        access(w).ui->pButtonGenGCode->click();
-        access(w).settle();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        field<QGroupBox>(w, "gBoxFileWayBatchGCode")->setChecked(true);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, QStringLiteral(QIRA_TEST_DATA_DIR "/save/unsafe_codes.csv"));
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        settle(w);
         QCOMPARE(setOf(w).names().size(), 4);
         QVERIFY2(setOf(w).names().first().startsWith("D../../AB-"), qPrintable(setOf(w).names().first()));
         tick(w, true, true, true);

@@ -3,6 +3,8 @@
 // anything is written; unticked, the save writes what it always wrote.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -76,27 +78,27 @@ class TestSiteMapSave : public QObject
 private:
     void save(Widget &w, ModalDialogHelper &helper)
     {
-        access(w).ui->pushButtonSaveDMCodeImages->click();
-        access(w).settle();
+        field<QPushButton>(w, "pushButtonSaveDMCodeImages")->click();
+        settle(w);
         QVERIFY2(helper.pending() == 0, qPrintable(helper.seenSummary()));
     }
 
     static void generateCross(Widget &w)
     {
-        access(w).ui->tabWidget->setCurrentIndex(2);
-        access(w).ui->spinBoxspinBoxCrossCenterX->setValue(0);
-        access(w).ui->spinBoxspinBoxCrossCenterY->setValue(0);
-        access(w).ui->spinBoxCrossCodeDistance->setValue(70);
-        access(w).ui->pButtonGenCrossGCode->click();
-        access(w).settle();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(2);
+        field<QSpinBox>(w, "spinBoxspinBoxCrossCenterX")->setValue(0);
+        field<QSpinBox>(w, "spinBoxspinBoxCrossCenterY")->setValue(0);
+        field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(70);
+        field<QPushButton>(w, "pButtonGenCrossGCode")->click();
+        settle(w);
     }
 
 private slots:
     void siteMapUntickedAtStart()
     {
         Widget w;
-        QVERIFY(!access(w).ui->checkBoxSaveSiteMap->isChecked());
-        QCOMPARE(access(w).ui->checkBoxSaveSiteMap->text(), QString("坐标表"));
+        QVERIFY(!field<QCheckBox>(w, "checkBoxSaveSiteMap")->isChecked());
+        QCOMPARE(field<QCheckBox>(w, "checkBoxSaveSiteMap")->text(), QString("坐标表"));
     }
 
     // The sheets box sits beside the site map's, unticked; what can be
@@ -104,8 +106,8 @@ private slots:
     void sheetsBoxUntickedBesideTheSiteMap()
     {
         Widget w;
-        QCheckBox *sheets = access(w).ui->checkBoxSaveSheets;
-        QCheckBox *map = access(w).ui->checkBoxSaveSiteMap;
+        QCheckBox *sheets = field<QCheckBox>(w, "checkBoxSaveSheets");
+        QCheckBox *map = field<QCheckBox>(w, "checkBoxSaveSiteMap");
         QVERIFY(!sheets->isChecked());
         QCOMPARE(sheets->text(), QString("A4 拼版"));
         QCOMPARE(sheets->parentWidget(), map->parentWidget());
@@ -146,8 +148,8 @@ private slots:
         generateCross(w);
         const int markers = setOf(w).names().size();
         QCOMPARE(markers, 5);
-        access(w).ui->checkBoxSaveSheets->setChecked(true);
-        access(w).ui->checkBoxSaveSiteMap->setChecked(siteMap);
+        field<QCheckBox>(w, "checkBoxSaveSheets")->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSaveSiteMap")->setChecked(siteMap);
         ModalDialogHelper helper;
         helper.chooseDirectory(out.path());
         helper.acceptMessageBox();
@@ -201,11 +203,11 @@ private slots:
 
         QTest::newRow("ground single, grid format")
             << Setup([](Widget &w, const QString &) {
-                   access(w).ui->tabWidget->setCurrentIndex(0);
-                   access(w).ground.modes().select(ModeChoice::Single);
-                   access(w).ui->lineEditSingleGCode->setText("300MB1500");
-                   access(w).ui->pButtonGenGCode->click();
-                   access(w).settle();
+                   field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+                   chooseMode(w, ModeTab::Ground, ModeChoice::Single);
+                   field<QLineEdit>(w, "lineEditSingleGCode")->setText("300MB1500");
+                   field<QPushButton>(w, "pButtonGenGCode")->click();
+                   settle(w);
                })
             << QList<Row>{{"300MB1500", "ground_single", "-300", "1500", ""}};
         QTest::newRow("ground CSV")
@@ -214,39 +216,39 @@ private slots:
                    QVERIFY(csv.open(QIODevice::WriteOnly));
                    csv.write("0AB0\n-5AB7\nR9 shelf\n");
                    csv.close();
-                   access(w).ui->tabWidget->setCurrentIndex(0);
-                   access(w).ground.modes().select(ModeChoice::Csv);
-                   access(w).ground.modes().useCsvFile(csv.fileName());
-                   access(w).ui->pButtonGenGCode->click();
-                   access(w).settle();
+                   field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+                   chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+                   access(w).useCsvFile(ModeTab::Ground, csv.fileName());
+                   field<QPushButton>(w, "pButtonGenGCode")->click();
+                   settle(w);
                })
             << QList<Row>{{"0AB0", "ground_csv", "0", "0", ""},
                           {"-5AB7", "ground_csv", "-5", "7", ""},
                           {"R9 shelf", "ground_csv", "", "", ""}};
         QTest::newRow("ground grid turned about its centre")
             << Setup([](Widget &w, const QString &) {
-                   access(w).ui->tabWidget->setCurrentIndex(0);
-                   access(w).ground.modes().select(ModeChoice::Step);
-                   access(w).ui->spinBox_Down_X_Count->setValue(2);
-                   access(w).ui->spinBox_Down_X_Step->setValue(500);
-                   access(w).ui->spinBox_Down_Y_Count->setValue(2);
-                   access(w).ui->spinBox_Down_Y_Step->setValue(300);
-                   access(w).ui->groupBox_7->setChecked(true);
-                   access(w).ui->radioButtonCenterPoint->setChecked(true);
-                   access(w).ui->doubleSpinBox_angle->setValue(30.0);
-                   access(w).ui->pButtonGenGCode->click();
-                   access(w).settle();
+                   field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+                   chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+                   field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(2);
+                   field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(500);
+                   field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(2);
+                   field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(300);
+                   field<QGroupBox>(w, "groupBox_7")->setChecked(true);
+                   field<QRadioButton>(w, "radioButtonCenterPoint")->setChecked(true);
+                   field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(30.0);
+                   field<QPushButton>(w, "pButtonGenGCode")->click();
+                   settle(w);
                })
             << rowsOf(groundGridRun({0, 2, 500, 0, 2, 300}, "A", "A",
                                     {true, 30.0, RotationPivot::CentrePoint, {}}),
                       "ground_grid");
         QTest::newRow("rack single")
             << Setup([](Widget &w, const QString &) {
-                   access(w).ui->tabWidget->setCurrentIndex(1);
-                   access(w).rack.modes().select(ModeChoice::Single);
-                   access(w).ui->lineEditSingleRCode->setText("R7");
-                   access(w).ui->pButtonGenRCode->click();
-                   access(w).settle();
+                   field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+                   chooseMode(w, ModeTab::Rack, ModeChoice::Single);
+                   field<QLineEdit>(w, "lineEditSingleRCode")->setText("R7");
+                   field<QPushButton>(w, "pButtonGenRCode")->click();
+                   settle(w);
                })
             << QList<Row>{{"R7", "rack_single", "", "", ""}};
         QTest::newRow("rack CSV")
@@ -255,33 +257,33 @@ private slots:
                    QVERIFY(csv.open(QIODevice::WriteOnly));
                    csv.write("R1\n42\n");
                    csv.close();
-                   access(w).ui->tabWidget->setCurrentIndex(1);
-                   access(w).rack.modes().select(ModeChoice::Csv);
-                   access(w).rack.modes().useCsvFile(csv.fileName());
-                   access(w).ui->pButtonGenRCode->click();
-                   access(w).settle();
+                   field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+                   chooseMode(w, ModeTab::Rack, ModeChoice::Csv);
+                   access(w).useCsvFile(ModeTab::Rack, csv.fileName());
+                   field<QPushButton>(w, "pButtonGenRCode")->click();
+                   settle(w);
                })
             << QList<Row>{{"R1", "rack_csv", "", "", ""}, {"42", "rack_csv", "", "", ""}};
         QTest::newRow("rack row")
             << Setup([](Widget &w, const QString &) {
-                   access(w).ui->tabWidget->setCurrentIndex(1);
-                   access(w).rack.modes().select(ModeChoice::Step);
-                   access(w).ui->spinBox_Up_X_Start->setValue(10);
-                   access(w).ui->spinBox_Up_X_Count->setValue(2);
-                   access(w).ui->spinBox_Up_X_Step->setValue(-20);
-                   access(w).ui->pButtonGenRCode->click();
-                   access(w).settle();
+                   field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
+                   chooseMode(w, ModeTab::Rack, ModeChoice::Step);
+                   field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(10);
+                   field<QSpinBox>(w, "spinBox_Up_X_Count")->setValue(2);
+                   field<QSpinBox>(w, "spinBox_Up_X_Step")->setValue(-20);
+                   field<QPushButton>(w, "pButtonGenRCode")->click();
+                   settle(w);
                })
             << QList<Row>{{"10", "rack_row", "10", "", ""}, {"-10", "rack_row", "-10", "", ""}};
         QTest::newRow("cross")
             << Setup([](Widget &w, const QString &) {
-                   access(w).ui->tabWidget->setCurrentIndex(2);
-                   access(w).ui->spinBoxspinBoxCrossCenterX->setValue(1000);
-                   access(w).ui->spinBoxspinBoxCrossCenterY->setValue(2000);
-                   access(w).ui->spinBoxCrossCodeDistance->setValue(100);
-                   access(w).ui->doubleSpinBoxCrossCodeAngle->setValue(30.0);
-                   access(w).ui->pButtonGenCrossGCode->click();
-                   access(w).settle();
+                   field<QTabWidget>(w, "tabWidget")->setCurrentIndex(2);
+                   field<QSpinBox>(w, "spinBoxspinBoxCrossCenterX")->setValue(1000);
+                   field<QSpinBox>(w, "spinBoxspinBoxCrossCenterY")->setValue(2000);
+                   field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(100);
+                   field<QDoubleSpinBox>(w, "doubleSpinBoxCrossCodeAngle")->setValue(30.0);
+                   field<QPushButton>(w, "pButtonGenCrossGCode")->click();
+                   settle(w);
                })
             << QList<Row>{{"1000AA2000", "cross", "1000", "2000", "30"},
                           {"1050AA1913", "cross", "1050", "1913", "30"},
@@ -290,12 +292,12 @@ private slots:
                           {"1087AA2050", "cross", "1087", "2050", "30"}};
         QTest::newRow("oblique")
             << Setup([](Widget &w, const QString &) {
-                   access(w).ui->tabWidget->setCurrentIndex(3);
-                   access(w).ui->spinBoxspinBoxObliqueEndX->setValue(300);
-                   access(w).ui->spinBoxspinBoxObliqueEndY->setValue(-400);
-                   access(w).ui->spinBoxObliqueCodeDistance->setValue(250);
-                   access(w).ui->pButtonGenObliqueGCode->click();
-                   access(w).settle();
+                   field<QTabWidget>(w, "tabWidget")->setCurrentIndex(3);
+                   field<QSpinBox>(w, "spinBoxspinBoxObliqueEndX")->setValue(300);
+                   field<QSpinBox>(w, "spinBoxspinBoxObliqueEndY")->setValue(-400);
+                   field<QSpinBox>(w, "spinBoxObliqueCodeDistance")->setValue(250);
+                   field<QPushButton>(w, "pButtonGenObliqueGCode")->click();
+                   settle(w);
                })
             << QList<Row>{{"0AA0", "oblique", "0", "0", ""},
                           {"150AM200", "oblique", "150", "-200", ""},
@@ -317,8 +319,8 @@ private slots:
         QCOMPARE(setOf(w).names().size(), rows.size());
         QCOMPARE(setOf(w).placements().size(), rows.size());
 
-        access(w).ui->checkBoxSavePNGImg->setChecked(true);
-        access(w).ui->checkBoxSaveSiteMap->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSavePNGImg")->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSaveSiteMap")->setChecked(true);
         ModalDialogHelper helper;
         helper.chooseDirectory(out.path());
         helper.acceptMessageBox();
@@ -395,7 +397,7 @@ private slots:
         Widget w;
         generateCross(w);
         generateCross(w);
-        access(w).ui->checkBoxSaveSiteMap->setChecked(true);
+        field<QCheckBox>(w, "checkBoxSaveSiteMap")->setChecked(true);
         ModalDialogHelper helper;
         helper.chooseDirectory(out.path());
         helper.pressMessageBoxButton(goOn ? QMessageBox::Yes : QMessageBox::No);
@@ -423,7 +425,7 @@ private slots:
         QCOMPARE(files(out.path(), "m_*.pdf").size(), 1);
 
         // Cleared with the set.
-        access(w).ui->pushButtonClearDMCodeImages->click();
+        field<QPushButton>(w, "pushButtonClearDMCodeImages")->click();
         QVERIFY(setOf(w).placements().isEmpty());
         QVERIFY(access(w).csvCodePlacements.isEmpty());
     }

@@ -5,6 +5,8 @@
 // as it is cleared; driven through the window as an operator would.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 
 #include <QGraphicsView>
 #include <QLabel>
@@ -30,40 +32,37 @@ using Setup = std::function<void(Widget &)>;
 
 void generateGrid(Widget &w, int xCount, int xStep, int yCount, int yStep, double angle = 0.0)
 {
-    auto ui = access(w).ui;
-    ui->tabWidget->setCurrentIndex(0);
-    access(w).ground.modes().select(ModeChoice::Step);
-    ui->spinBox_Down_X_Count->setValue(xCount);
-    ui->spinBox_Down_X_Step->setValue(xStep);
-    ui->spinBox_Down_Y_Count->setValue(yCount);
-    ui->spinBox_Down_Y_Step->setValue(yStep);
-    ui->groupBox_7->setChecked(angle != 0.0);
-    ui->radioButtonCenterPoint->setChecked(true);
-    ui->doubleSpinBox_angle->setValue(angle);
-    ui->pButtonGenGCode->click();
-    access(w).settle();
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+    chooseMode(w, ModeTab::Ground, ModeChoice::Step);
+    field<QSpinBox>(w, "spinBox_Down_X_Count")->setValue(xCount);
+    field<QSpinBox>(w, "spinBox_Down_X_Step")->setValue(xStep);
+    field<QSpinBox>(w, "spinBox_Down_Y_Count")->setValue(yCount);
+    field<QSpinBox>(w, "spinBox_Down_Y_Step")->setValue(yStep);
+    field<QGroupBox>(w, "groupBox_7")->setChecked(angle != 0.0);
+    field<QRadioButton>(w, "radioButtonCenterPoint")->setChecked(true);
+    field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->setValue(angle);
+    field<QPushButton>(w, "pButtonGenGCode")->click();
+    settle(w);
 }
 
 void generateCross(Widget &w, int x, int y, int distance, double angle)
 {
-    auto ui = access(w).ui;
-    ui->tabWidget->setCurrentIndex(2);
-    ui->spinBoxspinBoxCrossCenterX->setValue(x);
-    ui->spinBoxspinBoxCrossCenterY->setValue(y);
-    ui->spinBoxCrossCodeDistance->setValue(distance);
-    ui->doubleSpinBoxCrossCodeAngle->setValue(angle);
-    ui->pButtonGenCrossGCode->click();
-    access(w).settle();
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(2);
+    field<QSpinBox>(w, "spinBoxspinBoxCrossCenterX")->setValue(x);
+    field<QSpinBox>(w, "spinBoxspinBoxCrossCenterY")->setValue(y);
+    field<QSpinBox>(w, "spinBoxCrossCodeDistance")->setValue(distance);
+    field<QDoubleSpinBox>(w, "doubleSpinBoxCrossCodeAngle")->setValue(angle);
+    field<QPushButton>(w, "pButtonGenCrossGCode")->click();
+    settle(w);
 }
 
 void generateSingle(Widget &w, bool rack, const QString &value)
 {
-    auto ui = access(w).ui;
-    ui->tabWidget->setCurrentIndex(rack ? 1 : 0);
-    (rack ? access(w).rack.modes() : access(w).ground.modes()).select(ModeChoice::Single);
-    (rack ? ui->lineEditSingleRCode : ui->lineEditSingleGCode)->setText(value);
-    (rack ? ui->pButtonGenRCode : ui->pButtonGenGCode)->click();
-    access(w).settle();
+    field<QTabWidget>(w, "tabWidget")->setCurrentIndex(rack ? 1 : 0);
+    chooseMode(w, rack ? ModeTab::Rack : ModeTab::Ground, ModeChoice::Single);
+    (rack ? field<QLineEdit>(w, "lineEditSingleRCode") : field<QLineEdit>(w, "lineEditSingleGCode"))->setText(value);
+    (rack ? field<QPushButton>(w, "pButtonGenRCode") : field<QPushButton>(w, "pButtonGenGCode"))->click();
+    settle(w);
 }
 
 // Entries with the given placements and no pictures, as a set a test builds.
@@ -138,7 +137,7 @@ class TestSiteView : public WindowTestCase
 private:
     SiteView *open()
     {
-        access(w).ui->pushButtonSiteView->click();
+        field<QPushButton>(w, "pushButtonSiteView")->click();
         auto *view = w->findChild<SiteView *>();
         if (view && !QTest::qWaitForWindowExposed(view))
             return nullptr;
@@ -159,13 +158,13 @@ private slots:
     // pressed again, a new one once it was closed.
     void oneWindowBesideTheMainWindow()
     {
-        QPushButton *button = access(w).ui->pushButtonSiteView;
+        QPushButton *button = field<QPushButton>(w, "pushButtonSiteView");
         QCOMPARE(button->text(), QStringLiteral("坐标图"));
-        const QRect commandLine = access(w).ui->pushButtonCommandLine->geometry();
+        const QRect commandLine = field<QPushButton>(w, "pushButtonCommandLine")->geometry();
         QCOMPARE(button->geometry().top(), commandLine.top());
-        for (QWidget *other : {static_cast<QWidget *>(access(w).ui->labelSetCount),
-                               static_cast<QWidget *>(access(w).ui->pushButtonCheckPrint),
-                               static_cast<QWidget *>(access(w).ui->pushButtonCommandLine)})
+        for (QWidget *other : {static_cast<QWidget *>(field<QLabel>(w, "labelSetCount")),
+                               static_cast<QWidget *>(field<QPushButton>(w, "pushButtonCheckPrint")),
+                               static_cast<QWidget *>(field<QPushButton>(w, "pushButtonCommandLine"))})
             QVERIFY(!button->geometry().intersects(other->geometry()));
         SiteView *first = open();
         QVERIFY(first);
@@ -406,7 +405,7 @@ private slots:
         view->pick(3);
         ModalDialogHelper dialogs;
         dialogs.pressMessageBoxButton(QMessageBox::Yes);
-        access(w).ui->pushButtonClearDMCodeImages->click();
+        field<QPushButton>(w, "pushButtonClearDMCodeImages")->click();
         QTRY_COMPARE(view->markers().size(), 0);
         QCOMPARE(view->pickedIndex(), -1);
         QCOMPARE(part<QListView>(view, "listViewSiteUnplaced")->model()->rowCount(), 0);

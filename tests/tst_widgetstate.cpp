@@ -3,6 +3,8 @@
 // mode boxes, the rotation group and its pivot choice, and the spin box limits.
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
+#include "windowseams.h"
 #include "windowtestcase.h"
 #include "operatorclicks.h"
 
@@ -43,9 +45,9 @@ const RunInput runInputs[] = {
 double runValue(Widget &w, const QString &value)
 {
     WidgetTestAccess a = access(w);
-    const StepGrid grid = a.ground.grid();
-    const RackRow row = a.rack.stepRow();
-    const ObliqueLine line = a.oblique.line();
+    const StepGrid grid = a.groundGrid();
+    const RackRow row = a.rackRow();
+    const ObliqueLine line = a.obliqueLine();
     const QHash<QString, int> ints = {
         {"grid.xStart", grid.xStart},   {"grid.xCount", grid.xCount},
         {"grid.xStep", grid.xStep},     {"grid.yStart", grid.yStart},
@@ -56,7 +58,7 @@ double runValue(Widget &w, const QString &value)
         {"line.endY", line.endY},       {"line.distance", line.distance},
     };
     if (value == QLatin1String("rotation.angle"))
-        return a.ground.rotation().angleDegrees;
+        return a.groundRotation().angleDegrees;
     Q_ASSERT(ints.contains(value));
     return ints.value(value);
 }
@@ -89,16 +91,16 @@ private:
     QList<QGroupBox *> modeBoxes(const QString &tab)
     {
         if (tab == QLatin1String("ground"))
-            return {access(w).ui->gBoxSingleGCode, access(w).ui->gBoxFileWayBatchGCode, access(w).ui->gBoxStepWayBatchGCode};
-        return {access(w).ui->gBoxSingleRCode, access(w).ui->gBoxFileWayBatchRCode, access(w).ui->gBoxStepWayBatchRCode};
+            return {field<QGroupBox>(w, "gBoxSingleGCode"), field<QGroupBox>(w, "gBoxFileWayBatchGCode"), field<QGroupBox>(w, "gBoxStepWayBatchGCode")};
+        return {field<QGroupBox>(w, "gBoxSingleRCode"), field<QGroupBox>(w, "gBoxFileWayBatchRCode"), field<QGroupBox>(w, "gBoxStepWayBatchRCode")};
     }
 
     // One input inside each mode box, in the order of modeBoxes().
     QList<QWidget *> modeInputs(const QString &tab)
     {
         if (tab == QLatin1String("ground"))
-            return {access(w).ui->lineEditSingleGCode, access(w).ui->lineEditCSVPath, access(w).ui->spinBox_Down_X_Start};
-        return {access(w).ui->lineEditSingleRCode, access(w).ui->lineEditCSVPathRack, access(w).ui->spinBox_Up_X_Start};
+            return {field<QLineEdit>(w, "lineEditSingleGCode"), field<QLineEdit>(w, "lineEditCSVPath"), field<QSpinBox>(w, "spinBox_Down_X_Start")};
+        return {field<QLineEdit>(w, "lineEditSingleRCode"), field<QLineEdit>(w, "lineEditCSVPathRack"), field<QSpinBox>(w, "spinBox_Up_X_Start")};
     }
 
     static QString checkPattern(const QList<QGroupBox *> &boxes)
@@ -111,10 +113,10 @@ private:
 
     void switchOnRotation()
     {
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        clickGroupBoxTitle(access(w).ui->gBoxStepWayBatchGCode);
-        clickGroupBoxTitle(access(w).ui->groupBox_7);
-        QVERIFY(access(w).ui->groupBox_7->isChecked());
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        clickGroupBoxTitle(field<QGroupBox>(w, "gBoxStepWayBatchGCode"));
+        clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7"));
+        QVERIFY(field<QGroupBox>(w, "groupBox_7")->isChecked());
     }
 
 private slots:
@@ -123,7 +125,7 @@ private slots:
     {
         QVERIFY(!QApplication::activeModalWidget());
 
-        QCOMPARE(access(w).ui->tabWidget->currentIndex(), 3);
+        QCOMPARE(field<QTabWidget>(w, "tabWidget")->currentIndex(), 3);
         QCOMPARE(access(w).groundParam, CodeParam::groundDefaults());
         QCOMPARE(access(w).rackParam, CodeParam::rackDefaults());
         // The constructor refreshed activeParam after setting the defaults.
@@ -133,26 +135,26 @@ private slots:
         QCOMPARE(checkPattern(modeBoxes(QStringLiteral("ground"))), QStringLiteral("100"));
         QCOMPARE(checkPattern(modeBoxes(QStringLiteral("rack"))), QStringLiteral("100"));
 
-        QCOMPARE(access(w).ground.modes().mode(), ModeChoice::Single);
-        QCOMPARE(access(w).rack.modes().mode(), ModeChoice::Single);
+        QCOMPARE(shownMode(w, ModeTab::Ground), int(ModeChoice::Single));
+        QCOMPARE(shownMode(w, ModeTab::Rack), int(ModeChoice::Single));
 
-        const GridRotation rotation = access(w).ground.rotation();
+        const GridRotation rotation = access(w).groundRotation();
         QCOMPARE(rotation.pivot, RotationPivot::StartPoint);
         QCOMPARE(rotation.enabled, false);
         QCOMPARE(rotation.angleDegrees, 0.0);
-        QVERIFY(!access(w).ui->groupBox_7->isChecked());
-        QVERIFY(!access(w).ui->radioButtonStartPoint->isChecked());
-        QVERIFY(!access(w).ui->radioButtonCenterPoint->isChecked());
-        QVERIFY(!access(w).ui->radioButtonCustomPoint->isChecked());
-        QVERIFY(!access(w).ui->groupBox_customXY->isEnabled());
+        QVERIFY(!field<QGroupBox>(w, "groupBox_7")->isChecked());
+        QVERIFY(!field<QRadioButton>(w, "radioButtonStartPoint")->isChecked());
+        QVERIFY(!field<QRadioButton>(w, "radioButtonCenterPoint")->isChecked());
+        QVERIFY(!field<QRadioButton>(w, "radioButtonCustomPoint")->isChecked());
+        QVERIFY(!field<QGroupBox>(w, "groupBox_customXY")->isEnabled());
 
         QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(setOf(w).names().isEmpty());
         QVERIFY(access(w).csvCodeList.isEmpty());
         QVERIFY(access(w).currentImage.isNull());
         QVERIFY(access(w).currentImageName.isEmpty());
-        QVERIFY(access(w).ground.modes().csvPath().isEmpty());
-        QVERIFY(access(w).rack.modes().csvPath().isEmpty());
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Ground).isEmpty());
+        QVERIFY(access(w).chosenCsvFile(ModeTab::Rack).isEmpty());
 
         QCOMPARE(access(w).canvasWidth, 1334);
         QCOMPARE(access(w).canvasHeight, 1334);
@@ -193,7 +195,7 @@ private slots:
         access(w).groundParam.useInnerCircle = !access(w).groundParam.useInnerCircle;
         access(w).activeParam = sentinel();
 
-        access(w).on_tabWidget_currentChanged(index);
+        w->on_tabWidget_currentChanged(index);
 
         if (expected == QLatin1String("ground"))
             QCOMPARE(access(w).activeParam, access(w).groundParam);
@@ -210,7 +212,7 @@ private slots:
     void switchingTabsFollowsTheRule()
     {
         access(w).rackParam.moduleSize = 17;
-        QTabWidget *tabs = access(w).ui->tabWidget;
+        QTabWidget *tabs = field<QTabWidget>(w, "tabWidget");
 
         tabs->setCurrentIndex(1);
         QCOMPARE(access(w).activeParam, access(w).rackParam);
@@ -242,7 +244,7 @@ private slots:
 
         // Step modes and rotation on, or their boxes ignore the keyboard.
         switchOnRotation();
-        clickGroupBoxTitle(access(w).ui->gBoxStepWayBatchRCode);
+        clickGroupBoxTitle(field<QGroupBox>(w, "gBoxStepWayBatchRCode"));
         auto *box = find<QAbstractSpinBox>(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(box);
         QVERIFY(box->isEnabled());
@@ -281,7 +283,7 @@ private slots:
         QFETCH(QString, expected);
 
         const bool ground = tab == QLatin1String("ground");
-        access(w).ui->tabWidget->setCurrentIndex(ground ? 0 : 1);
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(ground ? 0 : 1);
         const QList<QGroupBox *> boxes = modeBoxes(tab);
         for (int i : clicks)
             clickGroupBoxTitle(boxes.at(i));
@@ -290,8 +292,8 @@ private slots:
         // And that is the mode the generate button runs.
         const ModeChoice::Mode modes[] = {ModeChoice::Single, ModeChoice::Csv, ModeChoice::Step};
         const int checked = expected.indexOf(QLatin1Char('1'));
-        const ModeChoice &choice = ground ? access(w).ground.modes() : access(w).rack.modes();
-        QCOMPARE(choice.mode(), checked < 0 ? ModeChoice::NoMode : modes[checked]);
+        QCOMPARE(shownMode(w, ground ? ModeTab::Ground : ModeTab::Rack),
+                 int(checked < 0 ? ModeChoice::NoMode : modes[checked]));
         // Only the checked mode's inputs can be edited.
         const QList<QWidget *> inputs = modeInputs(tab);
         for (int i = 0; i < 3; ++i)
@@ -306,8 +308,8 @@ private slots:
     // across a language switch.
     void labelPrinterResolutionFollowsTheZplBox()
     {
-        QCheckBox *zpl = access(w).ui->checkBoxZpl;
-        QComboBox *dpis = access(w).ui->comboBoxPrinterDpi;
+        QCheckBox *zpl = field<QCheckBox>(w, "checkBoxZpl");
+        QComboBox *dpis = field<QComboBox>(w, "comboBoxPrinterDpi");
         QVERIFY(!zpl->isChecked());
         QVERIFY(!dpis->isEnabled());
         const auto entries = [dpis] {
@@ -328,7 +330,7 @@ private slots:
         QVERIFY(!zpl->isChecked());
         QVERIFY(!dpis->isEnabled());
 
-        access(w).ui->pushButtonTransformLanuage->click();
+        field<QPushButton>(w, "pushButtonTransformLanuage")->click();
         QCOMPARE(entries(), expected);
         QCOMPARE(dpis->currentIndex(), 2);
         QCOMPARE(zpl->text(), QStringLiteral("ZPL"));
@@ -338,74 +340,74 @@ private slots:
     // ticked and keeps its value while unticked.
     void bleedFollowsThePdfBox()
     {
-        QCheckBox *pdf = access(w).ui->checkBoxSavePDFImg;
-        QDoubleSpinBox *bleed = access(w).ui->doubleSpinBoxBleed;
+        QCheckBox *pdf = field<QCheckBox>(w, "checkBoxSavePDFImg");
+        QDoubleSpinBox *bleed = field<QDoubleSpinBox>(w, "doubleSpinBoxBleed");
         QVERIFY(pdf->isChecked());
         QVERIFY(bleed->isEnabled());
-        QVERIFY(access(w).ui->labelBleed->isEnabled());
+        QVERIFY(field<QLabel>(w, "labelBleed")->isEnabled());
         bleed->setValue(2.5);
         QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
         QVERIFY(!pdf->isChecked());
         QVERIFY(!bleed->isEnabled());
-        QVERIFY(!access(w).ui->labelBleed->isEnabled());
+        QVERIFY(!field<QLabel>(w, "labelBleed")->isEnabled());
         QTest::mouseClick(pdf, Qt::LeftButton, {}, QPoint(8, pdf->height() / 2));
         QVERIFY(bleed->isEnabled());
-        QVERIFY(access(w).ui->labelBleed->isEnabled());
+        QVERIFY(field<QLabel>(w, "labelBleed")->isEnabled());
         QCOMPARE(bleed->value(), 2.5);
     }
 
     void uncheckedRotationGroupDisablesItsInputs()
     {
-        access(w).ui->tabWidget->setCurrentIndex(0);
-        clickGroupBoxTitle(access(w).ui->gBoxStepWayBatchGCode);
-        QVERIFY(access(w).ui->spinBox_Down_X_Start->isEnabled());
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        clickGroupBoxTitle(field<QGroupBox>(w, "gBoxStepWayBatchGCode"));
+        QVERIFY(field<QSpinBox>(w, "spinBox_Down_X_Start")->isEnabled());
 
-        QVERIFY(!access(w).ui->doubleSpinBox_angle->isEnabled());
-        QVERIFY(!access(w).ui->groupBox->isEnabled());
-        QVERIFY(!access(w).ui->radioButtonCenterPoint->isEnabled());
+        QVERIFY(!field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->isEnabled());
+        QVERIFY(!field<QGroupBox>(w, "groupBox")->isEnabled());
+        QVERIFY(!field<QRadioButton>(w, "radioButtonCenterPoint")->isEnabled());
         // A click on a disabled pivot button does nothing.
-        clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
-        QVERIFY(!access(w).ui->radioButtonCenterPoint->isChecked());
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
+        clickRadioIndicator(field<QRadioButton>(w, "radioButtonCenterPoint"));
+        QVERIFY(!field<QRadioButton>(w, "radioButtonCenterPoint")->isChecked());
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::StartPoint);
 
-        clickGroupBoxTitle(access(w).ui->groupBox_7);
-        QVERIFY(access(w).ui->doubleSpinBox_angle->isEnabled());
-        QVERIFY(access(w).ui->groupBox->isEnabled());
-        QVERIFY(access(w).ui->radioButtonCenterPoint->isEnabled());
-        QVERIFY(!access(w).ui->groupBox_customXY->isEnabled());
+        clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7"));
+        QVERIFY(field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->isEnabled());
+        QVERIFY(field<QGroupBox>(w, "groupBox")->isEnabled());
+        QVERIFY(field<QRadioButton>(w, "radioButtonCenterPoint")->isEnabled());
+        QVERIFY(!field<QGroupBox>(w, "groupBox_customXY")->isEnabled());
 
-        clickGroupBoxTitle(access(w).ui->groupBox_7);
-        QVERIFY(!access(w).ui->doubleSpinBox_angle->isEnabled());
-        QVERIFY(!access(w).ui->groupBox->isEnabled());
-        QVERIFY(!access(w).ui->radioButtonStartPoint->isEnabled());
+        clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7"));
+        QVERIFY(!field<QDoubleSpinBox>(w, "doubleSpinBox_angle")->isEnabled());
+        QVERIFY(!field<QGroupBox>(w, "groupBox")->isEnabled());
+        QVERIFY(!field<QRadioButton>(w, "radioButtonStartPoint")->isEnabled());
     }
 
     void rotationGroupResetsToStartPoint()
     {
         switchOnRotation();
-        QCOMPARE(access(w).ground.rotation().enabled, true);
-        QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
+        QCOMPARE(field<QGroupBox>(w, "groupBox_7")->isChecked(), true);
+        QVERIFY(field<QRadioButton>(w, "radioButtonStartPoint")->isChecked());
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::StartPoint);
 
-        clickRadioIndicator(access(w).ui->radioButtonCustomPoint);
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CustomPoint);
-        QVERIFY(access(w).ui->groupBox_customXY->isEnabled());
+        clickRadioIndicator(field<QRadioButton>(w, "radioButtonCustomPoint"));
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::CustomPoint);
+        QVERIFY(field<QGroupBox>(w, "groupBox_customXY")->isEnabled());
 
-        clickGroupBoxTitle(access(w).ui->groupBox_7); // off
-        QCOMPARE(access(w).ground.rotation().enabled, false);
-        QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
-        QVERIFY(!access(w).ui->radioButtonCustomPoint->isChecked());
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
-        QVERIFY(!access(w).ui->groupBox_customXY->isEnabledTo(access(w).ui->groupBox));
+        clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7")); // off
+        QCOMPARE(field<QGroupBox>(w, "groupBox_7")->isChecked(), false);
+        QVERIFY(field<QRadioButton>(w, "radioButtonStartPoint")->isChecked());
+        QVERIFY(!field<QRadioButton>(w, "radioButtonCustomPoint")->isChecked());
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::StartPoint);
+        QVERIFY(!field<QGroupBox>(w, "groupBox_customXY")->isEnabledTo(field<QGroupBox>(w, "groupBox")));
 
-        clickGroupBoxTitle(access(w).ui->groupBox_7); // on again
-        QCOMPARE(access(w).ground.rotation().enabled, true);
-        clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
-        clickGroupBoxTitle(access(w).ui->groupBox_7);
-        clickGroupBoxTitle(access(w).ui->groupBox_7);
-        QVERIFY(access(w).ui->radioButtonStartPoint->isChecked());
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::StartPoint);
+        clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7")); // on again
+        QCOMPARE(field<QGroupBox>(w, "groupBox_7")->isChecked(), true);
+        clickRadioIndicator(field<QRadioButton>(w, "radioButtonCenterPoint"));
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::CentrePoint);
+        clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7"));
+        clickGroupBoxTitle(field<QGroupBox>(w, "groupBox_7"));
+        QVERIFY(field<QRadioButton>(w, "radioButtonStartPoint")->isChecked());
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::StartPoint);
     }
 
     void pivotChoice_data()
@@ -437,9 +439,9 @@ private slots:
             clickRadioIndicator(find<QRadioButton>(name));
 
         QVERIFY(find<QRadioButton>(clicks.last())->isChecked());
-        QCOMPARE(int(access(w).ground.rotation().pivot), pivot);
-        QCOMPARE(access(w).ui->groupBox_customXY->isEnabled(), customEnabled);
-        QCOMPARE(access(w).ui->spinBoxCustomY->isEnabled(), customEnabled);
+        QCOMPARE(int(access(w).groundRotation().pivot), pivot);
+        QCOMPARE(field<QGroupBox>(w, "groupBox_customXY")->isEnabled(), customEnabled);
+        QCOMPARE(field<QSpinBox>(w, "spinBoxCustomY")->isEnabled(), customEnabled);
     }
 
     // The pivot follows the three pivot buttons themselves: another button
@@ -447,15 +449,15 @@ private slots:
     void pivotFollowsOnlyItsButtons()
     {
         switchOnRotation();
-        clickRadioIndicator(access(w).ui->radioButtonCenterPoint);
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
+        clickRadioIndicator(field<QRadioButton>(w, "radioButtonCenterPoint"));
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::CentrePoint);
 
-        auto *stranger = new QCheckBox(access(w).ui->groupBox);
+        auto *stranger = new QCheckBox(field<QGroupBox>(w, "groupBox"));
         stranger->setObjectName(QStringLiteral("radioButtonCustomPoint"));
         stranger->setChecked(true);
-        QCOMPARE(access(w).ground.rotation().pivot, RotationPivot::CentrePoint);
-        QVERIFY(access(w).ui->radioButtonCenterPoint->isChecked());
-        QVERIFY(!access(w).ui->groupBox_customXY->isEnabled());
+        QCOMPARE(access(w).groundRotation().pivot, RotationPivot::CentrePoint);
+        QVERIFY(field<QRadioButton>(w, "radioButtonCenterPoint")->isChecked());
+        QVERIFY(!field<QGroupBox>(w, "groupBox_customXY")->isEnabled());
     }
 
     void limits_data()

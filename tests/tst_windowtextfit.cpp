@@ -5,6 +5,7 @@
 #include "fontdpirun.h"
 #include "testmain.h"
 #include "widgettestaccess.h"
+#include "windowfield.h"
 #include "windowtestcase.h"
 
 #include <QAbstractButton>
@@ -73,7 +74,6 @@ private slots:
         QFETCH(bool, english);
         if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
             QSKIP("run at a stated text scale by showsItsTextsWholeAtScale");
-        Ui::Widget *ui = WidgetTestAccess(*w).ui;
         // The window's texts in English, as its language button puts them
         // (its translation lies beside the program, not beside this test).
         QTranslator translator;
@@ -81,24 +81,23 @@ private slots:
             QVERIFY(translator.load(QStringLiteral(QIRA_QM_FILE)));
             QCoreApplication::installTranslator(&translator);
         }
-        ui->retranslateUi(w);
-        WidgetTestAccess(*w).fitTopStrip();
-        QCOMPARE(ui->pushButtonCommandLine->text(),
+        WidgetTestAccess(*w).retranslate();
+        QCOMPARE(field<QPushButton>(w, "pushButtonCommandLine")->text(),
                  english ? QStringLiteral("Command line") : QStringLiteral("命令行"));
         QStringList cut;
-        for (int tab = 0; tab < ui->tabWidget->count(); ++tab) {
-            ui->tabWidget->setCurrentIndex(tab);
+        for (int tab = 0; tab < field<QTabWidget>(w, "tabWidget")->count(); ++tab) {
+            field<QTabWidget>(w, "tabWidget")->setCurrentIndex(tab);
             cut << cutTexts(w);
         }
         cut.removeDuplicates();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 
         // The top strip: apart, in order, clear of the tabs.
-        const QWidget *strip[] = {ui->labelSetCount, ui->pushButtonSiteView, ui->pushButtonCheckPrint,
-                                  ui->pushButtonCommandLine};
+        const QWidget *strip[] = {field<QLabel>(w, "labelSetCount"), field<QPushButton>(w, "pushButtonSiteView"), field<QPushButton>(w, "pushButtonCheckPrint"),
+                                  field<QPushButton>(w, "pushButtonCommandLine")};
         for (int i = 1; i < 4; ++i)
             QVERIFY(strip[i - 1]->geometry().right() < strip[i]->geometry().left());
-        QVERIFY(ui->pushButtonCommandLine->geometry().right() < ui->tabWidget->geometry().left());
+        QVERIFY(field<QPushButton>(w, "pushButtonCommandLine")->geometry().right() < field<QTabWidget>(w, "tabWidget")->geometry().left());
         QCoreApplication::removeTranslator(&translator);
     }
 

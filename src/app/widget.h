@@ -59,6 +59,10 @@ public:
     MarkerSet &markerSet() { return markers; }
     const MarkerSet &markerSet() const { return markers; }
 
+    // Whether a generation, CSV read, save or print check is at work; its
+    // progress dialog shows only once it has run a while.
+    bool runInProgress() const;
+
 public slots:
     void on_tabWidget_currentChanged(int index);
 
@@ -134,7 +138,6 @@ private:
                      const MarkerResult &result, const MarkerImageList::Entry &marker);
     void showRunPreview(RunOutcomes &state);
     void showNotKept(const RunOutcomes &state);
-    bool runInProgress() const;
     void generateSingleCode(const QString &code, PlacementMode mode);
     void generateFromCsv(const QString &path, PlacementMode mode);
     // The working code list of a run and its placements, side by side.
