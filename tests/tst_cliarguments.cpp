@@ -589,6 +589,13 @@ private slots:
         const CliArguments::Result r = CliArguments::parse(args);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(r.options.placementMode(), request.mode);
+        // The tool reads back the very run the window wrote.
+        const RunRequest read = r.options.request();
+        QCOMPARE(CliCommand::runArguments(read), modeArguments);
+        const CodeRunSource written = runSource(request), made = runSource(read);
+        QCOMPARE(made.size(), written.size());
+        for (qint64 i = 0; i < made.size(); ++i)
+            QCOMPARE(made.at(i).value, written.at(i).value);
         const CliOptions::Mode mode = r.options.mode;
         QCOMPARE(CliTokens::modeName(mode), QLatin1String(runKind(request.mode).cliMode));
         int options = 0;

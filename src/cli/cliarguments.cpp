@@ -7,6 +7,21 @@
 
 #include <QFile>
 
+RunRequest CliOptions::request() const
+{
+    RunRequest r;
+    r.mode = placementMode();
+    r.values = values;
+    r.csvPath = csvPath;
+    r.grid = grid;
+    r.rotation = rotation;
+    r.rack = RackRow{rackStart, rackCount, rackStep};
+    r.cross = CrossInputs{centreX, centreY, distance, angle};
+    r.line = line;
+    r.letters = letters;
+    return r;
+}
+
 PlacementMode CliOptions::placementMode() const
 {
     switch (mode) {

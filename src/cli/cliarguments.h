@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/style/codeparam.h"
+#include "core/values/runrequest.h"
 #include "core/values/codevalues.h"
 #include "core/label/labelgrid.h"
 #include "core/values/placement.h"
@@ -77,6 +78,8 @@ struct CliOptions
 
     // The placement mode of the values: ground or rack for values and CSV.
     PlacementMode placementMode() const;
+    // The run the mode and its inputs ask for, as the window would ask for it.
+    RunRequest request() const;
 };
 
 // Reads a command line (without the program name) into options. A bad line

@@ -97,16 +97,14 @@ bool CliRun::prepare()
 qint64 CliRun::runSize(CodeRunSource &source, Status *refusal)
 {
     *refusal = BadUsage;
-    const PlacementMode mode = options.placementMode();
+    const RunRequest request = options.request();
     switch (options.mode) {
-    case CliOptions::Mode::Values: {
-        CodeRun run;
-        run.codes = options.values;
-        for (const QString &v : options.values)
-            run.placements.append(Placement::fromValue(v, mode));
-        source = CodeRunSource::fromRun(run);
+    case CliOptions::Mode::Values:
+    case CliOptions::Mode::Grid:
+    case CliOptions::Mode::Rack:
+    case CliOptions::Mode::Cross:
+        source = runSource(request);
         return source.size();
-    }
     case CliOptions::Mode::Csv: {
         // Counted first, so a slice knows where it stands and a file that
         // cannot be used makes nothing, as in the window.
@@ -127,26 +125,13 @@ qint64 CliRun::runSize(CodeRunSource &source, Status *refusal)
         csvFirstValues = counted.firstValues;
         return counted.values;
     }
-    case CliOptions::Mode::Grid:
-        source = CodeRunSource::groundGrid(options.grid, options.letters.left(1),
-                                           options.letters.mid(1, 1), options.rotation);
-        return source.size();
-    case CliOptions::Mode::Rack:
-        source = CodeRunSource::rackRow(options.rackStart, options.rackCount, options.rackStep);
-        return source.size();
-    case CliOptions::Mode::Cross:
-        source = CodeRunSource::fromRun(crossRun(options.centreX, options.centreY, options.distance,
-                                                 options.angle, options.letters.left(1),
-                                                 options.letters.mid(1, 1)));
-        return source.size();
     case CliOptions::Mode::Oblique:
         if (obliquePointCount(options.line) > std::numeric_limits<int>::max()) {
             message(QStringLiteral("oblique: the line has more than %1 points; use a larger --distance")
                         .arg(std::numeric_limits<int>::max()));
             return -1;
         }
-        source = CodeRunSource::fromRun(obliqueRun(options.line, options.letters.left(1),
-                                                   options.letters.mid(1, 1)));
+        source = runSource(request);
         return source.size();
     case CliOptions::Mode::Verify:   // a VerifyRun's
     case CliOptions::Mode::Calibrate:   // a CalibrateRun's
