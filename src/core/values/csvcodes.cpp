@@ -19,115 +19,142 @@ bool isControl(QChar c)
 
 using Sink = std::function<bool(const QString &)>;   // false: enough values
 
-CsvCodeReader::Result scan(const QString &path, WorkProgress *progress, bool keep,
-                           const Sink &sink)
+// The codec of a file from its first chunk: a byte-order mark, else UTF-16
+// told by its zero bytes, else the locale's.
+QTextCodec *codecFor(const QByteArray &chunk, qint64 fileSize)
 {
+    if (QTextCodec *codec = QTextCodec::codecForUtfText(chunk, nullptr))
+        return codec;
+    switch (CsvCodeReader::utf16ByteOrder(chunk.left(65536), fileSize)) {
+    case 'L': return QTextCodec::codecForName("UTF-16LE");
+    case 'B': return QTextCodec::codecForName("UTF-16BE");
+    default: return QTextCodec::codecForLocale();
+    }
+}
+
+// One pass over a file's lines, a chunk at a time.
+class Scan
+{
+public:
+    Scan(bool keep, const Sink &sink) : keep(keep), sink(sink) {}
+
+    CsvCodeReader::Result run(const QString &path, WorkProgress *progress);
+
+private:
+    enum class Step { Go, Stop };
+
+    // The chunk's characters into lines; Stop when the result is final.
+    Step read(const QString &text);
+    // Ends the current line; false when the scan must stop.
+    bool endLine(bool atFileEnd);
+    Step refuse(CsvCodeReader::Status status)
+    {
+        result.status = status;
+        result.line = lineNumber;
+        return Step::Stop;
+    }
+    bool collecting() const { return keep || result.firstValues.size() < CsvCodeReader::firstValueCount; }
+
+    const bool keep;
+    const Sink &sink;
     CsvCodeReader::Result result;
+    QString line;          // the line being read; only filled when values are kept
+    int lineLength = 0;    // its length so far, also when not kept
+    qint64 lineNumber = 1;
+    bool lineStarted = false;
+    // A CR is only a line end when an LF follows, so it waits for the next char.
+    bool pendingCr = false;
+};
+
+bool Scan::endLine(bool atFileEnd)
+{
+    if (atFileEnd && !lineStarted)
+        return true;   // no value after the final line end
+    if (collecting()) {
+        QString value = line;
+        value.remove(QLatin1Char('"'));
+        if (result.firstValues.size() < CsvCodeReader::firstValueCount)
+            result.firstValues.append(value);
+        if (!sink(value)) {
+            ++result.values;
+            return false;
+        }
+    }
+    ++result.values;
+    ++lineNumber;
+    line.clear();
+    lineLength = 0;
+    lineStarted = false;
+    return true;
+}
+
+Scan::Step Scan::read(const QString &text)
+{
+    const bool collect = collecting();
+    int from = 0;   // start of the part of `text` not yet added to `line`
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (pendingCr) {
+            pendingCr = false;
+            if (c != QLatin1Char('\n'))
+                return refuse(CsvCodeReader::Status::ControlCharacter);
+        }
+        if (c == QLatin1Char('\n')) {
+            if (collect)
+                line.append(text.midRef(from, i - from));
+            from = i + 1;
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            if (!endLine(false))
+                return Step::Stop;
+            continue;
+        }
+        lineStarted = true;
+        if (c == QLatin1Char('\r')) {
+            pendingCr = true;
+            continue;
+        }
+        if (isControl(c))
+            return refuse(CsvCodeReader::Status::ControlCharacter);
+        if (++lineLength > CsvCodeReader::maxValueLength)
+            return refuse(CsvCodeReader::Status::LineTooLong);
+    }
+    if (collect)
+        line.append(text.midRef(from));
+    return Step::Go;
+}
+
+CsvCodeReader::Result Scan::run(const QString &path, WorkProgress *progress)
+{
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         result.status = CsvCodeReader::Status::CannotOpen;
         return result;
     }
-
     QByteArray chunk = file.read(CsvCodeReader::chunkBytes);
-    QTextCodec *codec = QTextCodec::codecForUtfText(chunk, nullptr);
-    if (!codec) {
-        switch (CsvCodeReader::utf16ByteOrder(chunk.left(65536), file.size())) {
-        case 'L': codec = QTextCodec::codecForName("UTF-16LE"); break;
-        case 'B': codec = QTextCodec::codecForName("UTF-16BE"); break;
-        default: codec = QTextCodec::codecForLocale(); break;
-        }
-    }
     // The decoder drops a leading byte-order mark and carries characters
     // split between chunks over to the next one.
-    const std::unique_ptr<QTextDecoder> decoder(codec->makeDecoder());
-
-    QString line;          // the line being read; only filled when values are kept
-    int lineLength = 0;    // its length so far, also when not kept
-    qint64 lineNumber = 1;
-    bool lineStarted = false;
+    const std::unique_ptr<QTextDecoder> decoder(codecFor(chunk, file.size())->makeDecoder());
     qint64 bytesRead = 0;
-
-    // Ends the current line; false when the scan must stop.
-    auto endLine = [&](bool atFileEnd) {
-        if (atFileEnd && !lineStarted)
-            return true;   // no value after the final line end
-        if (keep || result.firstValues.size() < CsvCodeReader::firstValueCount) {
-            QString value = line;
-            value.remove(QLatin1Char('"'));
-            if (result.firstValues.size() < CsvCodeReader::firstValueCount)
-                result.firstValues.append(value);
-            if (!sink(value)) {
-                ++result.values;
-                return false;
-            }
-        }
-        ++result.values;
-        ++lineNumber;
-        line.clear();
-        lineLength = 0;
-        lineStarted = false;
-        return true;
-    };
-
-    // A CR is only a line end when an LF follows, so it waits for the next char.
-    bool pendingCr = false;
-    auto refuse = [&](CsvCodeReader::Status status) {
-        result.status = status;
-        result.line = lineNumber;
-        return result;
-    };
-
     for (;;) {
         if (chunk.isEmpty()) {
             if (file.error() != QFileDevice::NoError) {
                 result.status = CsvCodeReader::Status::ReadFailed;
                 return result;
             }
-            if (!file.atEnd()) {
-                chunk = file.read(CsvCodeReader::chunkBytes);
-                if (chunk.isEmpty()) {
-                    result.status = CsvCodeReader::Status::ReadFailed;
-                    return result;
-                }
-            } else {
+            if (file.atEnd())
                 break;
+            chunk = file.read(CsvCodeReader::chunkBytes);
+            if (chunk.isEmpty()) {
+                result.status = CsvCodeReader::Status::ReadFailed;
+                return result;
             }
         }
         bytesRead += chunk.size();
         const QString text = decoder->toUnicode(chunk);
         chunk.clear();
-        const bool collect = keep || result.firstValues.size() < CsvCodeReader::firstValueCount;
-        int from = 0;   // start of the part of `text` not yet added to `line`
-        for (int i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (pendingCr) {
-                pendingCr = false;
-                if (c != QLatin1Char('\n'))
-                    return refuse(CsvCodeReader::Status::ControlCharacter);
-            }
-            if (c == QLatin1Char('\n')) {
-                if (collect)
-                    line.append(text.midRef(from, i - from));
-                from = i + 1;
-                if (line.endsWith(QLatin1Char('\r')))
-                    line.chop(1);
-                if (!endLine(false))
-                    return result;
-                continue;
-            }
-            lineStarted = true;
-            if (c == QLatin1Char('\r')) {
-                pendingCr = true;
-                continue;
-            }
-            if (isControl(c))
-                return refuse(CsvCodeReader::Status::ControlCharacter);
-            if (++lineLength > CsvCodeReader::maxValueLength)
-                return refuse(CsvCodeReader::Status::LineTooLong);
-        }
-        if (collect)
-            line.append(text.midRef(from));
+        if (read(text) == Step::Stop)
+            return result;
         if (progress) {
             progress->done.store(int(bytesRead / 1024), std::memory_order_relaxed);
             if (progress->isCancelled()) {
@@ -141,6 +168,11 @@ CsvCodeReader::Result scan(const QString &path, WorkProgress *progress, bool kee
         line.chop(1);
     endLine(true);
     return result;
+}
+
+CsvCodeReader::Result scan(const QString &path, WorkProgress *progress, bool keep, const Sink &sink)
+{
+    return Scan(keep, sink).run(path, progress);
 }
 
 } // namespace
