@@ -122,6 +122,132 @@ private:
     std::vector<int> other;
 };
 
+// How the scan saw module `index`, against the symbol's contrast `sc` and
+// the threshold between its light and dark.
+ModuleReading readModule(const GradeInput &input, int index, double sc, double threshold)
+{
+    ModuleReading m;
+    const double r = input.reflectance[index];
+    if (!std::isfinite(r)) {
+        m.wrong = true;   // nothing measured there reads as nothing
+        return m;
+    }
+    m.modulation = sc > 0 ? std::min(1.0, 2 * std::abs(r - threshold) / sc) : 0;
+    m.wrong = ((r < threshold) != input.reversed) != input.intendedDark[index];
+    m.level = m.wrong ? 0 : levelOf(gradeModulation(m.modulation));
+    return m;
+}
+
+// Every module read once: codewords in error when any module reads wrong
+// and graded by their weakest module, and the fixed pattern's damage.
+struct ModuleTally
+{
+    std::vector<bool> inError;
+    std::vector<int> codewordLevel;
+    double lowestModulation = 1;
+    FixedPatternGrade fixedPattern;
+    int damaged = 0;
+
+    ModuleTally(const GradeInput &input, const QSize &size, const QVector<int> &map, int codewords,
+                double sc, double threshold)
+        : inError(size_t(codewords), false), codewordLevel(size_t(codewords), levelA)
+    {
+        const int cols = size.width();
+        const int rows = size.height();
+        for (int y = 0; y < input.height; ++y) {
+            for (int x = 0; x < input.width; ++x) {
+                const ModuleReading m = readModule(input, y * input.width + x, sc, threshold);
+                const bool quietZone = x == 0 || y == 0 || x == input.width - 1 || y == input.height - 1;
+                const int owner = quietZone ? SymbolLayout::FixedPattern : map[(y - 1) * cols + (x - 1)];
+                if (owner >= 0) {
+                    inError[size_t(owner)] = inError[size_t(owner)] || m.wrong;
+                    codewordLevel[size_t(owner)] = std::min(codewordLevel[size_t(owner)], m.level);
+                    lowestModulation = std::min(lowestModulation, m.modulation);
+                    continue;
+                }
+                if (owner != SymbolLayout::FixedPattern)
+                    continue;   // the spare corner carries nothing
+                addFixed(m, x, y, cols, rows);
+            }
+        }
+    }
+
+private:
+    void addFixed(const ModuleReading &m, int x, int y, int cols, int rows)
+    {
+        if (m.wrong || m.level == 0)
+            ++damaged;
+        // The finder's left column and bottom row, each with the quiet
+        // zone beside it.
+        if (x <= 1 && y >= 1)
+            fixedPattern.addFinder(0, m);
+        if (y >= rows && x <= cols)
+            fixedPattern.addFinder(1, m);
+        if (!(x <= 1 && y >= 1) && !(y >= rows && x <= cols))
+            fixedPattern.addOther(m);
+    }
+};
+
+// Per block: errors against the correction it has, and for modulation the
+// notional errors at each level.
+void gradeBlocks(const GradeInput &input, const SymbolLayout::Blocks &blocks, const ModuleTally &tally,
+                 SymbolGrades &grades)
+{
+    const int total = blocks.dataCodewords + blocks.errorCodewords;
+    const int blockErrorCodewords = blocks.errorCodewords / blocks.blocks;
+    double worstUnused = 1;
+    int modulationLevel = levelA;
+    for (int block = 0; block < blocks.blocks; ++block) {
+        int errors = 0;
+        int below[levelA + 1] = {};
+        for (int k = 0; k < total; ++k) {
+            if (SymbolLayout::blockOfCodeword(k, input.encodeFormat) != block)
+                continue;
+            errors += tally.inError[size_t(k)] ? 1 : 0;
+            for (int level = levelD; level <= levelA; ++level)
+                below[level] += tally.codewordLevel[size_t(k)] < level ? 1 : 0;
+        }
+        worstUnused = std::min(worstUnused, unusedCorrection(errors, blockErrorCodewords));
+        int best = 0;
+        for (int level = levelA; level >= levelD; --level) {
+            const int reached = levelOf(gradeUnusedErrorCorrection(
+                unusedCorrection(below[level], blockErrorCodewords)));
+            best = std::max(best, std::min(level, reached));
+        }
+        modulationLevel = std::min(modulationLevel, best);
+    }
+    grades.unusedErrorCorrectionValue = worstUnused;
+    grades.unusedErrorCorrection = gradeUnusedErrorCorrection(worstUnused);
+    grades.modulationValue = tally.lowestModulation;
+    grades.modulation = letter(modulationLevel);
+}
+
+// The grid's shape, from the pitches and deviation measured.
+void gradeGeometry(const GradeInput &input, SymbolGrades &grades)
+{
+    const double meanPitch = (input.pitchX + input.pitchY) / 2;
+    if (input.pitchX > 0 && input.pitchY > 0 && std::isfinite(meanPitch)) {
+        grades.axialNonUniformityValue = std::abs(input.pitchX - input.pitchY) / meanPitch;
+        grades.axialNonUniformity = gradeAxialNonUniformity(grades.axialNonUniformityValue);
+    }
+    if (std::isfinite(input.gridDeviation) && input.gridDeviation >= 0) {
+        grades.gridNonUniformityValue = input.gridDeviation;
+        grades.gridNonUniformity = gradeGridNonUniformity(input.gridDeviation);
+    }
+}
+
+// The overall grade is the lowest of those that could be graded.
+char overallGrade(const SymbolGrades &grades)
+{
+    int overall = levelA;
+    for (char g : {grades.symbolContrast, grades.modulation, grades.axialNonUniformity,
+                   grades.gridNonUniformity, grades.unusedErrorCorrection, grades.fixedPatternDamage}) {
+        if (g)
+            overall = std::min(overall, levelOf(g));
+    }
+    return letter(overall);
+}
+
 } // namespace
 
 char gradeSymbolContrast(double sc)
@@ -166,103 +292,11 @@ SymbolGrades gradeSymbol(const GradeInput &input)
     grades.symbolContrastValue = sc;
     grades.symbolContrast = gradeSymbolContrast(sc);
 
-    auto reading = [&](int index) {
-        ModuleReading m;
-        const double r = input.reflectance[index];
-        if (!std::isfinite(r)) {
-            m.wrong = true;   // nothing measured there reads as nothing
-            return m;
-        }
-        m.modulation = sc > 0 ? std::min(1.0, 2 * std::abs(r - threshold) / sc) : 0;
-        m.wrong = ((r < threshold) != input.reversed) != input.intendedDark[index];
-        m.level = m.wrong ? 0 : levelOf(gradeModulation(m.modulation));
-        return m;
-    };
-
-    // Codewords: in error when any module reads wrong; graded by their
-    // weakest module.
-    const int total = blocks.dataCodewords + blocks.errorCodewords;
-    std::vector<bool> inError(size_t(total), false);
-    std::vector<int> codewordLevel(size_t(total), levelA);
-    double lowestModulation = 1;
-    FixedPatternGrade fixedPattern;
-    int damaged = 0;
-    const int cols = size.width();
-    const int rows = size.height();
-    for (int y = 0; y < input.height; ++y) {
-        for (int x = 0; x < input.width; ++x) {
-            const ModuleReading m = reading(y * input.width + x);
-            const bool quietZone = x == 0 || y == 0 || x == input.width - 1 || y == input.height - 1;
-            const int owner = quietZone ? SymbolLayout::FixedPattern : map[(y - 1) * cols + (x - 1)];
-            if (owner >= 0) {
-                inError[size_t(owner)] = inError[size_t(owner)] || m.wrong;
-                codewordLevel[size_t(owner)] = std::min(codewordLevel[size_t(owner)], m.level);
-                lowestModulation = std::min(lowestModulation, m.modulation);
-                continue;
-            }
-            if (owner != SymbolLayout::FixedPattern)
-                continue;   // the spare corner carries nothing
-            if (m.wrong || m.level == 0)
-                ++damaged;
-            // The finder's left column and bottom row, each with the quiet
-            // zone beside it.
-            if (x <= 1 && y >= 1)
-                fixedPattern.addFinder(0, m);
-            if (y >= rows && x <= cols)
-                fixedPattern.addFinder(1, m);
-            if (!(x <= 1 && y >= 1) && !(y >= rows && x <= cols))
-                fixedPattern.addOther(m);
-        }
-    }
-
-    // Per block: errors against the correction it has, and for modulation
-    // the notional errors at each level.
-    const int blockErrorCodewords = blocks.errorCodewords / blocks.blocks;
-    double worstUnused = 1;
-    int modulationLevel = levelA;
-    for (int block = 0; block < blocks.blocks; ++block) {
-        int errors = 0;
-        int below[levelA + 1] = {};
-        for (int k = 0; k < total; ++k) {
-            if (SymbolLayout::blockOfCodeword(k, input.encodeFormat) != block)
-                continue;
-            errors += inError[size_t(k)] ? 1 : 0;
-            for (int level = levelD; level <= levelA; ++level)
-                below[level] += codewordLevel[size_t(k)] < level ? 1 : 0;
-        }
-        worstUnused = std::min(worstUnused, unusedCorrection(errors, blockErrorCodewords));
-        int best = 0;
-        for (int level = levelA; level >= levelD; --level) {
-            const int reached = levelOf(gradeUnusedErrorCorrection(
-                unusedCorrection(below[level], blockErrorCodewords)));
-            best = std::max(best, std::min(level, reached));
-        }
-        modulationLevel = std::min(modulationLevel, best);
-    }
-    grades.unusedErrorCorrectionValue = worstUnused;
-    grades.unusedErrorCorrection = gradeUnusedErrorCorrection(worstUnused);
-    grades.modulationValue = lowestModulation;
-    grades.modulation = letter(modulationLevel);
-    grades.fixedPatternDamagedModules = damaged;
-    grades.fixedPatternDamage = fixedPattern.grade();
-
-    const double meanPitch = (input.pitchX + input.pitchY) / 2;
-    if (input.pitchX > 0 && input.pitchY > 0 && std::isfinite(meanPitch)) {
-        grades.axialNonUniformityValue = std::abs(input.pitchX - input.pitchY) / meanPitch;
-        grades.axialNonUniformity = gradeAxialNonUniformity(grades.axialNonUniformityValue);
-    }
-    if (std::isfinite(input.gridDeviation) && input.gridDeviation >= 0) {
-        grades.gridNonUniformityValue = input.gridDeviation;
-        grades.gridNonUniformity = gradeGridNonUniformity(input.gridDeviation);
-    }
-
-    // The overall grade is the lowest of those that could be graded.
-    int overall = levelA;
-    for (char g : {grades.symbolContrast, grades.modulation, grades.axialNonUniformity,
-                   grades.gridNonUniformity, grades.unusedErrorCorrection, grades.fixedPatternDamage}) {
-        if (g)
-            overall = std::min(overall, levelOf(g));
-    }
-    grades.overall = letter(overall);
+    const ModuleTally tally(input, size, map, blocks.dataCodewords + blocks.errorCodewords, sc, threshold);
+    gradeBlocks(input, blocks, tally, grades);
+    grades.fixedPatternDamagedModules = tally.damaged;
+    grades.fixedPatternDamage = tally.fixedPattern.grade();
+    gradeGeometry(input, grades);
+    grades.overall = overallGrade(grades);
     return grades;
 }
