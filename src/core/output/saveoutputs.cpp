@@ -64,8 +64,49 @@ OutputRequest OutputRequest::window(const QString &dir, const QString &stamp, bo
     return r;
 }
 
+namespace {
+
+// The JSON map's tail: each document by its key, and the CSV map, named
+// from the map's directory; null for one not written.
+SiteMapSink::Files writtenFiles(const std::vector<std::pair<const char *, const MarkerSink *>> &documents,
+                                const std::vector<const MarkerSink *> &tables, const QString &dir)
+{
+    return [documents, tables, dir] {
+        const auto name = [&dir](const MarkerSink *s) {
+            const QStringList &paths = s->report().writtenPaths;
+            return paths.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                   : QJsonValue(QDir(dir).relativeFilePath(paths.constLast()));
+        };
+        QJsonObject files;
+        for (const auto &d : documents)
+            files.insert(QLatin1String(d.first), name(d.second));
+        for (const MarkerSink *table : tables)
+            files.insert(QStringLiteral("map_csv"), name(table));
+        return files;
+    };
+}
+
+// A picture's note names the first table written.
+SiteMapSink::TableName writtenTable(const std::vector<const MarkerSink *> &tables)
+{
+    return [tables] {
+        for (const MarkerSink *table : tables)
+            if (!table->report().writtenPaths.isEmpty())
+                return QFileInfo(table->report().writtenPaths.constLast()).fileName();
+        return QString();
+    };
+}
+
+} // namespace
+
 SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
     : when(OutputNames::stampTime(request.stamp)), setId(request.setId)
+{
+    addMarkerFiles(request, filePool);
+    addMaps(request, addDocuments(request));
+}
+
+void SaveOutputs::addMarkerFiles(const OutputRequest &request, QThreadPool *filePool)
 {
     if (request.png) {
         auto sink = std::make_unique<MarkerFileSink>(claimsFor(request.dir), MarkerFileSink::Kind::Png,
@@ -79,8 +120,11 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         svgSink = sink.get();
         addSink(Stage::Files, std::move(sink));
     }
-    // The documents the JSON map names at its end, by then written.
-    std::vector<std::pair<const char *, const MarkerSink *>> documents;
+}
+
+SaveOutputs::Documents SaveOutputs::addDocuments(const OutputRequest &request)
+{
+    Documents documents;
     const OutputName &pdf = request.pdf;
     if (!pdf.isEmpty()) {
         MarkerPdf::DocumentInfo info;
@@ -119,6 +163,11 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
         documents.emplace_back("lif", sink.get());
         addSink(Stage::Map, std::move(sink));
     }
+    return documents;
+}
+
+void SaveOutputs::addMaps(const OutputRequest &request, const Documents &documents)
+{
     const std::pair<const OutputName *, SiteMapSink::Kind> maps[] = {
         {&request.mapCsv, SiteMapSink::Kind::Csv},
         {&request.mapJson, SiteMapSink::Kind::Json},
@@ -142,31 +191,12 @@ SaveOutputs::SaveOutputs(const OutputRequest &request, QThreadPool *filePool)
             if (!request.zpl.isEmpty())
                 header.labels = request.label;
             sink->setJsonHeader(header);
-            const QString dir = m.first->dir;
-            sink->setFiles([documents, tables, dir] {
-                // Named from the map's directory; null for one not written.
-                const auto name = [&dir](const MarkerSink *s) {
-                    const QStringList &paths = s->report().writtenPaths;
-                    return paths.isEmpty() ? QJsonValue(QJsonValue::Null)
-                                           : QJsonValue(QDir(dir).relativeFilePath(paths.constLast()));
-                };
-                QJsonObject files;
-                for (const auto &d : documents)
-                    files.insert(QLatin1String(d.first), name(d.second));
-                for (const MarkerSink *table : tables)
-                    files.insert(QStringLiteral("map_csv"), name(table));
-                return files;
-            });
+            sink->setFiles(writtenFiles(documents, tables, m.first->dir));
         }
         if (m.second == SiteMapSink::Kind::Csv || m.second == SiteMapSink::Kind::Json)
             tables.push_back(sink.get());
         else
-            sink->setTableName([tables] {
-                for (const MarkerSink *table : tables)
-                    if (!table->report().writtenPaths.isEmpty())
-                        return QFileInfo(table->report().writtenPaths.constLast()).fileName();
-                return QString();
-            });
+            sink->setTableName(writtenTable(tables));
         addSink(Stage::Map, std::move(sink));
     }
 }

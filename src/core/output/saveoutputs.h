@@ -137,6 +137,12 @@ public:
     SaveReport report() const;
 
 private:
+    // The documents the JSON map names at its end, by its key for each.
+    using Documents = std::vector<std::pair<const char *, const MarkerSink *>>;
+
+    void addMarkerFiles(const OutputRequest &request, QThreadPool *filePool);
+    Documents addDocuments(const OutputRequest &request);
+    void addMaps(const OutputRequest &request, const Documents &documents);
     FileClaims &claimsFor(const QString &dir);
     void addSink(Stage stage, std::unique_ptr<MarkerSink> sink);
 
