@@ -96,6 +96,96 @@ void readPhys(QImage &image, const uchar *data, int size)
     }
 }
 
+// The image data when it is one IDAT chunk (what encode() writes), not
+// copied; null otherwise.
+QByteArray soleImageData(const QByteArray &png)
+{
+    const auto *data = reinterpret_cast<const uchar *>(png.constData());
+    const int size = png.size();
+    int idatCount = 0;
+    QByteArray idat;
+    for (int pos = 8; pos + 12 <= size;) {
+        const int length = int(getUint32(data + pos));
+        if (length < 0 || length > size - pos - 12)
+            break;
+        if (std::memcmp(data + pos + 4, "IDAT", 4) == 0 && ++idatCount == 1)
+            idat = QByteArray::fromRawData(png.constData() + pos + 8, length);
+        pos += 12 + length;
+    }
+    return idatCount == 1 ? idat : QByteArray();
+}
+
+// One decoded row (its filter byte gone) into the image's format.
+void putRow(const uchar *src, uchar *dst, int width, bool grey, QImage::Format format)
+{
+    const int channels = grey ? 1 : 3;
+    if (format == QImage::Format_RGB32) {
+        auto *px = reinterpret_cast<quint32 *>(dst);
+        for (int x = 0; x < width; ++x, src += channels)
+            px[x] = grey ? 0xff000000u | src[0] * 0x010101u
+                         : 0xff000000u | quint32(src[0]) << 16 | quint32(src[1]) << 8 | src[2];
+    } else if (format == QImage::Format_RGB888 && grey) {
+        for (int x = 0; x < width; ++x, dst += 3)
+            dst[0] = dst[1] = dst[2] = src[x];
+    } else {
+        std::memcpy(dst, src, size_t(width) * channels);
+    }
+}
+
+// Any other writer's PNG, through zlib a row at a time; false unless every
+// row came out.
+bool inflateRows(const uchar *data, int size, bool grey, QImage &image)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int channels = grey ? 1 : 3;
+    QByteArray row(1 + width * channels, Qt::Uninitialized);
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        return false;
+
+    int y = 0;
+    int status = Z_OK;
+    zs.next_out = reinterpret_cast<Bytef *>(row.data());
+    zs.avail_out = uInt(row.size());
+    for (int pos = 8; pos + 12 <= size && status != Z_STREAM_END;) {
+        const int length = int(getUint32(data + pos));
+        const uchar *type = data + pos + 4;
+        if (length < 0 || length > size - pos - 12)
+            break;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            zs.next_in = const_cast<Bytef *>(type + 4);
+            zs.avail_in = uInt(length);
+            while (zs.avail_in > 0 && y < height) {
+                status = inflate(&zs, Z_NO_FLUSH);
+                if (status != Z_OK && status != Z_STREAM_END)
+                    break;
+                if (zs.avail_out > 0) {
+                    if (status == Z_STREAM_END)
+                        break;
+                    continue;
+                }
+                const auto *src = reinterpret_cast<const uchar *>(row.constData());
+                if (src[0] != 0) {   // only the filter this writer uses
+                    status = Z_DATA_ERROR;
+                    break;
+                }
+                putRow(src + 1, image.scanLine(y), width, grey, image.format());
+                ++y;
+                zs.next_out = reinterpret_cast<Bytef *>(row.data());
+                zs.avail_out = uInt(row.size());
+            }
+            if (status != Z_OK && status != Z_STREAM_END)
+                break;
+            if (y == height)
+                status = inflate(&zs, Z_FINISH) == Z_STREAM_END ? Z_STREAM_END : status;
+        }
+        pos += 12 + length;
+    }
+    inflateEnd(&zs);
+    return y == height;
+}
+
 } // namespace
 
 QByteArray encode(const QImage &image, const GreyRuns::FixedRows *fixed)
@@ -202,79 +292,8 @@ QImage decode(const QByteArray &png, QImage::Format format, QImage *reuse)
         return QImage();
 
     // What encode() wrote: one IDAT chunk of grey runs, read run by run.
-    int idatCount = 0;
-    QByteArray idat;
-    for (int pos = 8; pos + 12 <= size;) {
-        const int length = int(getUint32(data + pos));
-        if (length < 0 || length > size - pos - 12)
-            break;
-        if (std::memcmp(data + pos + 4, "IDAT", 4) == 0 && ++idatCount == 1)
-            idat = QByteArray::fromRawData(png.constData() + pos + 8, length);
-        pos += 12 + length;
-    }
-    if (grey && idatCount == 1 && GreyRuns::inflate(idat, image)) {
-        readPhys(image, data, size);
-        return image;
-    }
-
-    const int channels = grey ? 1 : 3;
-    QByteArray row(1 + width * channels, Qt::Uninitialized);
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK)
-        return QImage();
-
-    int y = 0;
-    int status = Z_OK;
-    zs.next_out = reinterpret_cast<Bytef *>(row.data());
-    zs.avail_out = uInt(row.size());
-    for (int pos = 8; pos + 12 <= size && status != Z_STREAM_END;) {
-        const int length = int(getUint32(data + pos));
-        const uchar *type = data + pos + 4;
-        if (length < 0 || length > size - pos - 12)
-            break;
-        if (std::memcmp(type, "IDAT", 4) == 0) {
-            zs.next_in = const_cast<Bytef *>(type + 4);
-            zs.avail_in = uInt(length);
-            while (zs.avail_in > 0 && y < height) {
-                status = inflate(&zs, Z_NO_FLUSH);
-                if (status != Z_OK && status != Z_STREAM_END)
-                    break;
-                if (zs.avail_out > 0) {
-                    if (status == Z_STREAM_END)
-                        break;
-                    continue;
-                }
-                const auto *src = reinterpret_cast<const uchar *>(row.constData());
-                if (src[0] != 0) {   // only the filter this writer uses
-                    status = Z_DATA_ERROR;
-                    break;
-                }
-                ++src;
-                uchar *dst = image.scanLine(y);
-                if (format == QImage::Format_RGB32) {
-                    auto *px = reinterpret_cast<quint32 *>(dst);
-                    for (int x = 0; x < width; ++x, src += channels)
-                        px[x] = grey ? 0xff000000u | src[0] * 0x010101u
-                                     : 0xff000000u | quint32(src[0]) << 16 | quint32(src[1]) << 8 | src[2];
-                } else if (format == QImage::Format_RGB888 && grey) {
-                    for (int x = 0; x < width; ++x, dst += 3)
-                        dst[0] = dst[1] = dst[2] = src[x];
-                } else {
-                    std::memcpy(dst, src, size_t(width) * channels);
-                }
-                ++y;
-                zs.next_out = reinterpret_cast<Bytef *>(row.data());
-                zs.avail_out = uInt(row.size());
-            }
-            if (status != Z_OK && status != Z_STREAM_END)
-                break;
-            if (y == height)
-                status = inflate(&zs, Z_FINISH) == Z_STREAM_END ? Z_STREAM_END : status;
-        }
-        pos += 12 + length;
-    }
-    inflateEnd(&zs);
-    if (y != height)
+    const bool runs = grey && GreyRuns::inflate(soleImageData(png), image);
+    if (!runs && !inflateRows(data, size, grey, image))
         return QImage();
     readPhys(image, data, size);
     return image;
