@@ -209,69 +209,73 @@ bool tokenize(const QImage &image, int first, int last, Tokens &tokens)
     return true;
 }
 
-// The tokens as one block with its own Huffman codes.
-void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
+// The code lengths of both trees, and the code that codes them: zero runs
+// shortened (codes 17 and 18).
+struct CodeLengthCode
 {
-    tokens.freq[endOfBlock] = 1;
-    const std::vector<quint8> litLengths = huffmanLengths(tokens.freq, 15);
-    const std::vector<quint16> litCodes = canonicalCodes(litLengths.data(), 286);
-    int litCount = 286;
-    while (litCount > 257 && litLengths[size_t(litCount - 1)] == 0)
-        --litCount;
+    std::vector<std::pair<quint8, quint8>> symbols;   // symbol, extra value
+    std::vector<quint8> lengths;
+    std::vector<quint16> codes;
+    int count = 19;   // lengths sent, in codeLengthOrder
+};
 
-    // Code lengths of both trees, zero runs shortened (codes 17 and 18); the
-    // distance tree is the code for distance 1, and one for a row's when rows repeat.
-    std::vector<quint8> all(litLengths.begin(), litLengths.begin() + litCount);
-    const int rowCode = tokens.rowDistance ? distanceCode(tokens.rowDistance) : 0;
-    all.push_back(1);
-    if (rowCode) {
-        all.insert(all.end(), size_t(rowCode - 1), 0);
-        all.push_back(1);
-    }
-    std::vector<std::pair<quint8, quint8>> clSymbols;   // symbol, extra value
-    std::vector<quint32> clFreq(19, 0);
+CodeLengthCode codeLengthCode(const std::vector<quint8> &all)
+{
+    CodeLengthCode cl;
+    std::vector<quint32> freq(19, 0);
     for (size_t i = 0; i < all.size();) {
         size_t zeros = 0;
         while (i + zeros < all.size() && all[i + zeros] == 0 && zeros < 138)
             ++zeros;
         if (zeros >= 11) {
-            clSymbols.push_back({18, quint8(zeros - 11)});
+            cl.symbols.push_back({18, quint8(zeros - 11)});
         } else if (zeros >= 3) {
-            clSymbols.push_back({17, quint8(zeros - 3)});
+            cl.symbols.push_back({17, quint8(zeros - 3)});
         } else {
-            clSymbols.push_back({all[i], 0});
+            cl.symbols.push_back({all[i], 0});
             zeros = 1;
         }
-        ++clFreq[clSymbols.back().first];
+        ++freq[cl.symbols.back().first];
         i += zeros;
     }
-    const std::vector<quint8> clLengths = huffmanLengths(clFreq, 7);
-    const std::vector<quint16> clCodes = canonicalCodes(clLengths.data(), 19);
-    int clCount = 19;
-    while (clCount > 4 && clLengths[codeLengthOrder[clCount - 1]] == 0)
-        --clCount;
+    cl.lengths = huffmanLengths(freq, 7);
+    cl.codes = canonicalCodes(cl.lengths.data(), 19);
+    while (cl.count > 4 && cl.lengths[codeLengthOrder[cl.count - 1]] == 0)
+        --cl.count;
+    return cl;
+}
 
+// A block's header: its kind, the sizes of its trees, and their lengths.
+void writeHeader(bool final, int litCount, int rowCode, const CodeLengthCode &cl, BitWriter &bits)
+{
     bits.put(final ? 1 : 0, 1);
     bits.put(2, 2);   // dynamic Huffman codes
     bits.put(quint32(litCount - 257), 5);
     bits.put(quint32(rowCode), 5);   // distance codes 0 ... rowCode
-    bits.put(quint32(clCount - 4), 4);
-    for (int i = 0; i < clCount; ++i)
-        bits.put(clLengths[codeLengthOrder[i]], 3);
-    for (const auto &s : clSymbols) {
-        bits.put(clCodes[s.first], clLengths[s.first]);
+    bits.put(quint32(cl.count - 4), 4);
+    for (int i = 0; i < cl.count; ++i)
+        bits.put(cl.lengths[codeLengthOrder[i]], 3);
+    for (const auto &s : cl.symbols) {
+        bits.put(cl.codes[s.first], cl.lengths[s.first]);
         if (s.first == 17)
             bits.put(s.second, 3);
         else if (s.first == 18)
             bits.put(s.second, 7);
     }
-    // Each length's code and extra bits, then the distance: at most 15 + 5 +
-    // 1 + 13 bits, put at once.
-    struct Match
-    {
-        quint64 bits = 0;
-        int count = 0;
-    };
+}
+
+// Each length's code and extra bits, then the distance: at most 15 + 5 +
+// 1 + 13 bits, put at once.
+struct Match
+{
+    quint64 bits = 0;
+    int count = 0;
+};
+
+// The tokens in the block's codes, each match's bits made once up front.
+void writeTokens(const Tokens &tokens, const std::vector<quint8> &litLengths,
+                 const std::vector<quint16> &litCodes, int rowCode, BitWriter &bits)
+{
     const auto match = [&](int length, bool row) {
         const int code = lengthCode(length);
         Match out{litCodes[size_t(257 + code)], litLengths[size_t(257 + code)]};
@@ -302,6 +306,29 @@ void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
         }
     }
     bits.put(litCodes[endOfBlock], litLengths[endOfBlock]);
+}
+
+// The tokens as one block with its own Huffman codes.
+void writeBlock(Tokens &tokens, bool final, BitWriter &bits)
+{
+    tokens.freq[endOfBlock] = 1;
+    const std::vector<quint8> litLengths = huffmanLengths(tokens.freq, 15);
+    const std::vector<quint16> litCodes = canonicalCodes(litLengths.data(), 286);
+    int litCount = 286;
+    while (litCount > 257 && litLengths[size_t(litCount - 1)] == 0)
+        --litCount;
+
+    // The distance tree is the code for distance 1, and one for a row's
+    // when rows repeat.
+    std::vector<quint8> all(litLengths.begin(), litLengths.begin() + litCount);
+    const int rowCode = tokens.rowDistance ? distanceCode(tokens.rowDistance) : 0;
+    all.push_back(1);
+    if (rowCode) {
+        all.insert(all.end(), size_t(rowCode - 1), 0);
+        all.push_back(1);
+    }
+    writeHeader(final, litCount, rowCode, codeLengthCode(all), bits);
+    writeTokens(tokens, litLengths, litCodes, rowCode, bits);
 }
 
 QByteArray zlibHeader()
