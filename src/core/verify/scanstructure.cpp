@@ -222,6 +222,58 @@ struct TiffReader
             out << number(p + i * size, size);
         return out;
     }
+    int countSize() const { return big ? 8 : 2; }
+    int entrySize() const { return big ? 20 : 12; }
+    int offsetSize() const { return big ? 8 : 4; }
+
+    // The entries of the directory at `offset`; 0 when it lies past the file
+    // or runs out of it.
+    quint64 entriesAt(quint64 offset) const
+    {
+        // An offset past the file (or past what qint64 holds) points nowhere.
+        if (offset >= quint64(fileSize))
+            return 0;
+        const QByteArray countBytes = bytesAt(file, qint64(offset), countSize());
+        if (countBytes.size() < countSize())
+            return 0;
+        const quint64 entries = number(reinterpret_cast<const uchar *>(countBytes.constData()), countSize());
+        // More entries than the file has bytes for: no multiplication that could overflow.
+        if (entries > quint64(fileSize) / quint64(entrySize()))
+            return 0;
+        const qint64 tableBytes = qint64(entries) * entrySize() + offsetSize();
+        if (qint64(offset) + countSize() + tableBytes > fileSize)
+            return 0;
+        return entries;
+    }
+
+    // The frame a directory's `entries` at `t` describe.
+    TiffFrame frame(const uchar *t, quint64 entries, quint64 offset) const
+    {
+        TiffFrame frame;
+        frame.ifdOffset = qint64(offset);
+        QVector<quint64> stripOffsets, stripCounts;
+        for (quint64 i = 0; i < entries; ++i) {
+            const uchar *e = t + i * entrySize();
+            const int tag = int(number(e, 2));
+            // One value each; an offset table holds a value a strip.
+            if (tag == 256 || tag == 257) {
+                const QVector<quint64> v = values(e, 1);
+                if (!v.isEmpty())
+                    (tag == 256 ? frame.width : frame.height) = qint64(v.first());
+            } else if (tag == 273 || tag == 324) {
+                stripOffsets = values(e, fileSize);
+            } else if (tag == 279 || tag == 325) {
+                stripCounts = values(e, fileSize);
+            }
+        }
+        for (int i = 0; i < stripOffsets.size() && i < stripCounts.size(); ++i) {
+            if (stripOffsets[i] > quint64(fileSize) || stripCounts[i] > quint64(fileSize) - stripOffsets[i]) {
+                frame.damage = cutShort();
+                break;
+            }
+        }
+        return frame;
+    }
 };
 
 } // namespace
@@ -244,71 +296,26 @@ TiffFrames tiffFrames(QIODevice *file, int maxFrames)
     }
     out.bigTiff = r.big;
     out.bigEndian = r.bigEndian;
-    const qint64 fileSize = file->size();
-    const int countSize = r.big ? 8 : 2, entrySize = r.big ? 20 : 12, offsetSize = r.big ? 8 : 4;
-    quint64 offset = r.number(h + (r.big ? 8 : 4), offsetSize);
+    quint64 offset = r.number(h + (r.big ? 8 : 4), r.offsetSize());
     // A chain that comes back to a directory it passed ends there.
     QSet<quint64> seen;
     while (offset != 0) {
         if (seen.contains(offset))
             break;
         seen.insert(offset);
-        // An offset past the file (or past what qint64 holds) points nowhere.
-        if (offset >= quint64(fileSize)) {
-            if (out.count == 0)
-                out.error = cutShort();
-            break;
-        }
-        const QByteArray countBytes = bytesAt(file, qint64(offset), countSize);
-        if (countBytes.size() < countSize) {
-            if (out.count == 0)
-                out.error = cutShort();
-            break;
-        }
-        const quint64 entries =
-            r.number(reinterpret_cast<const uchar *>(countBytes.constData()), countSize);
-        // More entries than the file has bytes for: no multiplication that could overflow.
-        if (entries == 0 || entries > quint64(fileSize) / quint64(entrySize)) {
-            if (out.count == 0)
-                out.error = cutShort();
-            break;
-        }
-        const qint64 tableBytes = qint64(entries) * entrySize + offsetSize;
-        if (qint64(offset) + countSize + tableBytes > fileSize) {
+        const quint64 entries = r.entriesAt(offset);
+        if (entries == 0) {
             if (out.count == 0)
                 out.error = cutShort();
             break;
         }
         ++out.count;
-        const QByteArray table = bytesAt(file, qint64(offset) + countSize, tableBytes);
+        const qint64 tableBytes = qint64(entries) * r.entrySize() + r.offsetSize();
+        const QByteArray table = bytesAt(file, qint64(offset) + r.countSize(), tableBytes);
         const auto *t = reinterpret_cast<const uchar *>(table.constData());
-        if (out.frames.size() < maxFrames) {
-            TiffFrame frame;
-            frame.ifdOffset = qint64(offset);
-            QVector<quint64> stripOffsets, stripCounts;
-            for (quint64 i = 0; i < entries; ++i) {
-                const uchar *e = t + i * entrySize;
-                const int tag = int(r.number(e, 2));
-                // One value each; an offset table holds a value a strip.
-                if (tag == 256 || tag == 257) {
-                    const QVector<quint64> v = r.values(e, 1);
-                    if (!v.isEmpty())
-                        (tag == 256 ? frame.width : frame.height) = qint64(v.first());
-                } else if (tag == 273 || tag == 324) {
-                    stripOffsets = r.values(e, fileSize);
-                } else if (tag == 279 || tag == 325) {
-                    stripCounts = r.values(e, fileSize);
-                }
-            }
-            for (int i = 0; i < stripOffsets.size() && i < stripCounts.size(); ++i) {
-                if (stripOffsets[i] > quint64(fileSize) || stripCounts[i] > quint64(fileSize) - stripOffsets[i]) {
-                    frame.damage = cutShort();
-                    break;
-                }
-            }
-            out.frames << frame;
-        }
-        offset = r.number(t + entries * entrySize, offsetSize);
+        if (out.frames.size() < maxFrames)
+            out.frames << r.frame(t, entries, offset);
+        offset = r.number(t + entries * r.entrySize(), r.offsetSize());
     }
     return out;
 }
