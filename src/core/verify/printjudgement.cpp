@@ -146,63 +146,80 @@ void judgeSheet(ImageFindings &image, const ExpectedSet &set, bool footerSeen)
                               .arg(ids.join(QStringLiteral(", ")));
 }
 
-PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &options, const QVector<ImageFindings> &images)
+namespace {
+
+// What the images hold, marker by marker, across all of them.
+struct Seen
 {
-    PrintCheckReport r;
-    r.images = images;
-    r.setIds = set.setIds();
-    QHash<QString, int> seen;
+    QHash<QString, int> count;
     QHash<QString, QString> firstPlace;   // a stranger's first place, for its problem line
-    QSet<QString> seenUnread;             // values the layout puts where a marker was seen unread
-    QSet<int> sheetsSeen;
+    QSet<QString> unread;                 // values the layout puts where a marker was seen unread
+    QSet<int> sheets;
     QStringList order;
     int failedMarkers = 0;
+};
+
+// Tallies every marker; the unread ones go to the report as they are met.
+Seen tally(const QVector<ImageFindings> &images, PrintCheckReport &r)
+{
+    Seen seen;
     for (const ImageFindings &image : images) {
         for (const MarkerFinding &m : image.markers) {
             if (image.sheet && m.sheet > 0)
-                sheetsSeen.insert(m.sheet);
+                seen.sheets.insert(m.sheet);
             if (!m.read) {
                 r.unreadable << whereText(image, m);
                 if (!m.expectedValue.isEmpty())
-                    seenUnread.insert(m.expectedValue);
+                    seen.unread.insert(m.expectedValue);
                 continue;   // failed as unreadable, not counted twice
             }
-            if (seen[m.value]++ == 0) {
-                order << m.value;
-                firstPlace.insert(m.value, whereText(image, m));
+            if (seen.count[m.value]++ == 0) {
+                seen.order << m.value;
+                seen.firstPlace.insert(m.value, whereText(image, m));
             }
-            failedMarkers += m.passed ? 0 : 1;
+            seen.failedMarkers += m.passed ? 0 : 1;
         }
     }
+    return seen;
+}
+
+// Each of the set found, seen unread, not looked at or missing.
+void matchSet(const ExpectedSet &set, const PrintCheckOptions &options, const Seen &seen, PrintCheckReport &r)
+{
     for (const ExpectedMarker &e : set.markers()) {
         r.expected << e.value;
-        if (seen.contains(e.value))
+        if (seen.count.contains(e.value))
             r.found << e.value;
-        else if (seenUnread.contains(e.value))
+        else if (seen.unread.contains(e.value))
             continue;
         // A partial check holds only the sheets it saw to the set.
-        else if (options.partial && !(e.sheet > 0 && sheetsSeen.contains(e.sheet)))
+        else if (options.partial && !(e.sheet > 0 && seen.sheets.contains(e.sheet)))
             ++r.notSeen;
         else
             r.missing << e.value;
     }
-    QStringList strangers;
-    for (const QString &value : order) {
+}
+
+// The strangers and the values read more than once; the strangers' first
+// places, for the problem line.
+QStringList strangers(const ExpectedSet &set, const Seen &seen, PrintCheckReport &r)
+{
+    QStringList places;
+    for (const QString &value : seen.order) {
         if (set.indexOf(value) < 0) {
             r.unexpected << value;
-            strangers << firstPlace.value(value);
+            places << seen.firstPlace.value(value);
         }
-        if (seen.value(value) > 1)
+        if (seen.count.value(value) > 1)
             r.duplicates << value;
     }
-    if (!r.missing.isEmpty())
-        r.problems << QCoreApplication::translate("Widget", "缺少 %1 个标记：%2").arg(r.missing.size()).arg(listed(r.missing));
-    if (!r.unreadable.isEmpty())
-        r.problems << QCoreApplication::translate("Widget", "无法读取 %1 个标记：%2").arg(r.unreadable.size()).arg(listed(r.unreadable));
-    if (!r.unexpected.isEmpty())
-        r.problems << QCoreApplication::translate("Widget", "%1 个标记不属于此套：%2").arg(r.unexpected.size()).arg(listed(strangers));
-    if (!r.duplicates.isEmpty())
-        r.problems << QCoreApplication::translate("Widget", "%1 个值出现了不止一次：%2").arg(r.duplicates.size()).arg(listed(r.duplicates));
+    return places;
+}
+
+// Each image's problems and notes, by its name; those of resolution and
+// angle said once for all images, not once a page.
+void pageLines(const QVector<ImageFindings> &images, PrintCheckReport &r)
+{
     QStringList withoutResolution, atAnAngle;
     for (const ImageFindings &image : images) {
         const QString where = pageText(image);
@@ -215,7 +232,6 @@ PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &options
         else if (image.perspective)
             atAnAngle << where;
     }
-    // Said once for all images, not once a page.
     if (!withoutResolution.isEmpty())
         r.notes << QCoreApplication::translate("Widget", "未注明可用分辨率的图像（%1）：绝对比例未知，未检查：%2")
                        .arg(withoutResolution.size())
@@ -224,10 +240,31 @@ PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &options
         r.notes << QCoreApplication::translate("Widget", "斜着拍摄的图像（%1）：绝对比例未检查：%2")
                        .arg(atAnAngle.size())
                        .arg(listed(atAnAngle));
+}
+
+} // namespace
+
+PrintCheckReport report(const ExpectedSet &set, const PrintCheckOptions &options, const QVector<ImageFindings> &images)
+{
+    PrintCheckReport r;
+    r.images = images;
+    r.setIds = set.setIds();
+    const Seen seen = tally(images, r);
+    matchSet(set, options, seen, r);
+    const QStringList strangerPlaces = strangers(set, seen, r);
+    if (!r.missing.isEmpty())
+        r.problems << QCoreApplication::translate("Widget", "缺少 %1 个标记：%2").arg(r.missing.size()).arg(listed(r.missing));
+    if (!r.unreadable.isEmpty())
+        r.problems << QCoreApplication::translate("Widget", "无法读取 %1 个标记：%2").arg(r.unreadable.size()).arg(listed(r.unreadable));
+    if (!r.unexpected.isEmpty())
+        r.problems << QCoreApplication::translate("Widget", "%1 个标记不属于此套：%2").arg(r.unexpected.size()).arg(listed(strangerPlaces));
+    if (!r.duplicates.isEmpty())
+        r.problems << QCoreApplication::translate("Widget", "%1 个值出现了不止一次：%2").arg(r.duplicates.size()).arg(listed(r.duplicates));
+    pageLines(images, r);
     if (r.notSeen > 0)
         r.notes << QCoreApplication::translate("Widget", "部分检查：此套中有 %1 个标记不在这些图像上，未检查").arg(r.notSeen);
-    if (failedMarkers > 0)
-        r.problems << QCoreApplication::translate("Widget", "%1 个标记未通过").arg(failedMarkers);
+    if (seen.failedMarkers > 0)
+        r.problems << QCoreApplication::translate("Widget", "%1 个标记未通过").arg(seen.failedMarkers);
     r.passed = r.problems.isEmpty();
     return r;
 }
