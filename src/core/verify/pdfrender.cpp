@@ -38,6 +38,49 @@ void quietPoppler()
     std::call_once(once, [] { Poppler::setDebugErrorFunction(collect, QVariant()); });
 }
 
+// Splash interpolates an 8-bit image it draws at about its own size,
+// stretching it by a pixel (0.04 % over an A4 page at 300 dpi); the QPainter
+// backend draws it pixel for pixel. A 1-bit image it leaves a hair over its
+// pixels at exactly its resolution, smeared; Splash drawn a millionth under
+// gives each pixel as scanned. Both measured.
+void chooseBackend(Poppler::Document &document, bool bilevel, double &dpiX, double &dpiY)
+{
+    document.setRenderBackend(bilevel ? Poppler::Document::SplashBackend : Poppler::Document::QPainterBackend);
+    if (bilevel) {
+        dpiX *= 1 - 1e-6;
+        dpiY *= 1 - 1e-6;
+    }
+}
+
+// The page drawn grey into `image`, whole or in bands of rows; false when
+// poppler or memory fails.
+bool drawGrey(Poppler::Page &page, double dpiX, double dpiY, qint64 width, qint64 height, qint64 bandPixels,
+              QImage &image)
+{
+    if (width * height <= bandPixels) {
+        const QImage drawn = page.renderToImage(dpiX, dpiY);
+        if (drawn.isNull())
+            return false;
+        image = drawn.convertToFormat(QImage::Format_Grayscale8);
+        return true;
+    }
+    // The bands are parts of one drawing of the page: the same pixels.
+    image = QImage(int(width), int(height), QImage::Format_Grayscale8);
+    if (image.isNull())
+        return false;
+    const int rows = int(std::max<qint64>(1, bandPixels / width));
+    for (int top = 0; top < height; top += rows) {
+        const int h = int(std::min<qint64>(rows, height - top));
+        const QImage band = page.renderToImage(dpiX, dpiY, 0, top, int(width), h)
+                                .convertToFormat(QImage::Format_Grayscale8);
+        if (band.width() < width || band.height() < h)
+            return false;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(image.scanLine(top + y), band.constScanLine(y), size_t(width));
+    }
+    return true;
+}
+
 } // namespace
 
 QString overPixelLimit(qint64 width, qint64 height, qint64 maxMegapixels)
@@ -55,21 +98,27 @@ PdfRender::PdfRender(const QString &path) : path(path)
 
 PdfRender::~PdfRender() = default;
 
+// Loaded once, on the first page asked for; null when it cannot be read.
+void PdfRender::open()
+{
+    if (opened)
+        return;
+    opened = true;
+    document.reset(Poppler::Document::load(path));
+    if (document && !document->isLocked()) {
+        document->setRenderHint(Poppler::Document::Antialiasing, true);
+        document->setRenderHint(Poppler::Document::TextAntialiasing, true);
+        document->setPaperColor(Qt::white);
+    } else {
+        document.reset();
+    }
+}
+
 PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, bool bilevel,
                                   qint64 maxMegapixels, qint64 bandPixels)
 {
     Page out;
-    if (!opened) {
-        opened = true;
-        document.reset(Poppler::Document::load(path));
-        if (document && !document->isLocked()) {
-            document->setRenderHint(Poppler::Document::Antialiasing, true);
-            document->setRenderHint(Poppler::Document::TextAntialiasing, true);
-            document->setPaperColor(Qt::white);
-        } else {
-            document.reset();
-        }
-    }
+    open();
     if (!document) {
         out.error = QCoreApplication::translate("PrintCheck", "PDF 文件已损坏、已加密或不是 PDF 文件");
         return out;
@@ -79,17 +128,7 @@ PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, bool bile
         out.error = QCoreApplication::translate("PrintCheck", "没有这一页");
         return out;
     }
-    // Splash interpolates an 8-bit image it draws at about its own size,
-    // stretching it by a pixel (0.04 % over an A4 page at 300 dpi); the
-    // QPainter backend draws it pixel for pixel. A 1-bit image it leaves a
-    // hair over its pixels at exactly its resolution, smeared; Splash drawn a
-    // millionth under gives each pixel as scanned. Both measured.
-    document->setRenderBackend(bilevel ? Poppler::Document::SplashBackend
-                                       : Poppler::Document::QPainterBackend);
-    if (bilevel) {
-        dpiX *= 1 - 1e-6;
-        dpiY *= 1 - 1e-6;
-    }
+    chooseBackend(*document, bilevel, dpiX, dpiY);
     // The page as drawn, turned as it says: the resolutions go with it.
     const QSizeF points = page->pageSizeF();
     const qint64 width = qint64(std::ceil(points.width() * dpiX / 72.0));
@@ -105,35 +144,14 @@ PdfRender::Page PdfRender::render(int index, double dpiX, double dpiY, bool bile
     // Only what poppler says while it draws is the page's.
     QStringList messages;
     popplerMessages = &messages;
-    const auto failed = [&] {
-        popplerMessages = nullptr;
+    const bool drawn = drawGrey(*page, dpiX, dpiY, width, height, bandPixels, out.image);
+    popplerMessages = nullptr;
+    if (!drawn) {
         out.image = QImage();
         out.error = messages.isEmpty() ? QCoreApplication::translate("PrintCheck", "图像太大，无法读入内存")
                                        : ScanStructure::damaged(messages.join(QStringLiteral("; ")));
         return out;
-    };
-    if (width * height <= bandPixels) {
-        const QImage drawn = page->renderToImage(dpiX, dpiY);
-        if (drawn.isNull())
-            return failed();
-        out.image = drawn.convertToFormat(QImage::Format_Grayscale8);
-    } else {
-        // The bands are parts of one drawing of the page: the same pixels.
-        out.image = QImage(int(width), int(height), QImage::Format_Grayscale8);
-        if (out.image.isNull())
-            return failed();
-        const int rows = int(std::max<qint64>(1, bandPixels / width));
-        for (int top = 0; top < height; top += rows) {
-            const int h = int(std::min<qint64>(rows, height - top));
-            const QImage band = page->renderToImage(dpiX, dpiY, 0, top, int(width), h)
-                                    .convertToFormat(QImage::Format_Grayscale8);
-            if (band.width() < width || band.height() < h)
-                return failed();
-            for (int y = 0; y < h; ++y)
-                std::memcpy(out.image.scanLine(top + y), band.constScanLine(y), size_t(width));
-        }
     }
-    popplerMessages = nullptr;
     if (!messages.isEmpty())
         out.damage = ScanStructure::damaged(messages.join(QStringLiteral("; ")));
     return out;

@@ -37,6 +37,8 @@ public:
                 qint64 bandPixels = 32 * 1000 * 1000);
 
 private:
+    void open();
+
     QString path;
     std::unique_ptr<Poppler::Document> document;
     bool opened = false;
