@@ -252,7 +252,7 @@ private slots:
     }
 
     // Qt's warnings reach the operator, marked as Qt's, unless --quiet; here
-    // the one Qt gives when the session has no runtime directory.
+    // one Qt gives for a deprecated setting; never the runtime directory's.
     void qtWarningsAreShownUnlessQuiet_data()
     {
         QTest::addColumn<bool>("quiet");
@@ -265,7 +265,10 @@ private slots:
         QFETCH(bool, quiet);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No runtime directory, as on servers and in cron: nothing to say,
+        // the tool uses none. A deprecated setting: Qt warns.
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("QT_DEVICE_PIXEL_RATIO"), QStringLiteral("1"));
         p.setProcessEnvironment(env);
         QStringList args{"--kind", "rack", "--print-style"};
         if (quiet)
@@ -274,10 +277,11 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), 0);
         const QByteArray err = p.readAllStandardError();
+        QVERIFY2(!err.contains("XDG_RUNTIME_DIR"), err.constData());
         if (quiet)
             QVERIFY2(err.isEmpty(), err.constData());
         else
-            QVERIFY2(err.startsWith("qira-dmcode-cli: Qt: QStandardPaths: XDG_RUNTIME_DIR not set"),
+            QVERIFY2(err.startsWith("qira-dmcode-cli: Qt: Warning: QT_DEVICE_PIXEL_RATIO is deprecated"),
                      err.constData());
     }
 

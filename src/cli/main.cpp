@@ -25,6 +25,10 @@ std::atomic<bool> qtWarningsShown{true};
 // --quiet keeps only what goes wrong for good.
 void toolQtMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
+    // The tool uses no runtime directory: that servers and cron have none is
+    // nothing to tell.
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
     const bool shown = type == QtCriticalMsg || type == QtFatalMsg
         || (type == QtWarningMsg && qtWarningsShown.load());
     if (shown)
