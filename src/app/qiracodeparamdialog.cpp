@@ -59,15 +59,15 @@ QIRACodeParamDialog::~QIRACodeParamDialog()
     delete ui;
 }
 
-void QIRACodeParamDialog::accept()
+void QIRACodeParamDialog::done(int result)
 {
     // The finding holds for every value: no marker of this style would be made.
-    if (!checkMarkerFit(QString(), working, MarkerCanvas()).fits()
+    if (result == QDialog::Accepted && !checkMarkerFit(QString(), working, MarkerCanvas()).fits()
         && QMessageBox::question(this, tr("警告"), tr("没有二维码能用这个样式：仍然保留吗？"),
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    QDialog::accept();
+    QDialog::done(result);
 }
 
 void QIRACodeParamDialog::setCodeParam(const CodeParam &param)

@@ -30,7 +30,7 @@ public:
     void setCodeParam(const CodeParam &param);
     // OK with a finding that refuses every marker asks first whether to keep
     // the style anyway; no keeps the dialog open.
-    void accept() override;
+    void done(int result) override;
     CodeParam codeParam() const;
     // With a label printer, a line below the parameters tells what it prints
     // of the symbol, following every edit; without, the line is not shown.
