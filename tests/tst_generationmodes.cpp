@@ -138,7 +138,7 @@ private slots:
 
         ModalDialogHelper helper;
         seedSet();
-        access(w).csvCodeList = QStringList{"left over"};
+        access(w).workingCodes = QStringList{"left over"};
         setGrid(grid[0], grid[1], grid[2], grid[3], grid[4], grid[5]);
         chooseLetters(field<QComboBox>(w, "comboBoxLChar"), field<QComboBox>(w, "comboBoxRChar"), first, second);
         if (!pivot.isEmpty()) {
@@ -150,7 +150,7 @@ private slots:
         field<QPushButton>(w, "pButtonGenGCode")->click();
         settle(w);
 
-        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).workingCodes, codes);
         QCOMPARE(setOf(w).names(), QStringList{"earlier"} + markerNames(codes, groundSize));
         QCOMPARE(setOf(w).images().size(), codes.size() + 1);
         // An empty grid says so rather than doing nothing.
@@ -177,7 +177,7 @@ private slots:
         settle(w);
 
         const QStringList codes{"16AB11", "1MB108", "114AB28", "97AB126", "213AB45", "196AB143"};
-        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).workingCodes, codes);
         QCOMPARE(setOf(w).names(), markerNames(codes, groundSize));
     }
 
@@ -197,7 +197,7 @@ private slots:
 
         const QStringList codes{"1000ab2000", "1050ab1913", "950ab2087", "913ab1950",
                                 "1087ab2050"};
-        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).workingCodes, codes);
         QCOMPARE(setOf(w).names(), markerNames(codes + codes, groundSize));
     }
 
@@ -223,7 +223,7 @@ private slots:
         field<QPushButton>(w, "pushButtonClearObliqueCodeInfo")->click();
         QCOMPARE(field<QTextEdit>(w, "textEditObliqueCodeInfo")->toPlainText(), QString());
         QCOMPARE(setOf(w).names().size(), 6);    // clearing the box leaves the set
-        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).workingCodes, codes);
 
         field<QPushButton>(w, "pushButtonCopyObliqueCodeInfo")->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QString());
@@ -245,7 +245,7 @@ private slots:
         setRackRow(10, 3, -10);
         field<QPushButton>(w, "pButtonGenRCode")->click();
         settle(w);
-        QCOMPARE(access(w).csvCodeList, (QStringList{"10", "0", "-10"}));
+        QCOMPARE(access(w).workingCodes, (QStringList{"10", "0", "-10"}));
         QCOMPARE(setOf(w).names(),
                  QStringList{"DR7" + rackSize} + markerNames({"10", "0", "-10"}, rackSize));
 
@@ -255,7 +255,7 @@ private slots:
         field<QPushButton>(w, "pButtonGenRCode")->click();
         settle(w);
         QCOMPARE(setOf(w).names().size(), 4);
-        QVERIFY(access(w).csvCodeList.isEmpty());
+        QVERIFY(access(w).workingCodes.isEmpty());
         QCOMPARE(helper.seen.size(), 1);
         QCOMPARE(helper.seen.last().text, QStringLiteral("数量为 0，没有生成任何二维码"));
 
@@ -352,7 +352,7 @@ private slots:
         else
             setObliqueLine(0, 0, 1000, 0, 1);
         seedSet();
-        access(w).csvCodeList = QStringList{"left over"};
+        access(w).workingCodes = QStringList{"left over"};
         field<QTextEdit>(w, "textEditObliqueCodeInfo")->setPlainText(QStringLiteral("old text"));
 
         ModalDialogHelper helper;
@@ -365,7 +365,7 @@ private slots:
                  qPrintable(helper.seen.at(0).text));
         QCOMPARE(setOf(w).names(), QStringList{"earlier"});
         QCOMPARE(setOf(w).images().size(), 1);
-        QCOMPARE(access(w).csvCodeList, QStringList{"left over"});
+        QCOMPARE(access(w).workingCodes, QStringList{"left over"});
         QCOMPARE(field<QTextEdit>(w, "textEditObliqueCodeInfo")->toPlainText(), QStringLiteral("old text"));
     }
 
@@ -409,7 +409,7 @@ private slots:
         QVERIFY2(refusal.text.contains(QLocale().toString(maxImageSetMarkers)),
                  qPrintable(refusal.text));
         QVERIFY(setOf(w).names().isEmpty());
-        QVERIFY(access(w).csvCodeList.isEmpty());
+        QVERIFY(access(w).workingCodes.isEmpty());
     }
 
     void smallRunRefusedOnFullSet()

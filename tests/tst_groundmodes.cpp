@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(access(w).currentImageName, QStringLiteral("D12-W504-L504"));
         QCOMPARE(access(w).currentImage.size(), QSize(1334, 1334));
         QCOMPARE(decodeWithZxing(access(w).currentImage).bytes, QByteArray("12"));
-        QVERIFY(access(w).csvCodeList.isEmpty());
+        QVERIFY(access(w).workingCodes.isEmpty());
 
         const QPixmap preview = field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue);
         QVERIFY(!preview.isNull());
@@ -311,7 +311,7 @@ private slots:
         expectBox(1, QStringLiteral("信息"), QStringLiteral("没有输入文本\n码值：（第 3 行）"),
                   QMessageBox::Information);
         const QStringList values{"0AB0", "1000AB0", "", "2000AB0"};
-        QCOMPARE(access(w).csvCodeList, values);
+        QCOMPARE(access(w).workingCodes, values);
         const QStringList run = groundNames({"0AB0", "1000AB0", "2000AB0"});
         QCOMPARE(setOf(w).names(), QStringList{QStringLiteral("earlier")} + run);
         QCOMPARE(setOf(w).images().size(), 4);
@@ -322,7 +322,7 @@ private slots:
         generate();
         QCOMPARE(setOf(w).names(), QStringList{QStringLiteral("earlier")} + run + run);
         QCOMPARE(setOf(w).images().size(), 7);
-        QCOMPARE(access(w).csvCodeList, values);
+        QCOMPARE(access(w).workingCodes, values);
     }
 
     void generateWithoutPathWarns()
@@ -365,7 +365,7 @@ private slots:
         QVERIFY(QFile::copy(fixture("header.csv"), path));
         loadCsv(path);
         QCOMPARE(access(w).chosenCsvFile(ModeTab::Ground), path);
-        access(w).csvCodeList = QStringList{QStringLiteral("from an earlier run")};
+        access(w).workingCodes = QStringList{QStringLiteral("from an earlier run")};
         QVERIFY(QFile::remove(path));
 
         generate();
@@ -373,7 +373,7 @@ private slots:
         expectBox(1, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
         QVERIFY(setOf(w).images().isEmpty());
-        QVERIFY(access(w).csvCodeList.isEmpty());
+        QVERIFY(access(w).workingCodes.isEmpty());
         // The path stays, so putting the file back and pressing again works.
         QCOMPARE(field<QLineEdit>(w, "lineEditCSVPath")->text(), path);
         QVERIFY(QFile::copy(fixture("header.csv"), path));
@@ -392,7 +392,7 @@ private slots:
             file.write(QByteArray::number(i) + '\n');
         file.close();
         loadCsv(path);
-        access(w).csvCodeList = QStringList{QStringLiteral("from an earlier run")};
+        access(w).workingCodes = QStringList{QStringLiteral("from an earlier run")};
 
         dialogs->pressMessageBoxButton(QMessageBox::No);
         generate();
@@ -402,7 +402,7 @@ private slots:
         QVERIFY(dialogs->seen.at(1).text.contains(QLocale().toString(1001)));
         // Declined: nothing rendered, the former working list kept.
         QVERIFY(setOf(w).images().isEmpty());
-        QCOMPARE(access(w).csvCodeList, QStringList{QStringLiteral("from an earlier run")});
+        QCOMPARE(access(w).workingCodes, QStringList{QStringLiteral("from an earlier run")});
     }
 
     void noModeCheckedOnlyRefreshes()
@@ -423,7 +423,7 @@ private slots:
     {
         field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("12"));
         generate();
-        access(w).csvCodeList = QStringList{QStringLiteral("12")};
+        access(w).workingCodes = QStringList{QStringLiteral("12")};
         const QImage newest = access(w).currentImage;
         QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：1 个"));
 
@@ -441,7 +441,7 @@ private slots:
         QVERIFY(setOf(w).images().isEmpty());
         QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：0 个"));
         QVERIFY(setOf(w).names().isEmpty());
-        QVERIFY(access(w).csvCodeList.isEmpty());
+        QVERIFY(access(w).workingCodes.isEmpty());
         QVERIFY(field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
         QVERIFY(field<QLabel>(w, "label")->text().isEmpty());
         QCOMPARE(access(w).currentImage, newest);

@@ -110,7 +110,7 @@ QStringList operatorState(Widget &w)
     state << QStringLiteral("codeImageNames=") + setOf(w).names().join(QLatin1Char(','));
     state << QStringLiteral("currentImage key=%1").arg(access(w).currentImage.cacheKey());
     state << QStringLiteral("currentImageName=") + access(w).currentImageName;
-    state << QStringLiteral("csvCodeList=") + access(w).csvCodeList.join(QLatin1Char(','));
+    state << QStringLiteral("workingCodes=") + access(w).workingCodes.join(QLatin1Char(','));
     state << QStringLiteral("csvPath=") + access(w).chosenCsvFile(ModeTab::Ground) << QStringLiteral("csvPathRack=") + access(w).chosenCsvFile(ModeTab::Rack);
     state << QStringLiteral("groundParam same=%1").arg(access(w).groundParam == CodeParam::groundDefaults());
     state << QStringLiteral("groundParam moduleSize=%1").arg(access(w).groundParam.moduleSize);
@@ -163,7 +163,7 @@ void enterOperatorState(Widget &w)
     setOf(w).append(second, QStringLiteral("D2-W40-L40"));
     access(w).currentImage = second;
     access(w).currentImageName = setOf(w).names().last();
-    access(w).csvCodeList << QStringLiteral("1") << QStringLiteral("2");
+    access(w).workingCodes << QStringLiteral("1") << QStringLiteral("2");
     access(w).groundParam.moduleSize = 30;
     access(w).rackParam.bigCircleDia = 40;
     field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);

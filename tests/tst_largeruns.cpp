@@ -154,7 +154,7 @@ private slots:
         field<QPushButton>(w, "pButtonGenGCode")->click();
         settle(w);
 
-        const QStringList codes = access(w).csvCodeList;
+        const QStringList codes = access(w).workingCodes;
         QCOMPARE(codes.size(), 36);
         QStringList refusals;
         QStringList names;
@@ -213,7 +213,7 @@ private slots:
         QVERIFY2(kept >= 40 && kept < 3000, qPrintable(QString::number(kept)));
         // The first values of the run, in order, and nothing after them.
         const QStringList codes = gridCodes(50, 60);
-        QCOMPARE(access(w).csvCodeList, codes);
+        QCOMPARE(access(w).workingCodes, codes);
         QCOMPARE(setOf(w).names().size(), kept);
         QCOMPARE(setOf(w).names().last(), markerFileName(codes.at(kept - 1), 504, 504));
         QCOMPARE(access(w).currentImageName, setOf(w).names().last());

@@ -427,7 +427,7 @@ private slots:
         // Cleared with the set.
         field<QPushButton>(w, "pushButtonClearDMCodeImages")->click();
         QVERIFY(setOf(w).placements().isEmpty());
-        QVERIFY(access(w).csvCodePlacements.isEmpty());
+        QVERIFY(access(w).workingPlacements.isEmpty());
     }
 };
 

@@ -150,7 +150,7 @@ private slots:
 
         QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(setOf(w).names().isEmpty());
-        QVERIFY(access(w).csvCodeList.isEmpty());
+        QVERIFY(access(w).workingCodes.isEmpty());
         QVERIFY(access(w).currentImage.isNull());
         QVERIFY(access(w).currentImageName.isEmpty());
         QVERIFY(access(w).chosenCsvFile(ModeTab::Ground).isEmpty());

@@ -17,8 +17,8 @@ class WidgetTestAccess
 public:
     explicit WidgetTestAccess(Widget &w)
         : window(w), currentImage(w.currentImage),
-          currentImageName(w.currentImageName), csvCodeList(w.workingCodes),
-          csvCodePlacements(w.workingPlacements),
+          currentImageName(w.currentImageName), workingCodes(w.workingCodes),
+          workingPlacements(w.workingPlacements),
           canvasWidth(w.canvasWidth), canvasHeight(w.canvasHeight),
           canvasCenterX(w.canvasCenterX), canvasCenterY(w.canvasCenterY),
           pixelsPerMm(w.pixelsPerMm), groundParam(w.groundParam), rackParam(w.rackParam),
@@ -77,8 +77,8 @@ public:
     QImage &currentImage;
     QString &currentImageName;
     // A run's working list and its placements, between reading and rendering.
-    QStringList &csvCodeList;
-    MarkerPlacements &csvCodePlacements;
+    QStringList &workingCodes;
+    MarkerPlacements &workingPlacements;
     // The marker canvas, from the style; no widget shows it.
     int &canvasWidth;
     int &canvasHeight;
