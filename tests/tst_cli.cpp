@@ -285,6 +285,21 @@ private slots:
                      err.constData());
     }
 
+    // A line of sixteen million points is made point by point: a slice of
+    // two costs what two markers cost, and they are the slice's points.
+    void longLineSliceIsMadePointByPoint()
+    {
+        QTemporaryDir dir;
+        const Outcome o = runCli({"oblique", "--from", "0,0", "--to", "16000000,0", "--distance", "1",
+                                  "--letters", "AB", "--range", "5:2", "--map", "map.csv", "--out", dir.path(),
+                                  "--quiet"});
+        QVERIFY2(o.status == 0, o.err.constData());
+        const QList<QStringList> rows = mapRows(dir.filePath("map.csv"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).at(0), QStringLiteral("5AB0"));
+        QCOMPARE(rows.at(1).at(0), QStringLiteral("6AB0"));
+    }
+
     // Repeats are written when asked for, and only the run's own slice counts.
     void repeatsAreWrittenWhenAllowed()
     {

@@ -90,8 +90,8 @@ private slots:
 
         QTest::newRow("negative triple") << words("rack --x -5:3:1 --png") << "rack" << "-5:3:1";
         QTest::newRow("negative point and angle")
-            << words("cross --center -5,-3 --distance 7 --angle -12.5 --letters AB --png")
-            << "cross" << "-5,-3 7 -12.5";
+            << words("cross --center -5,-3 --distance 70 --angle -12.5 --letters AB --png")
+            << "cross" << "-5,-3 70 -12.5";
         QTest::newRow("every grid option joined")
             << words("grid --x=-5:3:1 --y=0:2:-1 --letters=AB --rotate=-90 --pivot=1,-2 --png")
             << "grid" << "-5:3:1 0:2:-1 AB -90 3 1,-2";
@@ -243,8 +243,23 @@ private slots:
         QTest::newRow("edges of no kind")
             << words("grid --x 0:2:1 --y 0:2:1 --letters AB --lif l.json --lif-edges mesh")
             << "--lif-edges takes none or grid, not \"mesh\"";
+        QTest::newRow("cross distance below the window's")
+            << words("cross --center 0,0 --distance -1 --letters AB --png")
+            << "--distance takes a cross's distance in mm from 70 to 500, not -1";
+        QTest::newRow("cross distance above the window's")
+            << words("cross --center 0,0 --distance 501 --letters AB --png")
+            << "--distance takes a cross's distance in mm from 70 to 500, not 501";
+        QTest::newRow("a line of one point")
+            << words("oblique --from 0,0 --to 0,0 --distance 10 --letters AB --png")
+            << "--from and --to are the same point: a line needs two";
+        QTest::newRow("a line past the window's end")
+            << words("oblique --from 0,0 --to 2000000000,0 --distance 1 --letters AB --png")
+            << "--to takes an x in mm from 0 to 16000000, not 2000000000";
+        QTest::newRow("a negative line distance")
+            << words("oblique --from 0,0 --to 100,0 --distance -1 --letters AB --png")
+            << "--distance takes a line's distance in mm from 0 to 100000, not -1";
         QTest::newRow("grid edges outside the grid mode")
-            << words("cross --center 0,0 --distance 5 --letters AB --lif l.json --lif-edges grid")
+            << words("cross --center 0,0 --distance 70 --letters AB --lif l.json --lif-edges grid")
             << "--lif-edges grid needs the grid mode";
         QTest::newRow("empty vehicle type")
             << words("values X1 --lif l.json --lif-vehicle-type=") << "--lif-vehicle-type needs an id";

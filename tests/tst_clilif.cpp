@@ -98,7 +98,7 @@ private slots:
                                                     "--letters", "AB", "--rotate", "30"} << 9;
         QTest::newRow("grid past a half turn") << QStringList{"grid", "--x", "0:2:1000", "--y", "0:2:1000",
                                                               "--letters", "AB", "--rotate", "-200"} << 4;
-        QTest::newRow("cross") << QStringList{"cross", "--center", "2000,3000", "--distance", "750",
+        QTest::newRow("cross") << QStringList{"cross", "--center", "2000,3000", "--distance", "500",
                                               "--angle", "45", "--letters", "AB"} << 5;
         QTest::newRow("ground values") << QStringList{"values", "100AB200", "7", "3AB4"} << 2;
     }

@@ -209,6 +209,32 @@ void readPivot(Reading &r)
     }
 }
 
+// A number within the window's range for it, else the rule.
+void inRange(qint64 value, qint64 low, qint64 high, const QString &what)
+{
+    if (value < low || value > high)
+        fail(QStringLiteral("%1 from %2 to %3, not %4").arg(what).arg(low).arg(high).arg(value));
+}
+
+// The cross and the line take what the window's fields take.
+void checkCross(const CliOptions &o)
+{
+    inRange(o.centreX, -999999, 999999, QStringLiteral("--center takes an x in mm"));
+    inRange(o.centreY, -999999, 999999, QStringLiteral("--center takes a y in mm"));
+    inRange(o.distance, 70, 500, QStringLiteral("--distance takes a cross's distance in mm"));
+}
+
+void checkLine(const CliOptions &o)
+{
+    inRange(o.line.startX, -999999, 999999, QStringLiteral("--from takes an x in mm"));
+    inRange(o.line.startY, -999999, 999999, QStringLiteral("--from takes a y in mm"));
+    inRange(o.line.endX, 0, 16000000, QStringLiteral("--to takes an x in mm"));
+    inRange(o.line.endY, -999999, 999999, QStringLiteral("--to takes a y in mm"));
+    inRange(o.distance, 0, 100000, QStringLiteral("--distance takes a line's distance in mm"));
+    if (o.line.startX == o.line.endX && o.line.startY == o.line.endY)
+        fail(QStringLiteral("--from and --to are the same point: a line needs two"));
+}
+
 // What the mode cannot go without.
 void checkModeNeeds(Reading &r)
 {
@@ -242,12 +268,14 @@ void checkModeNeeds(Reading &r)
     case Mode::Cross:
         needOption(r, "--center");
         needOption(r, "--distance");
+        checkCross(r.o);
         break;
     case Mode::Oblique:
         needOption(r, "--from");
         needOption(r, "--to");
         needOption(r, "--distance");
         r.o.line.distance = r.o.distance;
+        checkLine(r.o);
         break;
     }
     if (takes(*find(QStringLiteral("--letters")), r.o.mode))

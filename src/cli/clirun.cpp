@@ -126,11 +126,7 @@ qint64 CliRun::runSize(CodeRunSource &source, Status *refusal)
         return counted.values;
     }
     case CliOptions::Mode::Oblique:
-        if (obliquePointCount(options.line) > std::numeric_limits<int>::max()) {
-            message(QStringLiteral("oblique: the line has more than %1 points; use a larger --distance")
-                        .arg(std::numeric_limits<int>::max()));
-            return -1;
-        }
+        // Made point by point: a long line costs what a grid of its size costs.
         source = runSource(request);
         return source.size();
     case CliOptions::Mode::Verify:   // a VerifyRun's

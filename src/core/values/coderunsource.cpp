@@ -48,6 +48,22 @@ CodeRunSource CodeRunSource::groundGrid(const StepGrid &grid, const QString &fir
     return source;
 }
 
+CodeRunSource CodeRunSource::oblique(const ObliqueLine &line, const QString &first, const QString &second)
+{
+    CodeRunSource source;
+    source.count = obliquePointCount(line);
+    source.make = [line, first, second](qint64 i) {
+        const CodePoint point = obliquePoint(line, i);
+        MarkerPlacement p;
+        p.mode = PlacementMode::Oblique;
+        p.xMm = point.x;
+        p.yMm = point.y;
+        p.value = signedLetterCode(point, first, second);
+        return p;
+    };
+    return source;
+}
+
 CodeRunSource CodeRunSource::rackRow(int start, int count, int step)
 {
     CodeRunSource source;

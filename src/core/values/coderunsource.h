@@ -24,6 +24,8 @@ public:
                                     const QString &second, const GridRotation &rotation);
     // rackRowRun, value by value.
     static CodeRunSource rackRow(int start, int count, int step);
+    // obliqueRun, value by value: a line of millions of points is never a list.
+    static CodeRunSource oblique(const ObliqueLine &line, const QString &first, const QString &second);
 
     qint64 size() const { return count; }
     // The placement of value i; its `value` is the code.

@@ -208,6 +208,20 @@ qint64 obliquePointCount(const ObliqueLine &line)
     return obliqueSpan(line).gaps + 1;
 }
 
+CodePoint obliquePoint(const ObliqueLine &line, qint64 i)
+{
+    const CodePoint start{line.startX, line.startY};
+    const CodePoint end{line.endX, line.endY};
+    if (i <= 0 || start == end)
+        return start;
+    if (i >= obliquePointCount(line) - 1)
+        return end;
+    const ObliqueSpan span = obliqueSpan(line);
+    const qint64 k = i * line.distance;
+    return {start.x + roundedOffset(k, qint64(end.x) - start.x, span.length),
+            start.y + roundedOffset(k, qint64(end.y) - start.y, span.length)};
+}
+
 CodePoints obliquePoints(const ObliqueLine &line)
 {
     const CodePoint start{line.startX, line.startY};

@@ -74,6 +74,8 @@ struct ObliqueLine
 
 qint64 obliquePointCount(const ObliqueLine &line);
 CodePoints obliquePoints(const ObliqueLine &line);
+// Point i (0 to obliquePointCount - 1) of obliquePoints, without the list.
+CodePoint obliquePoint(const ObliqueLine &line, qint64 i);
 
 
 // A run's code values in generation order, with one placement for each.

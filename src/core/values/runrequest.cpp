@@ -84,7 +84,7 @@ CodeRunSource runSource(const RunRequest &r)
         return CodeRunSource::fromRun(crossRun(r.cross.centreX, r.cross.centreY, r.cross.distance,
                                                r.cross.angleDegrees, firstLetter(r), secondLetter(r)));
     case PlacementMode::Oblique:
-        return CodeRunSource::fromRun(obliqueRun(r.line, firstLetter(r), secondLetter(r)));
+        return CodeRunSource::oblique(r.line, firstLetter(r), secondLetter(r));
     case PlacementMode::GroundCsv:
     case PlacementMode::RackCsv:
     case PlacementMode::Unknown:
