@@ -285,6 +285,31 @@ private slots:
                      err.constData());
     }
 
+    // A full disk: every document that does not fit says so in the
+    // system's words, none "Unknown error". On a small tmpfs of its own,
+    // where the machine lets the test mount one.
+    void fullDiskIsSaidForEveryDocument()
+    {
+        QTemporaryDir dir;
+        const QString mountPoint = dir.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=300k", "tmpfs", mountPoint}) != 0)
+            QSKIP("needs a small tmpfs (root with the right to mount)");
+        const Outcome o = runCli({"grid", "--x", "0:300:1000", "--y", "0:10:1000", "--letters", "AB", "--zpl",
+                                  "l.zpl", "--map", "m.json", "--sheets", "s.pdf", "--lif", "lif.json", "--out",
+                                  mountPoint, "--force"});
+        QProcess::execute(QStringLiteral("umount"), {mountPoint});
+        const QStringList lines = QString::fromLocal8Bit(o.err).split(QLatin1Char('\n'));
+        QStringList notWritten;
+        for (const QString &line : lines)
+            if (line.contains(QLatin1String("not written:")))
+                notWritten << line;
+        QVERIFY2(notWritten.size() >= 2, o.err.constData());
+        for (const QString &line : notWritten)
+            QVERIFY2(line.endsWith(QLatin1String("No space left on device")), qPrintable(line));
+        QVERIFY2(!o.err.contains("Unknown error"), o.err.constData());
+    }
+
     // A line of sixteen million points is made point by point: a slice of
     // two costs what two markers cost, and they are the slice's points.
     void longLineSliceIsMadePointByPoint()

@@ -5,6 +5,8 @@
 #include "core/output/stagedfile.h"
 #include "core/output/writefailure.h"
 
+#include <QFileDevice>
+
 #include <QFileInfo>
 
 DocumentSink::DocumentSink(FileClaims &claims, const QByteArray &pattern, const QString &stem)
@@ -60,6 +62,15 @@ void DocumentSink::fail(const QString &reason)
     notWritten(intendedPath(), reason);
 }
 
+bool DocumentSink::flushed(QIODevice *device, QString *error)
+{
+    auto *file = qobject_cast<QFileDevice *>(device);
+    if (!file || file->flush())
+        return true;
+    *error = WriteFailure::text(WriteFailure::WriteFailed, WriteFailure::reason(*file));
+    return false;
+}
+
 void DocumentSink::finish(const std::function<bool()> &stop)
 {
     if (ended)
@@ -74,7 +85,9 @@ void DocumentSink::finish(const std::function<bool()> &stop)
         return;
     }
     QString error;
-    if (!end(&error) || !check(staged->device(), &error)) {
+    // Flushed before the check reads it back: a full disk is said as the
+    // system says it, not as whatever the reading makes of it.
+    if (!end(&error) || !flushed(staged->device(), &error) || !check(staged->device(), &error)) {
         if (stopped()) {
             abandon();
             return;

@@ -54,6 +54,9 @@ private:
     const QString stem;
     std::unique_ptr<StagedFile> staged;
     bool failedOnce = false;
+    // Every byte given to the device handed to the system, else why not.
+    static bool flushed(QIODevice *device, QString *error);
+
     bool ended = false;
 };
 

@@ -1,5 +1,11 @@
 #include "core/output/writefailure.h"
 
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+
 #include <QCoreApplication>
 #include <QIODevice>
 
@@ -43,6 +49,17 @@ QString text(Reason reason, const QString &detail, const QString &detail2)
     return QString();
 }
 
+QString reason(const QFileDevice &file)
+{
+    const QString said = file.errorString();
+    if (!said.isEmpty() && said != QLatin1String("Unknown error"))
+        return said;
+    const QStorageInfo volume(QFileInfo(file.fileName()).absolutePath());
+    if (volume.isValid() && volume.bytesAvailable() == 0)
+        return qt_error_string(ENOSPC);
+    return errno != 0 ? qt_error_string(errno) : said;
+}
+
 bool writeAll(QIODevice *device, const QByteArray &data, QString *error)
 {
     const char *at = data.constData();
@@ -50,8 +67,9 @@ bool writeAll(QIODevice *device, const QByteArray &data, QString *error)
     while (left > 0) {
         const qint64 n = device->write(at, left);
         if (n <= 0) {
+            const auto *file = qobject_cast<QFileDevice *>(device);
             if (error)
-                *error = text(WriteFailed, device->errorString());
+                *error = text(WriteFailed, file ? reason(*file) : device->errorString());
             return false;
         }
         at += n;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QFileDevice;
 class QIODevice;
 
 // Why a file of a save was not written, in the operator's language. The
@@ -27,6 +28,11 @@ enum Reason {
     LabelRefused,      // one marker's label does not read back at the printer's dots
     NotWritten,        // the writer never got to it
 };
+
+// Why a file's last operation failed, as the system says it. Qt's buffered
+// writes can lose the system's reason ("Unknown error"); then the error the
+// system gave last, and for a volume with no room left, that.
+QString reason(const QFileDevice &file);
 
 // The reason's text; `detail` fills its %1 (a system message, a count).
 QString text(Reason reason, const QString &detail = QString(),
