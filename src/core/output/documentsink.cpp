@@ -67,7 +67,11 @@ bool DocumentSink::flushed(QIODevice *device, QString *error)
     auto *file = qobject_cast<QFileDevice *>(device);
     if (!file || file->flush())
         return true;
-    *error = WriteFailure::text(WriteFailure::WriteFailed, WriteFailure::reason(*file));
+    // A reason Qt lost is left to the checks that follow, which find it.
+    const QString why = WriteFailure::reason(*file);
+    if (why.isEmpty())
+        return true;
+    *error = WriteFailure::text(WriteFailure::WriteFailed, why);
     return false;
 }
 

@@ -57,7 +57,7 @@ QString reason(const QFileDevice &file)
     const QStorageInfo volume(QFileInfo(file.fileName()).absolutePath());
     if (volume.isValid() && volume.bytesAvailable() == 0)
         return qt_error_string(ENOSPC);
-    return errno != 0 ? qt_error_string(errno) : said;
+    return QString();
 }
 
 bool writeAll(QIODevice *device, const QByteArray &data, QString *error)
@@ -68,8 +68,9 @@ bool writeAll(QIODevice *device, const QByteArray &data, QString *error)
         const qint64 n = device->write(at, left);
         if (n <= 0) {
             const auto *file = qobject_cast<QFileDevice *>(device);
+            const QString why = file ? reason(*file) : QString();
             if (error)
-                *error = text(WriteFailed, file ? reason(*file) : device->errorString());
+                *error = text(WriteFailed, why.isEmpty() ? device->errorString() : why);
             return false;
         }
         at += n;

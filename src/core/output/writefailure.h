@@ -30,8 +30,8 @@ enum Reason {
 };
 
 // Why a file's last operation failed, as the system says it. Qt's buffered
-// writes can lose the system's reason ("Unknown error"); then the error the
-// system gave last, and for a volume with no room left, that.
+// writes can lose the system's reason ("Unknown error"): a volume with no
+// room left is then said as such; empty when no reason is known.
 QString reason(const QFileDevice &file);
 
 // The reason's text; `detail` fills its %1 (a system message, a count).
