@@ -206,7 +206,8 @@ private slots:
             << QStringList{"grid", "--x", "0:1000000000:1", "--y", "0:1000000000:1", "--letters", "AB", out}
             << 1 << "--force";
         QTest::newRow("range form") << QStringList{"rack", "--x", "0:3:1", "--range", "1", out} << 2 << "--range";
-        QTest::newRow("csv unreadable") << QStringList{"csv", "/nonexistent/codes.csv", out} << 2 << "/nonexistent/codes.csv";
+        QTest::newRow("csv unreadable") << QStringList{"csv", "/nonexistent/codes.csv", out} << 2
+                                        << "/nonexistent/codes.csv\": Failed to open the CSV file! (No such file or directory)";
         QTest::newRow("csv control character") << QStringList{"csv", dataFile("csv/nul.csv"), out} << 1 << "Line 2";
         QTest::newRow("refused value") << QStringList{"values", "7", QString(200, QLatin1Char('9')), "8", out} << 1 << "value 2";
         QTest::newRow("grid of repeats")
@@ -283,6 +284,33 @@ private slots:
         else
             QVERIFY2(err.startsWith("qira-dmcode-cli: Qt: Warning: QT_DEVICE_PIXEL_RATIO is deprecated"),
                      err.constData());
+    }
+
+    // A name the locale cannot read (here bytes that are no UTF-8) would be
+    // written under another: refused with exit 2, its bytes named, nothing
+    // written; the same for a CSV file under such a name.
+    void unreadableNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("--out") << QStringLiteral("values A1 --png --out \"$(printf 'bad\\377\\376dir')\"");
+        QTest::newRow("csv file") << QStringLiteral("csv \"$(printf 'codes\\377.csv')\" --png --out out");
+    }
+    void unreadableNamesAreRefused()
+    {
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("sh"), {"-c", QStringLiteral("exec \"$0\" ") + line, QStringLiteral(QIRA_CLI)});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        const QByteArray err = p.readAllStandardError();
+        QVERIFY2(err.contains("holds bytes the locale's encoding cannot read") && err.contains("\\xff"),
+                 err.constData());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     // A full disk: every document that does not fit says so in the

@@ -372,6 +372,8 @@ private slots:
         QCOMPARE(dialogs->seen.size(), 2);
         expectBox(1, QStringLiteral("警告"), QStringLiteral("打开csv文件失败!"),
                   QMessageBox::Warning);
+        // Below the described text, why, as the system says it.
+        QCOMPARE(dialogs->seen.at(1).informative, QStringLiteral("No such file or directory"));
         QVERIFY(setOf(w).images().isEmpty());
         QVERIFY(access(w).workingCodes.isEmpty());
         // The path stays, so putting the file back and pressing again works.

@@ -46,7 +46,10 @@ void Widget::showCsvRefusal(const CsvCodeReader::Result &result)
     // the operator sees which file it was.
     if (CsvRefusal::couldNotRead(result))
         setWorkingList(QStringList(), MarkerPlacements());
-    QMessageBox::warning(this, tr("警告"), reason);
+    // The described text, and below it why, as the system says it.
+    QMessageBox box(QMessageBox::Warning, tr("警告"), reason, QMessageBox::Ok, this);
+    box.setInformativeText(result.systemError);
+    box.exec();
 }
 
 // What one generation run gathers on its way: the placements of its values,

@@ -113,7 +113,8 @@ qint64 CliRun::runSize(CodeRunSource &source, Status *refusal)
         if (!reason.isEmpty()) {
             if (!CsvRefusal::couldNotRead(counted))
                 *refusal = SomeNotWritten;
-            message(QStringLiteral("csv \"%1\": %2").arg(options.csvPath, reason));
+            message(QStringLiteral("csv \"%1\": %2").arg(options.csvPath, reason)
+                    + (counted.systemError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(counted.systemError)));
             return -1;
         }
         if (counted.values == 0) {

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTranslator>
@@ -48,6 +49,20 @@ bool quietAsked(const QStringList &arguments)
     return false;
 }
 
+// Bytes outside ASCII as \xNN, so that the message shows what was given.
+QByteArray escapedBytes(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f)
+            out += c;
+        else
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -55,8 +70,11 @@ int main(int argc, char *argv[])
     // Read before the application object, which takes options such as
     // "--style" and "--platform" out of argv for itself.
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
+    QList<QByteArray> raw;
+    for (int i = 1; i < argc; ++i) {
+        raw << QByteArray(argv[i]);
         arguments << QString::fromLocal8Bit(argv[i]);
+    }
     qtWarningsShown.store(!quietAsked(arguments));
     qInstallMessageHandler(toolQtMessages);
     // Print servers and build machines have no display; the fonts need only
@@ -75,6 +93,17 @@ int main(int argc, char *argv[])
     if (english.load(QStringLiteral(":/cli/en_tr.qm")))
         app.installTranslator(&english);
 
+    // A name the locale's encoding cannot read would be written under
+    // another one: refused, nothing written.
+    for (int i = 0; i < raw.size(); ++i) {
+        if (QFile::encodeName(QFile::decodeName(raw.at(i))) == raw.at(i))
+            continue;
+        std::fprintf(stderr,
+                     "qira-dmcode-cli: argument %d \"%s\" holds bytes the locale's encoding cannot read; "
+                     "nothing written\nTry 'qira-dmcode-cli --help'.\n",
+                     i + 1, escapedBytes(raw.at(i)).constData());
+        return CliRun::BadUsage;
+    }
     const CliArguments::Result parsed = CliArguments::parse(arguments);
     if (!parsed.ok) {
         std::fprintf(stderr, "qira-dmcode-cli: %s\nTry 'qira-dmcode-cli --help'.\n",

@@ -129,6 +129,8 @@ CsvCodeReader::Result Scan::run(const QString &path, WorkProgress *progress)
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         result.status = CsvCodeReader::Status::CannotOpen;
+        if (!path.isEmpty())
+            result.systemError = file.errorString();
         return result;
     }
     QByteArray chunk = file.read(CsvCodeReader::chunkBytes);
@@ -140,6 +142,7 @@ CsvCodeReader::Result Scan::run(const QString &path, WorkProgress *progress)
         if (chunk.isEmpty()) {
             if (file.error() != QFileDevice::NoError) {
                 result.status = CsvCodeReader::Status::ReadFailed;
+                result.systemError = file.errorString();
                 return result;
             }
             if (file.atEnd())
@@ -147,6 +150,7 @@ CsvCodeReader::Result Scan::run(const QString &path, WorkProgress *progress)
             chunk = file.read(CsvCodeReader::chunkBytes);
             if (chunk.isEmpty()) {
                 result.status = CsvCodeReader::Status::ReadFailed;
+                result.systemError = file.errorString();
                 return result;
             }
         }

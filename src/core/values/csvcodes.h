@@ -38,6 +38,7 @@ public:
         qint64 values = 0;          // values counted or read
         qint64 line = 0;            // 1-based line of a refusal
         QStringList firstValues;    // the first few values, also when counting
+        QString systemError;        // CannotOpen, ReadFailed: why, as the system says it
     };
 
     // Values longer than this are refused: the largest symbol holds 3,116 digits.
