@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include "core/values/coderunsource.h"
@@ -202,9 +203,12 @@ private slots:
         QTest::newRow("bleed without a value") << QStringList{"values", "1", "--pdf", "m.pdf", "--bleed", "--vector"}
                                                << 2 << "--bleed needs a value";
         QTest::newRow("csv without a value") << QStringList{"csv", dataFile("csv/empty.csv"), out} << 1 << "no value";
-        QTest::newRow("more markers than the disk takes")
-            << QStringList{"grid", "--x", "0:1000000000:1", "--y", "0:1000000000:1", "--letters", "AB", out}
-            << 1 << "--force";
+        // Only where the free space can be read (not in every chroot).
+        const QStorageInfo volume(QDir::tempPath());
+        if (volume.isValid() && volume.bytesAvailable() >= 0)
+            QTest::newRow("more markers than the disk takes")
+                << QStringList{"grid", "--x", "0:1000000000:1", "--y", "0:1000000000:1", "--letters", "AB", out}
+                << 1 << "--force";
         QTest::newRow("range form") << QStringList{"rack", "--x", "0:3:1", "--range", "1", out} << 2 << "--range";
         QTest::newRow("csv unreadable") << QStringList{"csv", "/nonexistent/codes.csv", out} << 2
                                         << "/nonexistent/codes.csv\": Failed to open the CSV file! (No such file or directory)";

@@ -170,7 +170,12 @@ bool CliRun::fitsFreeSpace(const CodeRunSource &source)
     const qint64 needed = total > std::numeric_limits<qint64>::max() / std::max<qint64>(1, perMarker)
         ? std::numeric_limits<qint64>::max()
         : total * perMarker;
-    if (free < 0 || needed <= free)
+    if (free < 0) {
+        // A chroot or some network file systems do not say.
+        message(QStringLiteral("--out: free space in \"%1\" unknown, not checked").arg(options.outDir));
+        return true;
+    }
+    if (needed <= free)
         return true;
     message(QStringLiteral("--out: the %1 markers need about %2 MB, only %3 MB are free in \"%4\"; "
                            "nothing written (--force writes anyway)")
