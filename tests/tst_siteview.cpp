@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -183,6 +184,27 @@ private slots:
         QTRY_VERIFY(!closed);
         QVERIFY(open());
         QCOMPARE(w->findChildren<SiteView *>().size(), 1);
+    }
+
+    // Esc and Ctrl+W close it, as such windows close.
+    void keysCloseIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+    void keysCloseIt()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        SiteView *view = open();
+        QVERIFY(view);
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->activateWindow();
+        QPointer<SiteView> closing = view;
+        QTest::keyClick(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!closing);
     }
 
     // Every marker with a position, where its placement says (y up) and

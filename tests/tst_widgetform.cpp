@@ -194,6 +194,8 @@ private slots:
         const QImage languageLogo(QStringLiteral(":/rec/logo/language_logo.jpg"));
         QCOMPARE(languageLogo.size(), QSize(234, 223));
         QVERIFY(!ui->pushButtonTransformLanuage->icon().pixmap(QSize(40, 40)).isNull());
+        // An icon alone: its tooltip names what it switches between.
+        QCOMPARE(ui->pushButtonTransformLanuage->toolTip(), QStringLiteral("中文 / English"));
     }
 
     void widgets_data()

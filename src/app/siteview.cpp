@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -79,6 +80,14 @@ SiteView::SiteView(const MarkerSet &set,
     batch.setInterval(batchMs);
     connect(&batch, &QTimer::timeout, this, &SiteView::takeNewMarkers);
 
+    // A window of its own, closed by the keys such windows close by.
+    // The platform's own Close keys too, each once: a key bound twice fires neither.
+    QList<QKeySequence> closing{QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!closing.contains(keys))
+            closing << keys;
+    for (const QKeySequence &keys : qAsConst(closing))
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     connect(&set, &MarkerSet::appended, this, &SiteView::markersAppended);
     connect(&set, &MarkerSet::cleared, this, &SiteView::setCleared);
     takeNewMarkers();
