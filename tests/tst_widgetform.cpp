@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(languageLogo.size(), QSize(234, 223));
         QVERIFY(!ui->pushButtonTransformLanuage->icon().pixmap(QSize(40, 40)).isNull());
         // An icon alone: its tooltip names what it switches between.
-        QCOMPARE(ui->pushButtonTransformLanuage->toolTip(), QStringLiteral("中文 / English"));
+        QCOMPARE(ui->pushButtonTransformLanuage->toolTip(), QStringLiteral("切换语言：中文 / English"));
     }
 
     void widgets_data()

@@ -1606,5 +1606,9 @@ The PDF and A4 sheets saved from now on are drawn for it.</translation>
         <translation>%1 file(s) could not be written.
 First file not written: %2</translation>
     </message>
+    <message>
+        <source>切换语言：中文 / English</source>
+        <translation>Switch the language: Chinese / English</translation>
+    </message>
 </context>
 </TS>
