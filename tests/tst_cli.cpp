@@ -168,6 +168,13 @@ private slots:
 
         const QString out = QStringLiteral("--png");
         QTest::newRow("unknown option") << QStringList{"values", "1", "--frobnicate", out} << 2 << "--frobnicate";
+        // The field's own name for the size, in a sentence that starts with a capital.
+        QTest::newRow("symbol side too large")
+            << QStringList{"values", "1000AB2000", "--set", "moduleSize=60", out} << 1
+            << "refused: The symbol with its quiet zone of one module does not fit inside the big circle";
+        QTest::newRow("largest symbol side")
+            << QStringList{"values", "1000AB2000", "--set", "moduleSize=60", out} << 1
+            << "the largest symbol side that fits is 26 mm";
         QTest::newRow("no mode") << QStringList{out} << 2 << "no mode";
         QTest::newRow("unknown mode") << QStringList{"spiral", out} << 2 << "spiral";
         QTest::newRow("no output") << QStringList{"values", "1"} << 2 << "--png";

@@ -1126,11 +1126,11 @@ First file not written: %3</translation>
     </message>
     <message>
         <source>码块尺寸最大可设为 %1 mm</source>
-        <translation>the largest module size that fits is %1 mm</translation>
+        <translation>the largest symbol side that fits is %1 mm</translation>
     </message>
     <message>
         <source>所选编码格式在当前大圆内放不下</source>
-        <translation>the chosen symbol size fits the current circle at no module size</translation>
+        <translation>the chosen symbol size fits the current circle at no symbol side</translation>
     </message>
     <message>
         <source>文字大小最大可设为 %1 px</source>

@@ -33,5 +33,8 @@ QString MarkerFitMessage::reason(const MarkerFit &fit, bool unreadable)
     QString text = parts.value(0);
     for (int i = 1; i < parts.size(); ++i)
         text = tr("%1；%2").arg(text, parts.at(i));
+    // A sentence: in English it starts with a capital (Chinese has none).
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
     return text;
 }
