@@ -147,12 +147,40 @@ private slots:
         QCOMPARE(helper.seen.at(1).title, QStringLiteral("警告"));
         const QStringList summary = helper.seen.at(1).text.split(QLatin1Char('\n'));
         QCOMPARE(summary.first(), QStringLiteral("本次有 30 个码值未能生成。"));
-        QCOMPARE(summary.at(1), QStringLiteral("码值：%1（第 2 行）").arg(QString(20, '1')));
-        QCOMPARE(summary.at(5), QStringLiteral("码值：%1（第 6 行）").arg(QString(20, '5')));
+        // Each with why it was refused.
+        QCOMPARE(summary.at(1), QStringLiteral("码值：%1（第 2 行）：超字节无法创建").arg(QString(20, '1')));
+        QCOMPARE(summary.at(5), QStringLiteral("码值：%1（第 6 行）：超字节无法创建").arg(QString(20, '5')));
         QCOMPARE(summary.last(), QStringLiteral("……"));
         // The rest of the run still came.
         QCOMPARE(setOf(w).images().size(), 2);
         QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：2 个"));
+    }
+
+    // A value of 600 characters is shortened in the middle of the box's
+    // line, whole in its details; the summary too names it shortened.
+    void longValueShortenedInTheBox()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("long.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray value = "A" + QByteArray(598, '7') + "Z";
+        file.write(value + '\n');
+        file.close();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, path);
+        ModalDialogHelper helper;
+        helper.acceptMessageBox();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        QVERIFY(settle(w));
+        QCOMPARE(helper.seen.size(), 1);
+        const ModalDialogHelper::Seen &box = helper.seen.at(0);
+        const QString line = box.text.section(QLatin1Char('\n'), 1);
+        QVERIFY2(line.startsWith(QStringLiteral("码值：A7")) && line.contains(QChar(0x2026))
+                     && line.endsWith(QStringLiteral("7Z（第 1 行）")) && line.size() < 200,
+                 qPrintable(line));
+        QCOMPARE(box.detailed, QString::fromLatin1(value));
     }
 
     // A save's success box keeps its first line and says what it wrote where.

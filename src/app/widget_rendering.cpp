@@ -119,13 +119,17 @@ void Widget::showRefusal(const QString &text, const QString &code, RunRefusals *
         box.exec();
         return;
     }
+    // A value too long for the box is shortened in its middle; the box's
+    // details hold it whole.
+    const QString shown = fontMetrics().elidedText(code, Qt::ElideMiddle, 480);
     const QString which = refusals->fromCsv
-        ? tr("码值：%1（第 %2 行）").arg(code, QString::number(index + 1))
-        : tr("码值：%1").arg(code);
+        ? tr("码值：%1（第 %2 行）").arg(shown, QString::number(index + 1))
+        : tr("码值：%1").arg(shown);
     ++refusals->count;
     constexpr int listed = 5;
+    // The summary names each value with why it was refused.
     if (refusals->firstFew.size() < listed)
-        refusals->firstFew << which;
+        refusals->firstFew << tr("%1：%2").arg(which, text);
     if (refusals->skipping)
         return;
     // The described box, naming the value; a run of many refusals need not
@@ -133,6 +137,8 @@ void Widget::showRefusal(const QString &text, const QString &code, RunRefusals *
     QMessageBox box(QMessageBox::Information, tr("信息"), text + QLatin1Char('\n') + which,
                     QMessageBox::Ok, this);
     box.setInformativeText(help);
+    if (shown != code)
+        box.setDetailedText(code);
     QAbstractButton *skip = box.addButton(tr("跳过其余提示"), QMessageBox::RejectRole);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(box.button(QMessageBox::Ok));

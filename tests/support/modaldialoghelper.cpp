@@ -107,6 +107,7 @@ ModalDialogHelper::Seen ModalDialogHelper::describe(QWidget *modal)
         s.className = QStringLiteral("QMessageBox");
         s.text = box->text();
         s.informative = box->informativeText();
+        s.detailed = box->detailedText();
         s.icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             s.buttons << button->text();

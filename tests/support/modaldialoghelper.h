@@ -26,6 +26,7 @@ public:
         QString title;       // window title
         QString text;        // message box text; other dialogs: their labels and read-only fields
         QString informative; // message box informative text (below the text)
+        QString detailed;    // message box details (shown on request)
         int icon = 0;        // QMessageBox::Icon, 0 for other dialogs
         QStringList buttons; // message box button texts, in the box's order
     };
