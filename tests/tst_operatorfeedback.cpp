@@ -96,15 +96,62 @@ private slots:
         QCOMPARE(setOf(w).images().size(), 1);
         QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：1 个"));
 
-        // The same value again is allowed, and the count shows it.
+        // The same value again is allowed, and the count says it repeats.
         field<QPushButton>(w, "pButtonGenGCode")->click();
-        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：2 个"));
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：2 个，重复 1 个"));
 
         field<QTabWidget>(w, "tabWidget")->setCurrentIndex(1);
         field<QLineEdit>(w, "lineEditSingleRCode")->setText(QStringLiteral("7"));
         QTest::keyClick(field<QLineEdit>(w, "lineEditSingleRCode"), Qt::Key_Enter);
         QCOMPARE(setOf(w).images().size(), 3);
-        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：3 个"));
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：3 个，重复 1 个"));
+        QVERIFY(helper.seen.isEmpty());
+    }
+
+    // A value twice and a value on another's place are told at generation,
+    // under the preview and in the set count, without a box; the next
+    // generation's line is its own.
+    void repeatsSaidAtGeneration()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("repeats.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1AB1\n2AB2\n1AB1\n2CD2\n3AB3\n");
+        file.close();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, path);
+        ModalDialogHelper helper;
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        QVERIFY(settle(w));
+        QVERIFY(helper.seen.isEmpty());
+        QCOMPARE(setOf(w).size(), 5);
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：5 个，重复 2 个"));
+        auto *details = field<QLabel>(w, "label_base");
+        const QString said = QStringLiteral("本次有 2 个二维码与集中已有的重复：1AB1（码值重复）、2CD2（位置相同）");
+        QCOMPARE(details->text().section(QLatin1Char('\n'), 1), said);
+        QCOMPARE(details->toolTip(), said);
+
+        // A new value: no repeat of its own, the set's count stays.
+        chooseMode(w, ModeTab::Ground, ModeChoice::Single);
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("9AB9"));
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        QVERIFY(!details->text().contains(QLatin1Char('\n')));
+        QVERIFY(details->toolTip().isEmpty());
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：6 个，重复 2 个"));
+        // Against the set, not only the run: the CSV's first value again.
+        field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("1AB1"));
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        QCOMPARE(details->text().section(QLatin1Char('\n'), 1),
+                 QStringLiteral("本次有 1 个二维码与集中已有的重复：1AB1（码值重复）"));
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：7 个，重复 3 个"));
+
+        // A cleared set starts again.
+        setOf(w).clear();
+        field<QPushButton>(w, "pButtonGenGCode")->click();
+        QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：1 个"));
+        QVERIFY(!details->text().contains(QLatin1Char('\n')));
         QVERIFY(helper.seen.isEmpty());
     }
 

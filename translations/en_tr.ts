@@ -1610,5 +1610,25 @@ First file not written: %2</translation>
         <source>切换语言：中文 / English</source>
         <translation>Switch the language: Chinese / English</translation>
     </message>
+    <message>
+        <source>二维码集：%1 个，重复 %2 个</source>
+        <translation>Set: %1 markers, %2 repeats</translation>
+    </message>
+    <message>
+        <source>%1（码值重复）</source>
+        <translation>%1 (same value)</translation>
+    </message>
+    <message>
+        <source>%1（位置相同）</source>
+        <translation>%1 (same position)</translation>
+    </message>
+    <message>
+        <source>%1、%2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>本次有 %1 个二维码与集中已有的重复：%2</source>
+        <translation>%1 marker(s) of this generation repeat the set: %2</translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "app/saverun.h"
 #include "app/siteview.h"
 #include "app/wheelguard.h"
+#include "core/set/setrepeats.h"
 
 Widget::Widget(QWidget *parent)
     : QWidget(parent),
@@ -27,6 +28,7 @@ Widget::Widget(QWidget *parent)
       englishSelected(false)
 {
     ui->setupUi(this);
+    repeats = new SetRepeats(markers, this);
     physicalMemoryBytes = PhysicalMemory::totalBytes();
 
     groundParam = CodeParam::groundDefaults();
@@ -91,7 +93,11 @@ void Widget::on_tabWidget_currentChanged(int index)
 
 void Widget::updateSetCount()
 {
-    ui->labelSetCount->setText(tr("二维码集：%1 个").arg(QLocale().toString(markers.size())));
+    const QString size = QLocale().toString(markers.size());
+    if (repeats->count() == 0)
+        ui->labelSetCount->setText(tr("二维码集：%1 个").arg(size));
+    else
+        ui->labelSetCount->setText(tr("二维码集：%1 个，重复 %2 个").arg(size, QLocale().toString(repeats->count())));
 }
 
 bool Widget::runInProgress() const

@@ -29,6 +29,7 @@ class ObliqueTab;
 class PrinterChoice;
 class RackTab;
 class SaveRun;
+class SetRepeats;
 class SiteView;
 class WidgetTestAccess;
 struct MarkerCanvas;
@@ -117,6 +118,8 @@ private:
                      const QString &help = QString());
     void showRunSummary(const RunRefusals &refusals);
     void updateSetCount();
+    // What the generation just ended repeated, in the details line (widget_codelist.cpp).
+    void showGenerationRepeats();
     // The top strip's buttons widened where their texts need it (widget_topstrip.cpp).
     void fitTopStrip();
     // Every text again after a language switch (widget_language.cpp).
@@ -202,6 +205,7 @@ private:
     QImage currentImage;
     QString currentImageName;
     MarkerSet markers;
+    SetRepeats *repeats = nullptr;   // follows the set
     // The run being made, whatever its mode: its values and where each goes.
     QStringList workingCodes;
     MarkerPlacements workingPlacements;

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -15,6 +16,7 @@
 #include "app/modechoice.h"
 #include "core/values/placement.h"
 #include "app/runprogress.h"
+#include "core/set/setrepeats.h"
 #include "core/workprogress.h"
 
 void Widget::readCsv(const QString &path, bool values, qint64 limit,
@@ -93,6 +95,7 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
     state->afterwards = std::move(afterwards);
     state->refusals.fromCsv = fromCsv;
     state->sincePreview.start();
+    repeats->startGeneration();
 
     connect(progress, &RunProgress::cancelRequested, run, &GenerationRun::cancel);
     connect(run, &GenerationRun::outcomeReady, this,
@@ -109,6 +112,7 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
     connect(run, &GenerationRun::finished, this, [this, run, state](bool) {
         showRunPreview(*state);
         updateSetCount();
+        showGenerationRepeats();
         generationRun = nullptr;
         run->deleteLater();
         showRunSummary(state->refusals);
@@ -180,8 +184,32 @@ void Widget::setWorkingList(const QStringList &codes, const MarkerPlacements &pl
     workingPlacements = placements;
 }
 
+void Widget::showGenerationRepeats()
+{
+    const int count = repeats->generationCount();
+    if (count == 0)
+        return;
+    QStringList which;
+    for (const SetRepeats::Repeat &r : repeats->generationFirst()) {
+        const QString value = fontMetrics().elidedText(r.value, Qt::ElideMiddle, 160);
+        which << (r.sameValue ? tr("%1（码值重复）").arg(value) : tr("%1（位置相同）").arg(value));
+    }
+    if (count > which.size())
+        which << tr("……");
+    QString list = which.first();
+    for (int i = 1; i < which.size(); ++i)
+        list = tr("%1、%2").arg(list, which.at(i));
+    const QString line = tr("本次有 %1 个二维码与集中已有的重复：%2").arg(QLocale().toString(count), list);
+    // One line under the preview's details; the whole of it in the tooltip.
+    ui->label_base->setText(ui->label_base->text() + QLatin1Char('\n')
+                            + ui->label_base->fontMetrics().elidedText(
+                                line, Qt::ElideRight, std::max(80, ui->label_base->width())));
+    ui->label_base->setToolTip(line);
+}
+
 void Widget::generateSingleCode(const QString &code, PlacementMode mode)
 {
+    repeats->startGeneration();
     MarkerImageList::Entry marker;
     if (!createDMCodeImage(code, currentImage, currentImageName, marker.png))
         return;
@@ -194,6 +222,7 @@ void Widget::generateSingleCode(const QString &code, PlacementMode mode)
         return;
     }
     updateSetCount();
+    showGenerationRepeats();
 }
 
 void Widget::generateFromCsv(const QString &path, PlacementMode mode)

@@ -39,6 +39,7 @@ void Widget::on_pushButtonClearDMCodeImages_clicked()
     workingPlacements.clear();
     ui->label->clear();
     ui->label_base->setText(tr("基本信息："));
+    ui->label_base->setToolTip(QString());
     updateSetCount();
 }
 

@@ -185,6 +185,7 @@ void Widget::showMarker(const QString &code, const MarkerResult &result, const Q
                                 .arg(QString::number(result.symbolWidth),
                                      QString::number(result.symbolHeight),
                                      QString::number(result.estimate), code.left(8)));
+    ui->label_base->setToolTip(QString());
     currentImage = image;
     currentImageName = result.name;
     currentImageReadBack = result.readBack;
