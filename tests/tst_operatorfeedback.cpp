@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(setOf(w).size(), 5);
         QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：5 个，重复 2 个"));
         auto *details = field<QLabel>(w, "label_base");
-        const QString said = QStringLiteral("本次有 2 个二维码与集中已有的重复：1AB1（码值重复）、2CD2（位置相同）");
+        const QString said = QStringLiteral("CSV：读取 5 个码值，加入 5 个；重复 2 个：1AB1（码值）、2CD2（位置）");
         QCOMPARE(details->text().section(QLatin1Char('\n'), 1), said);
         QCOMPARE(details->toolTip(), said);
 
@@ -144,7 +144,7 @@ private slots:
         field<QLineEdit>(w, "lineEditSingleGCode")->setText(QStringLiteral("1AB1"));
         field<QPushButton>(w, "pButtonGenGCode")->click();
         QCOMPARE(details->text().section(QLatin1Char('\n'), 1),
-                 QStringLiteral("本次有 1 个二维码与集中已有的重复：1AB1（码值重复）"));
+                 QStringLiteral("重复 1 个：1AB1（码值）"));
         QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：7 个，重复 3 个"));
 
         // A cleared set starts again.
@@ -198,9 +198,11 @@ private slots:
         QCOMPARE(summary.at(1), QStringLiteral("码值：%1（第 2 行）：超字节无法创建").arg(QString(20, '1')));
         QCOMPARE(summary.at(5), QStringLiteral("码值：%1（第 6 行）：超字节无法创建").arg(QString(20, '5')));
         QCOMPARE(summary.last(), QStringLiteral("……"));
-        // The rest of the run still came.
+        // The rest of the run still came, and the details say how much of the file.
         QCOMPARE(setOf(w).images().size(), 2);
         QCOMPARE(field<QLabel>(w, "labelSetCount")->text(), QStringLiteral("二维码集：2 个"));
+        QCOMPARE(field<QLabel>(w, "label_base")->text().section(QLatin1Char('\n'), 1),
+                 QStringLiteral("CSV：读取 32 个码值，加入 2 个"));
     }
 
     // A value of 600 characters is shortened in the middle of the box's

@@ -1615,20 +1615,24 @@ First file not written: %2</translation>
         <translation>Set: %1 markers, %2 repeats</translation>
     </message>
     <message>
-        <source>%1（码值重复）</source>
-        <translation>%1 (same value)</translation>
-    </message>
-    <message>
-        <source>%1（位置相同）</source>
-        <translation>%1 (same position)</translation>
-    </message>
-    <message>
         <source>%1、%2</source>
         <translation>%1, %2</translation>
     </message>
     <message>
-        <source>本次有 %1 个二维码与集中已有的重复：%2</source>
-        <translation>%1 marker(s) of this generation repeat the set: %2</translation>
+        <source>CSV：读取 %1 个码值，加入 %2 个</source>
+        <translation>CSV: %1 values read, %2 added</translation>
+    </message>
+    <message>
+        <source>%1（码值）</source>
+        <translation>%1 (value)</translation>
+    </message>
+    <message>
+        <source>%1（位置）</source>
+        <translation>%1 (place)</translation>
+    </message>
+    <message>
+        <source>重复 %1 个：%2</source>
+        <translation>%1 repeats: %2</translation>
     </message>
 </context>
 </TS>

@@ -118,8 +118,10 @@ private:
                      const QString &help = QString());
     void showRunSummary(const RunRefusals &refusals);
     void updateSetCount();
-    // What the generation just ended repeated, in the details line (widget_codelist.cpp).
-    void showGenerationRepeats();
+    // Under the preview, what the generation just ended did: the values a CSV
+    // file gave (`csvValues`, -1 for none) and how many of them joined the
+    // set, and what it repeated (widget_codelist.cpp).
+    void showGenerationNotes(int csvValues = -1, int added = 0);
     // The top strip's buttons widened where their texts need it (widget_topstrip.cpp).
     void fitTopStrip();
     // Every text again after a language switch (widget_language.cpp).

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QMessageBox>
 
-#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -70,6 +69,7 @@ struct Widget::RunOutcomes
     // thousands would open thousands of boxes. One summary at the end.
     int notKept = 0;
     QStringList notKeptExamples;
+    int setSizeBefore = 0;
 };
 
 void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
@@ -95,6 +95,7 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
     state->afterwards = std::move(afterwards);
     state->refusals.fromCsv = fromCsv;
     state->sincePreview.start();
+    state->setSizeBefore = markers.size();
     repeats->startGeneration();
 
     connect(progress, &RunProgress::cancelRequested, run, &GenerationRun::cancel);
@@ -112,7 +113,7 @@ void Widget::renderCodeList(std::function<void()> afterwards, bool fromCsv)
     connect(run, &GenerationRun::finished, this, [this, run, state](bool) {
         showRunPreview(*state);
         updateSetCount();
-        showGenerationRepeats();
+        showGenerationNotes(state->refusals.fromCsv ? run->total() : -1, markers.size() - state->setSizeBefore);
         generationRun = nullptr;
         run->deleteLater();
         showRunSummary(state->refusals);
@@ -184,26 +185,40 @@ void Widget::setWorkingList(const QStringList &codes, const MarkerPlacements &pl
     workingPlacements = placements;
 }
 
-void Widget::showGenerationRepeats()
+void Widget::showGenerationNotes(int csvValues, int added)
 {
+    QStringList notes;
+    if (csvValues >= 0)
+        notes << tr("CSV：读取 %1 个码值，加入 %2 个")
+                     .arg(QLocale().toString(csvValues), QLocale().toString(added));
     const int count = repeats->generationCount();
-    if (count == 0)
-        return;
-    QStringList which;
-    for (const SetRepeats::Repeat &r : repeats->generationFirst()) {
-        const QString value = fontMetrics().elidedText(r.value, Qt::ElideMiddle, 160);
-        which << (r.sameValue ? tr("%1（码值重复）").arg(value) : tr("%1（位置相同）").arg(value));
+    if (count > 0) {
+        QStringList which;
+        for (const SetRepeats::Repeat &r : repeats->generationFirst()) {
+            const QString value = fontMetrics().elidedText(r.value, Qt::ElideMiddle, 160);
+            which << (r.sameValue ? tr("%1（码值）").arg(value) : tr("%1（位置）").arg(value));
+        }
+        if (count > which.size())
+            which << tr("……");
+        QString list = which.first();
+        for (int i = 1; i < which.size(); ++i)
+            list = tr("%1、%2").arg(list, which.at(i));
+        notes << tr("重复 %1 个：%2").arg(QLocale().toString(count), list);
     }
-    if (count > which.size())
-        which << tr("……");
-    QString list = which.first();
-    for (int i = 1; i < which.size(); ++i)
-        list = tr("%1、%2").arg(list, which.at(i));
-    const QString line = tr("本次有 %1 个二维码与集中已有的重复：%2").arg(QLocale().toString(count), list);
-    // One line under the preview's details; the whole of it in the tooltip.
-    ui->label_base->setText(ui->label_base->text() + QLatin1Char('\n')
+    // One line under the preview's details, the whole of it in the tooltip;
+    // a run that showed no marker replaces the last run's line.
+    const QString details = ui->label_base->text().section(QLatin1Char('\n'), 0, 0);
+    if (notes.isEmpty()) {
+        ui->label_base->setText(details);
+        ui->label_base->setToolTip(QString());
+        return;
+    }
+    QString line = notes.first();
+    if (notes.size() > 1)
+        line = tr("%1；%2").arg(notes.at(0), notes.at(1));
+    ui->label_base->setText(details + QLatin1Char('\n')
                             + ui->label_base->fontMetrics().elidedText(
-                                line, Qt::ElideRight, std::max(80, ui->label_base->width())));
+                                line, Qt::ElideRight, ui->layoutWidget->contentsRect().width()));
     ui->label_base->setToolTip(line);
 }
 
@@ -222,7 +237,7 @@ void Widget::generateSingleCode(const QString &code, PlacementMode mode)
         return;
     }
     updateSetCount();
-    showGenerationRepeats();
+    showGenerationNotes();
 }
 
 void Widget::generateFromCsv(const QString &path, PlacementMode mode)
