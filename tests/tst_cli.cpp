@@ -197,6 +197,11 @@ private slots:
         QTest::newRow("pdf outside out") << QStringList{"values", "1", "--pdf", "../../x.pdf", out} << 2 << "--pdf";
         QTest::newRow("sheets outside out") << QStringList{"values", "1", "--sheets", "a/../../x.pdf", out} << 2 << "--sheets";
         QTest::newRow("map outside out") << QStringList{"values", "1", "--map", "../m.csv", out} << 2 << "--map";
+        QTest::newRow("two CSV maps") << QStringList{"values", "1", "--map", "a.csv", "--map", "b.csv", out} << 2
+                                      << "--map: one CSV and one JSON site map at most, not \"a.csv\" and \"b.csv\"";
+        QTest::newRow("verify against two maps")
+            << QStringList{"verify", dataFile("cli/bad_style.json"), "--map", "a.csv", "--map", "b.json"} << 2
+            << "--map: verify takes one site map";
         QTest::newRow("font size past the dialog's limit")
             << QStringList{"values", "1", "--set", "textFontSize=2147483647", out} << 2 << "1000";
         // The bleed is held to its range, whatever the text.

@@ -154,12 +154,12 @@ private slots:
                                            << QStringList{"--pdf", "m_STAMP.pdf", "--sheets", "sheets_STAMP.pdf"};
         QTest::newRow("all") << QList<bool>{true, true, true, true, true} << 0
                              << QStringList{"--png", "--svg", "--pdf", "m_STAMP.pdf", "--sheets",
-                                            "sheets_STAMP.pdf", "--map", "map_STAMP.csv", "--plan",
+                                            "sheets_STAMP.pdf", "--map", "map_STAMP.csv", "--map", "map_STAMP.json", "--plan",
                                             "map_STAMP.svg"};
         QTest::newRow("LIF only") << QList<bool>{false, false, false, false, false, true} << 0
                                   << QStringList{"--lif", "lif_STAMP.json"};
         QTest::newRow("map and LIF") << QList<bool>{false, false, false, false, true, true} << 0
-                                     << QStringList{"--map", "map_STAMP.csv", "--plan", "map_STAMP.svg",
+                                     << QStringList{"--map", "map_STAMP.csv", "--map", "map_STAMP.json", "--plan", "map_STAMP.svg",
                                                     "--lif", "lif_STAMP.json"};
         // The tool's own resolution goes without saying.
         QTest::newRow("ZPL only, 203 dpi") << QList<bool>{false, false, false, false, false} << 203
@@ -168,7 +168,7 @@ private slots:
                                               << QStringList{"--png", "--zpl", "labels_STAMP.zpl",
                                                              "--printer-dpi", "600"};
         QTest::newRow("map and ZPL, 300 dpi") << QList<bool>{false, false, false, false, true} << 300
-                                              << QStringList{"--map", "map_STAMP.csv", "--plan", "map_STAMP.svg", "--zpl",
+                                              << QStringList{"--map", "map_STAMP.csv", "--map", "map_STAMP.json", "--plan", "map_STAMP.svg", "--zpl",
                                                              "labels_STAMP.zpl", "--printer-dpi", "300"};
     }
 
@@ -280,25 +280,28 @@ private slots:
         QVERIFY(settle(w));
         QVERIFY2(helper.waitForSeen(2), qPrintable(helper.seenSummary()));
         const QStringList windowFiles = QDir(saved.path()).entryList(QDir::Files);
-        // The command's stamp a second on, so that its names are its own.
-        const QString saveStamp = OutputNames::stamp(QDateTime::currentDateTime());
-        QVERIFY(QTest::qWaitFor([&] { return OutputNames::stamp(QDateTime::currentDateTime()) != saveStamp; },
-                                2000));
+        const QStringList windowMaps = QDir(saved.path()).entryList({QStringLiteral("map_*.csv")});
+        QCOMPARE(windowMaps.size(), 1);
+        const QString saveStamp = windowMaps.first().mid(4, 17);
 
-        // What the button shows and copies: one line.
+        // What the button shows and copies: one line, then what it makes again.
         const int before = helper.seen.size();
         field<QPushButton>(w, "pushButtonCommandLine")->click();
         QCOMPARE(helper.seen.size(), before + 1);
         const QString shown = QGuiApplication::clipboard()->text();
         QVERIFY(!shown.contains(QLatin1Char('\n')));
-        QVERIFY(helper.seen.last().text.endsWith(shown));
+        const QStringList said = helper.seen.last().text.split(QLatin1Char('\n'));
+        QCOMPARE(said.value(1), shown);
+        QCOMPARE(said.value(3), QStringLiteral("二维码集的 %1 个二维码都出自这次运行的码值。").arg(count));
+        QCOMPARE(said.value(4), QStringLiteral("文件名的时间戳与上次保存相同：%1。").arg(saveStamp));
         QVERIFY2(shown.startsWith(QStringLiteral("qira-dmcode-cli ") + CliCommand::quoted(mode) + ' '),
                  qPrintable(shown));
+        // The last save's stamp, so the command makes that save's files.
         const QRegularExpressionMatch stampIn =
             QRegularExpression(QStringLiteral(" --stamp (\\d{4}-\\d{2}-\\d{2}-\\d{6})( |$)")).match(shown);
         QVERIFY2(stampIn.hasMatch(), qPrintable(shown));
-        const QString commandStamp = stampIn.captured(1);
-        QCOMPARE(CliCommand::commandLine(access(w).commandLineArguments(commandStamp)), shown);
+        QCOMPARE(stampIn.captured(1), saveStamp);
+        QCOMPARE(CliCommand::commandLine(access(w).commandLineArguments(saveStamp)), shown);
 
         // Run as shown by a shell in another directory (the tool found on the
         // PATH, as after an install): it writes beside the window's save.
@@ -314,8 +317,11 @@ private slots:
         QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
         QVERIFY(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
-        const QString map = QStringLiteral("map_%1.csv").arg(commandStamp);
-        const QList<QStringList> rows = mapRows(QDir(saved.path()).filePath(map));
+        // Into the same directory, so under the next free names.
+        QStringList toolMaps = QDir(saved.path()).entryList({QStringLiteral("map_*.csv")});
+        toolMaps.removeAll(windowMaps.first());
+        QCOMPARE(toolMaps.size(), 1);
+        const QList<QStringList> rows = mapRows(QDir(saved.path()).filePath(toolMaps.first()));
         QCOMPARE(rows.size(), count);
         for (int i = 0; i < count; ++i) {
             const MarkerPlacement &p = setOf(w).placements().at(i);
@@ -329,9 +335,9 @@ private slots:
             const PageSymbol page = pageSymbol(*p.moduleSizeMm, SiteMapRows::symbolSize(p.symbolSize));
             QVERIFY2(std::abs(row.at(9).toDouble() - page.widthMm) < 1e-4, qPrintable(row.at(9)));
             QCOMPARE(row.at(18), QString::number(*p.moduleSizeMm));
-            // The window's name with the command's stamp, numbered where it repeats.
+            // The window's name with the save's stamp, numbered where it repeats.
             const QString file = row.at(11);
-            QVERIFY2(file.startsWith(setOf(w).names().at(i) + QLatin1Char('-') + commandStamp),
+            QVERIFY2(file.startsWith(setOf(w).names().at(i) + QLatin1Char('-') + saveStamp),
                      qPrintable(file));
             QVERIFY2(!windowFiles.contains(file), qPrintable(file + " in " + windowFiles.join(" ")));
             QCOMPARE(readFile(QDir(saved.path()).filePath(file)), setOf(w).images().pngData(i));
@@ -355,26 +361,24 @@ private slots:
     void windowSaveEqualsTheTool_data()
     {
         QTest::addColumn<QString>("files");
-        QTest::addColumn<QString>("mapSuffix");
         QTest::addColumn<bool>("drawn");   // vector markers and a 3 mm bleed
-        QTest::newRow("PNG") << "D*.png" << "csv" << false;
-        QTest::newRow("SVG") << "D*.svg" << "csv" << false;
-        QTest::newRow("60 mm PDF") << "m_*.pdf" << "csv" << false;
-        QTest::newRow("A4 sheets") << "sheets_*.pdf" << "csv" << false;
-        QTest::newRow("site map CSV") << "map_*.csv" << "csv" << false;
-        QTest::newRow("site map JSON") << "map_*.json" << "json" << false;
-        QTest::newRow("site plan SVG") << "map_*.svg" << "csv" << false;
-        QTest::newRow("site plan overview") << "map_*.png" << "csv" << false;
-        QTest::newRow("LIF layout") << "lif_*.json" << "csv" << false;
-        QTest::newRow("ZPL labels") << "labels_*.zpl" << "csv" << false;
-        QTest::newRow("SVG, vector") << "D*.svg" << "csv" << true;
-        QTest::newRow("60 mm PDF, vector, bleed") << "m_*.pdf" << "csv" << true;
-        QTest::newRow("A4 sheets, vector") << "sheets_*.pdf" << "csv" << true;
+        QTest::newRow("PNG") << "D*.png" << false;
+        QTest::newRow("SVG") << "D*.svg" << false;
+        QTest::newRow("60 mm PDF") << "m_*.pdf" << false;
+        QTest::newRow("A4 sheets") << "sheets_*.pdf" << false;
+        QTest::newRow("site map CSV") << "map_*.csv" << false;
+        QTest::newRow("site map JSON") << "map_*.json" << false;
+        QTest::newRow("site plan SVG") << "map_*.svg" << false;
+        QTest::newRow("site plan overview") << "map_*.png" << false;
+        QTest::newRow("LIF layout") << "lif_*.json" << false;
+        QTest::newRow("ZPL labels") << "labels_*.zpl" << false;
+        QTest::newRow("SVG, vector") << "D*.svg" << true;
+        QTest::newRow("60 mm PDF, vector, bleed") << "m_*.pdf" << true;
+        QTest::newRow("A4 sheets, vector") << "sheets_*.pdf" << true;
     }
     void windowSaveEqualsTheTool()
     {
         QFETCH(QString, files);
-        QFETCH(QString, mapSuffix);
         QFETCH(bool, drawn);
         // The tool speaks English; so does the window here (the sheets' scale label).
         QTranslator english;
@@ -409,8 +413,6 @@ private slots:
         const int out = args.indexOf(QStringLiteral("--out"));
         QCOMPARE(args.at(out + 1), QDir::toNativeSeparators(windowDir.path()));
         args[out + 1] = toolDir.path();
-        if (mapSuffix == QLatin1String("json"))
-            args[args.indexOf("map_" + saveStamp + ".csv")] = "map_" + saveStamp + ".json";
         QCOMPARE(args.contains(QStringLiteral("--vector")), drawn);
         QCOMPARE(args.contains(QStringLiteral("--bleed")), drawn);
         QProcess cli;
@@ -424,15 +426,7 @@ private slots:
         QVERIFY(!fromWindow.isEmpty());
         QCOMPARE(fromTool, fromWindow);
         for (const QString &name : fromWindow) {
-            QByteArray fromWindowBytes = readFile(windowDir.filePath(name));
-            if (name.startsWith(QLatin1String("map_")) && name.endsWith(QLatin1String(".json"))) {
-                // The window wrote the CSV map beside it, which the tool's one
-                // --map does not: the JSON names it, and is else the same.
-                const QByteArray csvMember =
-                    "\"map_csv\": \"map_" + saveStamp.toLatin1() + ".csv\",\n        ";
-                QVERIFY2(fromWindowBytes.contains(csvMember), fromWindowBytes.right(300).constData());
-                fromWindowBytes.replace(csvMember, "");
-            }
+            const QByteArray fromWindowBytes = readFile(windowDir.filePath(name));
             const bool same = fromWindowBytes == readFile(toolDir.filePath(name));
             if (!same && qEnvironmentVariableIsSet("QIRA_KEEP_DIFFERENCES")) {
                 QFile::copy(windowDir.filePath(name), "/tmp/diff-window-" + name);

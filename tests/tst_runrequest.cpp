@@ -88,6 +88,46 @@ private slots:
         }
         QCOMPARE(CliCommand::runArguments(request), arguments);
     }
+
+    // How much of a set a run makes again: its values of its own code kind;
+    // a CSV file, not yet read, counts what came from CSV files of its kind.
+    void markersFromTheRun_data()
+    {
+        QTest::addColumn<RunRequest>("request");
+        QTest::addColumn<qint64>("expected");
+        RunRequest rack;
+        rack.mode = PlacementMode::RackRow;
+        rack.rack = {1, 3, 1};   // 1, 2, 3
+        QTest::newRow("rack row") << rack << qint64(3);
+        RunRequest typed;
+        typed.mode = PlacementMode::GroundSingle;
+        typed.values = QStringList{"2"};
+        QTest::newRow("a ground value, not the rack's") << typed << qint64(1);
+        RunRequest csv;
+        csv.mode = PlacementMode::RackCsv;
+        csv.csvPath = QStringLiteral("codes.csv");
+        QTest::newRow("rack CSV") << csv << qint64(1);
+        QTest::newRow("nothing to run") << RunRequest() << qint64(0);
+        RunRequest huge = grid(false);
+        huge.grid = {0, 100000, 1, 0, 100000, 1};
+        QTest::newRow("too large to hold") << huge << qint64(-1);
+    }
+    void markersFromTheRun()
+    {
+        QFETCH(RunRequest, request);
+        QFETCH(qint64, expected);
+        const auto at = [](const char *value, PlacementMode mode) {
+            MarkerPlacement p;
+            p.value = QString::fromLatin1(value);
+            p.mode = mode;
+            return p;
+        };
+        // Rack 1, 2, 3, ground 2, a rack CSV's 9, and a record of no kind.
+        const MarkerPlacements set{at("1", PlacementMode::RackRow), at("2", PlacementMode::RackSingle),
+                                   at("3", PlacementMode::RackRow), at("2", PlacementMode::GroundSingle),
+                                   at("9", PlacementMode::RackCsv), at("1", PlacementMode::Unknown)};
+        QCOMPARE(markersFromRun(request, set), expected);
+    }
 };
 
 QIRA_TEST_MAIN(TestRunRequest)

@@ -1634,5 +1634,53 @@ First file not written: %2</translation>
         <source>重复 %1 个：%2</source>
         <translation>%1 repeats: %2</translation>
     </message>
+    <message>
+        <source>码值 %1</source>
+        <translation>the value %1</translation>
+    </message>
+    <message>
+        <source>CSV 文件 %1 的码值</source>
+        <translation>the values of the CSV file %1</translation>
+    </message>
+    <message>
+        <source>步进网格，%1 个码值</source>
+        <translation>a stepped grid, %1 values</translation>
+    </message>
+    <message>
+        <source>货架行，%1 个码值</source>
+        <translation>a rack row, %1 values</translation>
+    </message>
+    <message>
+        <source>十字，%1 个码值</source>
+        <translation>a cross, %1 values</translation>
+    </message>
+    <message>
+        <source>斜线，%1 个码值</source>
+        <translation>a line, %1 values</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>它重现当前页的运行：%1。</source>
+        <translation>It makes this tab&apos;s run again: %1.</translation>
+    </message>
+    <message>
+        <source>二维码集为空。</source>
+        <translation>The set is empty.</translation>
+    </message>
+    <message>
+        <source>二维码集的 %1 个二维码都出自这次运行的码值。</source>
+        <translation>All %1 markers of the set come from this run&apos;s values.</translation>
+    </message>
+    <message>
+        <source>二维码集的 %1 个二维码中，%2 个出自这次运行的码值；其余的不在这条命令中。</source>
+        <translation>Of the set&apos;s %1 markers, %2 come from this run&apos;s values; the others are not in this command.</translation>
+    </message>
+    <message>
+        <source>文件名的时间戳与上次保存相同：%1。</source>
+        <translation>The file names carry the last save&apos;s stamp: %1.</translation>
+    </message>
 </context>
 </TS>

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-CommandLineDialog::CommandLineDialog(const QString &command, QWidget *parent)
+CommandLineDialog::CommandLineDialog(const QString &command, const QString &about, QWidget *parent)
     : QDialog(parent)
 {
     setWindowTitle(QCoreApplication::translate("Widget", "命令行"));
@@ -33,6 +33,11 @@ CommandLineDialog::CommandLineDialog(const QString &command, QWidget *parent)
     const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
     field->setMinimumWidth(std::min(widest, metrics.horizontalAdvance(command) + 24));
     layout->addWidget(field);
+
+    auto *aboutLabel = new QLabel(about, this);
+    aboutLabel->setObjectName(QStringLiteral("labelCommandAbout"));
+    aboutLabel->setWordWrap(true);
+    layout->addWidget(aboutLabel);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton *copyButton =

@@ -167,6 +167,8 @@ private:
     // boxes (widget_commandline.cpp), its documents named as a save with
     // `stamp` names them, into the last save directory (else the working one).
     QStringList commandLineArguments(const QString &stamp) const;
+    // Which run the command makes, how much of the set that is, and whose stamp it names.
+    QString commandLineAbout(const QString &stamp) const;
 
     // Output (widget_imageset.cpp): the phases of a save, run by SaveRun on
     // worker threads, feed the set into the outputs of the request; each
@@ -228,6 +230,7 @@ private:
     PrinterChoice *printerChoice = nullptr;   // the printer the PDFs are drawn for
     LabelChoice *labelChoice = nullptr;       // the label printer the ZPL is drawn for
     QString lastSaveDirectory;                // where the last save went; the shown command's --out
+    QString lastSaveStamp;                    // and its stamp, the shown command's --stamp
     QVector<QRect> topStripForm;              // the top strip's places as the form gives them
     // Outlives the translator, which keeps pointers into it.
     QByteArray translationData;

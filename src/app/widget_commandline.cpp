@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QLocale>
 
 #include "core/command/clicommand.h"
 #include "app/commandlinedialog.h"
@@ -14,6 +15,7 @@
 #include "core/output/outputnames.h"
 #include "app/racktab.h"
 #include "core/output/saveoutputs.h"
+#include "core/values/runrequest.h"
 
 QStringList Widget::commandLineArguments(const QString &stamp) const
 {
@@ -38,11 +40,58 @@ QStringList Widget::commandLineArguments(const QString &stamp) const
                   + labelChoice->commandLineArguments(stamp));
 }
 
+QString Widget::commandLineAbout(const QString &stamp) const
+{
+    const RunRequest request = currentRunTab().request();
+    const QLocale locale;
+    const qint64 size = runSize(request);
+    QString run;
+    switch (request.mode) {
+    case PlacementMode::GroundSingle:
+    case PlacementMode::RackSingle:
+        run = tr("码值 %1").arg(fontMetrics().elidedText(request.values.value(0), Qt::ElideMiddle, 240));
+        break;
+    case PlacementMode::GroundCsv:
+    case PlacementMode::RackCsv:
+        run = tr("CSV 文件 %1 的码值").arg(QDir::toNativeSeparators(QDir::cleanPath(request.csvPath)));
+        break;
+    case PlacementMode::GroundGrid:
+        run = tr("步进网格，%1 个码值").arg(locale.toString(size));
+        break;
+    case PlacementMode::RackRow:
+        run = tr("货架行，%1 个码值").arg(locale.toString(size));
+        break;
+    case PlacementMode::Cross:
+        run = tr("十字，%1 个码值").arg(locale.toString(size));
+        break;
+    case PlacementMode::Oblique:
+        run = tr("斜线，%1 个码值").arg(locale.toString(size));
+        break;
+    case PlacementMode::Unknown:
+        run = tr("无");
+        break;
+    }
+    QStringList lines{tr("它重现当前页的运行：%1。").arg(run)};
+    const qint64 fromRun = markersFromRun(request, markers.placements());
+    if (markers.isEmpty())
+        lines << tr("二维码集为空。");
+    else if (fromRun == markers.size())
+        lines << tr("二维码集的 %1 个二维码都出自这次运行的码值。").arg(locale.toString(markers.size()));
+    else if (fromRun >= 0)
+        lines << tr("二维码集的 %1 个二维码中，%2 个出自这次运行的码值；其余的不在这条命令中。")
+                     .arg(locale.toString(markers.size()), locale.toString(fromRun));
+    if (stamp == lastSaveStamp)
+        lines << tr("文件名的时间戳与上次保存相同：%1。").arg(stamp);
+    return lines.join(QLatin1Char('\n'));
+}
+
 void Widget::on_pushButtonCommandLine_clicked()
 {
-    const QString stamp = OutputNames::stamp(QDateTime::currentDateTime());
+    // The last save's names, so the command makes the files that save made.
+    const QString stamp = lastSaveStamp.isEmpty() ? OutputNames::stamp(QDateTime::currentDateTime())
+                                                  : lastSaveStamp;
     const QString command = CliCommand::commandLine(
         commandLineArguments(stamp), CliCommand::toolPath(QCoreApplication::applicationDirPath()));
-    CommandLineDialog dialog(command, this);
+    CommandLineDialog dialog(command, commandLineAbout(stamp), this);
     dialog.exec();
 }

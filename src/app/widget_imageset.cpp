@@ -104,6 +104,7 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
     saveRun = run;
     // One save, one stamp, for every file it writes.
     const QString stamp = OutputNames::stamp(QDateTime::currentDateTime());
+    lastSaveStamp = stamp;
     OutputRequest request = OutputRequest::window(path, stamp, ui->checkBoxSavePNGImg->isChecked(),
                                                   ui->checkBoxSaveSVGImg->isChecked(),
                                                   ui->checkBoxSavePDFImg->isChecked(), sheets, siteMap,

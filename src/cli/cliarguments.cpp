@@ -103,11 +103,21 @@ void resolveMap(Reading &r)
     if (!r.has("--map"))
         return;
     if (r.o.mode == Mode::Verify) {
-        r.o.expectMap = r.map.value;
+        if (r.maps.size() > 1)
+            fail(QStringLiteral("--map: verify takes one site map"));
+        r.o.expectMap = r.maps.first().value;
         if (r.o.expectMap.isEmpty())
             fail(QStringLiteral("--map needs a file name"));
-    } else {
-        r.o.mapFile = fileInOut(r.map);
+        return;
+    }
+    for (const Token &map : qAsConst(r.maps)) {
+        const QString file = fileInOut(map);
+        QString &kind = file.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) ? r.o.mapJsonFile
+                                                                                   : r.o.mapFile;
+        if (!kind.isEmpty())
+            fail(QStringLiteral("--map: one CSV and one JSON site map at most, not \"%1\" and \"%2\"")
+                     .arg(kind, file));
+        kind = file;
     }
 }
 
@@ -297,7 +307,7 @@ void refuseUntaken(const Reading &r)
 void checkOutputs(CliOptions &o)
 {
     if (!o.png && !o.svg && o.pdfFile.isEmpty() && o.sheetsFile.isEmpty() && o.mapFile.isEmpty()
-        && o.zplFile.isEmpty() && o.planFile.isEmpty() && o.lifFile.isEmpty())
+        && o.mapJsonFile.isEmpty() && o.zplFile.isEmpty() && o.planFile.isEmpty() && o.lifFile.isEmpty())
         fail(QStringLiteral("nothing to write: give --png, --svg, --pdf FILE, --sheets FILE, "
                             "--zpl FILE, --map FILE, --plan FILE or --lif FILE"));
     if (o.lifDetailGiven && o.lifFile.isEmpty())

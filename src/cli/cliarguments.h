@@ -39,7 +39,8 @@ struct CliOptions
     double bleedMm = 0;      // --bleed: the --pdf pages' bleed on each side
     bool vector = false;     // --vector: markers as vectors in SVG files and both PDFs
     QString sheetsFile;      // the A4 sheets; as pdfFile
-    QString mapFile;         // as pdfFile
+    QString mapFile;         // the CSV site map; as pdfFile
+    QString mapJsonFile;     // the JSON site map (a --map ending in .json); as pdfFile
     QString planFile;        // the plan (SVG), its overview beside it as .png; as pdfFile
     QString lifFile;         // the VDA LIF layout; as pdfFile
     QString lifMapId = QStringLiteral("floor");

@@ -257,9 +257,10 @@ const QVector<Option> table{
      none, nullptr, readLabelSize, false},
     // Read once the mode is known: an output of the making modes, verify's input.
     {"--map", nullptr, "FILE", making | verify, nullptr, Section::Output,
-     "the site map: CSV, or JSON when FILE ends in .json", Section::Verify,
+     "the site map: CSV, or JSON when FILE ends in .json;\n"
+     "given twice, one of each (as the window saves them)", Section::Verify,
      "the site map the set was saved with (CSV or JSON)",
-     [](Reading &r, const Token &t) { r.map = t; }, false},
+     [](Reading &r, const Token &t) { r.maps << t; }, false},
     {"--plan", nullptr, "FILE", making, nullptr, Section::Output,
      "the site plan (SVG at 1:N) and, beside it under the same\n"
      "name, its overview (.png), as the window saves them",

@@ -62,9 +62,9 @@ struct Reading
     QString styleFile;
     QStringList sets;             // --set FIELD=VALUE in order
     QString pivotText;
-    // --map is an output of the making modes and an input of verify, whose
-    // mode may come after it.
-    CliTokens::Token map;
+    // --map is an output of the making modes (a CSV and a JSON one at most)
+    // and an input of verify, whose mode may come after it.
+    QVector<CliTokens::Token> maps;
     QVector<const Option *> given;   // in the order given, once each
 
     bool has(const char *name) const;

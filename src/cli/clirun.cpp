@@ -159,6 +159,8 @@ bool CliRun::fitsFreeSpace(const CodeRunSource &source)
         perMarker += png + pageOverhead;
     if (!options.mapFile.isEmpty())
         perMarker += mapRowBytes;
+    if (!options.mapJsonFile.isEmpty())
+        perMarker += mapRowBytes;
     if (!options.planFile.isEmpty())
         perMarker += 2 * mapRowBytes;
     if (!options.lifFile.isEmpty())
@@ -215,6 +217,7 @@ QString CliRun::overviewFile() const
 bool CliRun::needsSetId() const
 {
     return !options.pdfFile.isEmpty() || !options.sheetsFile.isEmpty() || !options.mapFile.isEmpty()
+        || !options.mapJsonFile.isEmpty()
         || !options.planFile.isEmpty() || !options.lifFile.isEmpty();
 }
 
@@ -348,11 +351,8 @@ bool CliRun::openOutputs()
     } documents[] = {{options.pdfFile, &request.pdf, "--pdf"},
                      {options.sheetsFile, &request.sheets, "--sheets"},
                      {options.zplFile, &request.zpl, "--zpl"},
-                     {options.mapFile,
-                      options.mapFile.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
-                          ? &request.mapJson
-                          : &request.mapCsv,
-                      "--map"},
+                     {options.mapFile, &request.mapCsv, "--map"},
+                     {options.mapJsonFile, &request.mapJson, "--map"},
                      {options.planFile, &request.plan, "--plan"},
                      {overview, &request.overview, "--plan"},
                      {options.lifFile, &request.lif, "--lif"}};
@@ -487,6 +487,7 @@ void CliRun::reportRenamedDocuments()
                      {options.sheetsFile, SaveOutputs::Stage::Sheets, "--sheets"},
                      {options.zplFile, SaveOutputs::Stage::Labels, "--zpl"},
                      {options.mapFile, SaveOutputs::Stage::Map, "--map"},
+                     {options.mapJsonFile, SaveOutputs::Stage::Map, "--map"},
                      {options.planFile, SaveOutputs::Stage::Map, "--plan"},
                      {overviewFile(), SaveOutputs::Stage::Map, "--plan"},
                      {options.lifFile, SaveOutputs::Stage::Map, "--lif"}};

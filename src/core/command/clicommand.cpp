@@ -146,9 +146,11 @@ QStringList outputArguments(const QString &dir, const QString &stamp, bool png, 
         args << QStringLiteral("--bleed") << number(bleedMm);
     if (sheets)
         args << QStringLiteral("--sheets") << named(OutputNames::sheetsPattern);
-    // The window's site map comes with its plan and the plan's overview.
+    // The window's site map is a CSV and a JSON file, with the plan and the
+    // plan's overview.
     if (map)
         args << QStringLiteral("--map") << named(OutputNames::mapCsvPattern)
+             << QStringLiteral("--map") << named(OutputNames::mapJsonPattern)
              << QStringLiteral("--plan") << named(OutputNames::planPattern);
     if (lif)
         args << QStringLiteral("--lif") << named(OutputNames::lifPattern);

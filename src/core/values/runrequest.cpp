@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "core/values/runrequest.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -112,4 +114,32 @@ QStringList firstCodes(const RunRequest &r, int count)
         break;
     }
     return {};
+}
+
+qint64 markersFromRun(const RunRequest &r, const MarkerPlacements &set)
+{
+    if (r.isEmpty())
+        return 0;
+    const bool rack = runKind(r.mode).rack;
+    const auto sameKind = [rack](const MarkerPlacement &p) {
+        return p.mode != PlacementMode::Unknown && runKind(p.mode).rack == rack;
+    };
+    qint64 count = 0;
+    if (r.mode == PlacementMode::GroundCsv || r.mode == PlacementMode::RackCsv) {
+        for (const MarkerPlacement &p : set)
+            count += p.mode == r.mode;
+        return count;
+    }
+    // More values than the window could ever hold in its set.
+    constexpr qint64 largest = 4'000'000;
+    const CodeRunSource source = runSource(r);
+    if (source.size() > largest)
+        return -1;
+    QSet<QString> values;
+    values.reserve(int(source.size()));
+    for (qint64 i = 0; i < source.size(); ++i)
+        values.insert(source.at(i).value);
+    for (const MarkerPlacement &p : set)
+        count += sameKind(p) && values.contains(p.value);
+    return count;
 }

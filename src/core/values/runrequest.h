@@ -63,4 +63,10 @@ CodeRunSource runSource(const RunRequest &request);
 // Its first `count` values, to measure the style before the run is made.
 QStringList firstCodes(const RunRequest &request, int count = 1);
 
+// How many of a set's markers the run makes again: those carrying one of
+// its values and of its code kind; for a CSV file, whose values are known
+// only once read, those that came from a CSV file of its kind. -1 when the
+// run is too large to hold its values.
+qint64 markersFromRun(const RunRequest &request, const MarkerPlacements &set);
+
 #endif // RUNREQUEST_H
