@@ -344,6 +344,25 @@ private slots:
         }
     }
 
+    // A set of two runs: the box says the command makes one of them, and,
+    // before any save, names no save's stamp.
+    void saysWhichPartOfTheSet()
+    {
+        ModalDialogHelper helper;
+        prepare(QStringLiteral("rack row"))->click();
+        QVERIFY(settle(w));
+        field<QSpinBox>(w, "spinBox_Up_X_Start")->setValue(2000);
+        field<QPushButton>(w, "pButtonGenRCode")->click();
+        QVERIFY(settle(w));
+        QCOMPARE(setOf(w).size(), 8);
+        field<QPushButton>(w, "pushButtonCommandLine")->click();
+        QVERIFY2(helper.waitForSeen(1), qPrintable(helper.seenSummary()));
+        const QStringList said = helper.seen.last().text.split(QLatin1Char('\n'));
+        QCOMPARE(said.mid(2), (QStringList{QStringLiteral("它重现当前页的运行：货架行，4 个码值。"),
+                                           QStringLiteral("二维码集的 8 个二维码中，4 个出自这次运行的码值；"
+                                                          "其余的不在这条命令中。")}));
+    }
+
     // The tool is named by its absolute path where it lies beside the window.
     void toolBesideTheWindow()
     {
