@@ -1612,7 +1612,7 @@ First file not written: %2</translation>
     </message>
     <message>
         <source>二维码集：%1 个，重复 %2 个</source>
-        <translation>Set: %1 markers, %2 repeats</translation>
+        <translation>Set: %1 markers, repeats: %2</translation>
     </message>
     <message>
         <source>%1、%2</source>
@@ -1620,7 +1620,7 @@ First file not written: %2</translation>
     </message>
     <message>
         <source>CSV：读取 %1 个码值，加入 %2 个</source>
-        <translation>CSV: %1 values read, %2 added</translation>
+        <translation>CSV: values read: %1, added: %2</translation>
     </message>
     <message>
         <source>%1（码值）</source>
@@ -1632,7 +1632,7 @@ First file not written: %2</translation>
     </message>
     <message>
         <source>重复 %1 个：%2</source>
-        <translation>%1 repeats: %2</translation>
+        <translation>Repeats (%1): %2</translation>
     </message>
     <message>
         <source>码值 %1</source>
@@ -1644,19 +1644,19 @@ First file not written: %2</translation>
     </message>
     <message>
         <source>步进网格，%1 个码值</source>
-        <translation>a stepped grid, %1 values</translation>
+        <translation>a stepped grid, values: %1</translation>
     </message>
     <message>
         <source>货架行，%1 个码值</source>
-        <translation>a rack row, %1 values</translation>
+        <translation>a rack row, values: %1</translation>
     </message>
     <message>
         <source>十字，%1 个码值</source>
-        <translation>a cross, %1 values</translation>
+        <translation>a cross, values: %1</translation>
     </message>
     <message>
         <source>斜线，%1 个码值</source>
-        <translation>a line, %1 values</translation>
+        <translation>a line, values: %1</translation>
     </message>
     <message>
         <source>无</source>
@@ -1672,11 +1672,11 @@ First file not written: %2</translation>
     </message>
     <message>
         <source>二维码集的 %1 个二维码都出自这次运行的码值。</source>
-        <translation>All %1 markers of the set come from this run&apos;s values.</translation>
+        <translation>All markers of the set (%1) come from this run&apos;s values.</translation>
     </message>
     <message>
         <source>二维码集的 %1 个二维码中，%2 个出自这次运行的码值；其余的不在这条命令中。</source>
-        <translation>Of the set&apos;s %1 markers, %2 come from this run&apos;s values; the others are not in this command.</translation>
+        <translation>Markers of the set: %1; from this run&apos;s values: %2. The others are not in this command.</translation>
     </message>
     <message>
         <source>文件名的时间戳与上次保存相同：%1。</source>
