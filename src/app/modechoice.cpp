@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -10,6 +11,7 @@
 
 #include "core/command/clicommand.h"
 #include "core/output/templatecsv.h"
+#include "app/recentdirectory.h"
 
 // The texts here are the window's (context "Widget"), like the form's.
 
@@ -89,8 +91,10 @@ void ModeChoice::warnCsvNotOpened(QWidget *window)
 void ModeChoice::chooseCsvFile()
 {
     chosenCsv = QFileDialog::getOpenFileName(
-        window, QCoreApplication::translate("Widget", "打开 CSV 文件"), QStringLiteral("./"),
+        window, QCoreApplication::translate("Widget", "打开 CSV 文件"),
+        RecentDirectory::startDirectory(RecentDirectory::Purpose::Csv),
         QCoreApplication::translate("Widget", "File (*.csv)"));
+    RecentDirectory::rememberFile(RecentDirectory::Purpose::Csv, chosenCsv);
     if (!chosenCsv.isEmpty())
         widgets.csvPathEdit->setText(chosenCsv);
     else
@@ -101,9 +105,12 @@ void ModeChoice::saveTemplate()
 {
     QString path = QFileDialog::getSaveFileName(
         window, QCoreApplication::translate("Widget", "保存模板文件"),
-        QStringLiteral("./template.csv"), QCoreApplication::translate("Widget", "File (*.csv)"));
+        QDir(RecentDirectory::startDirectory(RecentDirectory::Purpose::CsvTemplate))
+            .filePath(QStringLiteral("template.csv")),
+        QCoreApplication::translate("Widget", "File (*.csv)"));
     if (path.isEmpty())
         return;
+    RecentDirectory::rememberFile(RecentDirectory::Purpose::CsvTemplate, path);
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
     if (writeTemplateCsv(path, kind.templateCodes))

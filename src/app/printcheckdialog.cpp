@@ -21,6 +21,7 @@
 #include "app/printcheckpage.h"
 #include "core/verify/printchecksave.h"
 #include "app/printchecktable.h"
+#include "app/recentdirectory.h"
 #include "app/runprogress.h"
 
 PrintCheckDialog::PrintCheckDialog(const PrintCheckReport &report, const ExpectedSet &expected,
@@ -162,10 +163,13 @@ void PrintCheckDialog::saveReport()
 {
     if (saveProgress)
         return;
-    const QString dir = QFileDialog::getExistingDirectory(this, tr("选择保存报告的目录"),
-                                                          QString(), QFileDialog::ShowDirsOnly);
+    const QString dir = QFileDialog::getExistingDirectory(
+        this, tr("选择保存报告的目录"),
+        RecentDirectory::startDirectory(RecentDirectory::Purpose::PrintCheckReport),
+        QFileDialog::ShowDirsOnly);
     if (dir.isEmpty())
         return;
+    RecentDirectory::rememberDirectory(RecentDirectory::Purpose::PrintCheckReport, dir);
     saveProgress = std::make_unique<WorkProgress>();
     saveButton->setEnabled(false);
     // The report, then one annotated file per page.

@@ -1,6 +1,7 @@
 #include "app/widget.h"
 #include "app/labelchoice.h"
 #include "app/printerchoice.h"
+#include "app/recentdirectory.h"
 #include "ui_widget.h"
 
 #include "app/runprogress.h"
@@ -62,12 +63,14 @@ void Widget::on_pushButtonSaveDMCodeImages_clicked()
         return;
     }
 
-    const QString path = QFileDialog::getExistingDirectory(this, QString(), QString(),
-                                                           QFileDialog::ShowDirsOnly);
+    const QString path = QFileDialog::getExistingDirectory(
+        this, QString(), RecentDirectory::startDirectory(RecentDirectory::Purpose::Save),
+        QFileDialog::ShowDirsOnly);
     if (path.isEmpty()) {
         QMessageBox::information(this, tr("信息"), tr("保存失败"));
         return;
     }
+    RecentDirectory::rememberDirectory(RecentDirectory::Purpose::Save, path);
     lastSaveDirectory = path;
     // A directory that takes no file is said at once, nothing tried in it.
     {

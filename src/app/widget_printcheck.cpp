@@ -10,25 +10,30 @@
 #include "core/output/outputnames.h"
 #include "app/printcheckdialog.h"
 #include "app/printcheckrun.h"
+#include "app/recentdirectory.h"
 
 void Widget::on_pushButtonCheckPrint_clicked()
 {
     if (runInProgress())
         return;
     const QStringList scans = QFileDialog::getOpenFileNames(
-        this, tr("选择要校验的扫描图像"), QString(),
+        this, tr("选择要校验的扫描图像"),
+        RecentDirectory::startDirectory(RecentDirectory::Purpose::PrintCheckScans),
         tr("扫描图像 (*.png *.jpg *.jpeg *.tif *.tiff *.pdf);;所有文件 (*)"));
     if (scans.isEmpty())
         return;
+    RecentDirectory::rememberFiles(RecentDirectory::Purpose::PrintCheckScans, scans);
 
     // The set in the window, or, with none, the site map it was saved with.
     ExpectedSet expected;
     if (markers.isEmpty()) {
         const QString map = QFileDialog::getOpenFileName(
-            this, tr("二维码集为空：选择要对照的坐标表"), QString(),
+            this, tr("二维码集为空：选择要对照的坐标表"),
+            RecentDirectory::startDirectory(RecentDirectory::Purpose::PrintCheckMap),
             tr("坐标表 (*.csv *.json);;所有文件 (*)"));
         if (map.isEmpty())
             return;
+        RecentDirectory::rememberFile(RecentDirectory::Purpose::PrintCheckMap, map);
         QString error;
         if (!ExpectedSet::fromMapFile(map, &expected, &error)) {
             // The reason names the file.

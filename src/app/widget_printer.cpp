@@ -11,6 +11,7 @@
 #include "core/verify/expectedset.h"
 #include "core/verify/printcalibration.h"
 #include "app/printerchoice.h"
+#include "app/recentdirectory.h"
 #include "core/output/printerprofilefile.h"
 
 // A printer measured from scans of a sheet it printed: the sheet's own
@@ -20,10 +21,12 @@ void Widget::calibratePrinter()
     if (runInProgress())
         return;
     const QStringList scans = QFileDialog::getOpenFileNames(
-        this, tr("选择打印机打印的 A4 拼版的扫描图像"), QString(),
+        this, tr("选择打印机打印的 A4 拼版的扫描图像"),
+        RecentDirectory::startDirectory(RecentDirectory::Purpose::Calibration),
         tr("扫描图像 (*.png *.jpg *.jpeg *.tif *.tiff *.pdf);;所有文件 (*)"));
     if (scans.isEmpty())
         return;
+    RecentDirectory::rememberFiles(RecentDirectory::Purpose::Calibration, scans);
     auto *run = new PrintCheckRun(this, ExpectedSet(), scans, tr("正在测量打印机：%1 / %2 页"), tr("取消"));
     printCheckRun = run;
     connect(run, &PrintCheckRun::finished, this, [this, run, scans](const PrintCheckRun::Outcome &outcome) {
