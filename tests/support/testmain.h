@@ -2,6 +2,7 @@
 #define TESTMAIN_H
 
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,12 +26,28 @@ inline void ensureRuntimeDirectory(QTemporaryDir &dir)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
 }
 
+// The user's settings (the window's remembered folders, Qt's file dialog
+// state) in a directory of the test's own, so no run reads or changes the
+// real ones, nor sees what another run left. Files, not the Windows
+// registry; on Unix the native format is a file as well, and Qt's file
+// dialog asks for it by name.
+inline void isolateSettings(QTemporaryDir &dir)
+{
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    if (!dir.isValid())
+        return;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+}
+
 // Like QTEST_MAIN, but with the same font set-up as the program's main().
 #define QIRA_TEST_MAIN(TestObject)                                   \
     int main(int argc, char *argv[])                                 \
     {                                                                \
         QTemporaryDir runtimeDir;                                    \
         ensureRuntimeDirectory(runtimeDir);                          \
+        QTemporaryDir settingsDir;                                   \
+        isolateSettings(settingsDir);                                \
         QiraTestApplication app(argc, argv);                         \
         registerFontSubstitutes();                                   \
         TestObject tc;                                               \
