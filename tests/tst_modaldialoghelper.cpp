@@ -48,13 +48,18 @@ private slots:
                                               QStringLiteral("File (*.csv)")),
                  existing);
 
+        // Opened elsewhere, so the folder each dialog showed tells them apart.
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        const QString sub = dir.filePath(QStringLiteral("sub"));
         const QString fresh = dir.filePath(QStringLiteral("new.csv"));
         helper.chooseFile(fresh);
-        QCOMPARE(QFileDialog::getSaveFileName(&parent, QStringLiteral("Save"), dir.path(),
+        QCOMPARE(QFileDialog::getSaveFileName(&parent, QStringLiteral("Save"), sub,
                                               QStringLiteral("File (*.csv)")),
                  fresh);
         QCOMPARE(helper.seen.size(), 2);
         QCOMPARE(helper.seen.first().className, QStringLiteral("QFileDialog"));
+        QCOMPARE(helper.seen.at(0).directory, dir.path());
+        QCOMPARE(helper.seen.at(1).directory, sub);
     }
 
     void choosesDirectoriesAndCancels()

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,8 +112,9 @@ ModalDialogHelper::Seen ModalDialogHelper::describe(QWidget *modal)
         s.icon = box->icon();
         for (QAbstractButton *button : box->buttons())
             s.buttons << button->text();
-    } else if (qobject_cast<QFileDialog *>(modal)) {
+    } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
         s.className = QStringLiteral("QFileDialog");
+        s.directory = dialog->directory().absolutePath();
     } else {
         // Any other dialog: what it says in its labels and read-only fields.
         QStringList texts;

@@ -29,6 +29,7 @@ public:
         QString detailed;    // message box details (shown on request)
         int icon = 0;        // QMessageBox::Icon, 0 for other dialogs
         QStringList buttons; // message box button texts, in the box's order
+        QString directory;   // file dialogs: the folder shown when it opened
     };
 
     using Answer = std::function<void(QWidget *)>;
