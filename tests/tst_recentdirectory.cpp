@@ -8,8 +8,8 @@
 #include "windowseams.h"
 #include "windowtestcase.h"
 
-#include <QDir>
 #include <QCommandLinkButton>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -23,8 +23,6 @@
 #include "app/recentdirectory.h"
 
 using RecentDirectory::Purpose;
-
-Q_DECLARE_METATYPE(RecentDirectory::Purpose)
 
 namespace {
 
