@@ -188,9 +188,14 @@ private slots:
             QVERIFY2(setOf(w).images().at(i) == markers.at(i), qPrintable(names.at(i)));
         QCOMPARE(access(w).currentImageName, last.name);
         QCOMPARE(access(w).currentImage, last.image);
-        QCOMPARE(field<QLabel>(w, "label_base")->text(),
+        const QString details = field<QLabel>(w, "label_base")->text();
+        QCOMPARE(details.section(QLatin1Char('\n'), 0, 0),
                  QStringLiteral("基本信息：宽度 504 高度 504 字节 %1 内容 %2..")
                      .arg(last.estimate).arg(codes.last().left(8)));
+        // Under it, how much of the file the run took.
+        QVERIFY2(details.section(QLatin1Char('\n'), 1).startsWith(
+                     QStringLiteral("CSV：读取 %1 个码值，加入 %2 个").arg(codes.size()).arg(markers.size())),
+                 qPrintable(details));
         QVERIFY(!field<QLabel>(w, "label")->pixmap(Qt::ReturnByValue).isNull());
     }
 
