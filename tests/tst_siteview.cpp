@@ -438,6 +438,57 @@ private slots:
         QVERIFY(allInView());
     }
 
+    // The picked marker's details, the counts and the list follow the set
+    // as it grows under an open view, also where the picked one's own
+    // flags stay as they were.
+    void detailsFollowTheSet_data()
+    {
+        QTest::addColumn<MarkerPlacements>("before");
+        QTest::addColumn<MarkerPlacements>("added");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QStringList>("lines");   // the details hold these after the growth
+        QTest::addColumn<QString>("counts");
+        MarkerPlacement loose;
+        loose.value = QStringLiteral("R5");
+        QTest::newRow("the set grows")
+            << MarkerPlacements{at("A", 0, 0), at("B", 1000, 0)} << MarkerPlacements{at("C", 2000, 0), loose} << 0
+            << QStringList{"第 1 个，共 4 个"} << "有坐标 3 个，无坐标 1 个；红色：重复码值或相同位置 0 个";
+        QTest::newRow("a repeat of a repeated value")
+            << MarkerPlacements{at("A", 0, 0), at("B", 1000, 0), at("A", 2000, 0)}
+            << MarkerPlacements{at("A", 3000, 0)} << 0
+            << QStringList{"第 1 个，共 4 个", "码值重复，另见第 3, 4 个"}
+            << "有坐标 4 个，无坐标 0 个；红色：重复码值或相同位置 3 个";
+        QTest::newRow("a marker on a shared place")
+            << MarkerPlacements{at("A", 0, 0), at("B", 0, 0)} << MarkerPlacements{at("C", 0, 0), loose} << 1
+            << QStringList{"第 2 个，共 4 个", "位置相同，另见第 1, 3 个"}
+            << "有坐标 3 个，无坐标 1 个；红色：重复码值或相同位置 3 个";
+    }
+    void detailsFollowTheSet()
+    {
+        QFETCH(MarkerPlacements, before);
+        QFETCH(MarkerPlacements, added);
+        QFETCH(int, picked);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, counts);
+        plant(*w, before);
+        SiteView *view = open();
+        QVERIFY(view);
+        view->pick(picked);
+        QLabel *details = part<QLabel>(view, "labelSiteDetails");
+        QVERIFY(details->text().contains(QStringLiteral("共 %1 个").arg(before.size())));
+        plant(*w, added);
+        const int total = before.size() + added.size();
+        QTRY_COMPARE(view->markers().size(), total);
+        for (const QString &line : lines)
+            QVERIFY2(details->text().split('\n').contains(line), qPrintable(details->text()));
+        QCOMPARE(part<QLabel>(view, "labelSiteCounts")->text(), counts);
+        int unplaced = 0;
+        for (const MarkerPlacement &p : setOf(w).placements())
+            unplaced += p.hasPosition() ? 0 : 1;
+        QCOMPARE(part<QListView>(view, "listViewSiteUnplaced")->model()->rowCount(), unplaced);
+        QVERIFY(part<QLabel>(view, "labelSiteUnplaced")->text().contains(QStringLiteral("（%1 个）").arg(unplaced)));
+    }
+
     // The wheel zooms about the cursor; "Fit" shows everything again.
     void wheelZoomsAboutTheCursorAndFitShowsAll()
     {

@@ -171,8 +171,10 @@ void SiteView::takeNewMarkers()
     unplacedModel->markersAppended(flagsChanged);
     updateContent();
     updateCounts();
-    if (picked >= 0 && flagsChanged.contains(picked))
-        showPicked();
+    // The details count the set and name the picked one's repeats: both can
+    // grow without its own flags changing.
+    if (picked >= 0)
+        detailsLabel->setText(details(picked));
 }
 
 void SiteView::updateContent()
