@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTranslator>
 #include <QWheelEvent>
 
@@ -511,6 +512,98 @@ private slots:
         part<QPushButton>(view, "pushButtonSiteFit")->click();
         QVERIFY(plan->followsContent());
         QVERIFY(std::abs(plan->zoom() - fitted) < 1e-9);
+    }
+
+    // "Fit" shows every marker inside the rulers with no scroll bar, as the
+    // view opens, after zooming in and after the window is resized.
+    void fitLeavesNoScrollBars_data()
+    {
+        QTest::addColumn<bool>("zoomFirst");
+        QTest::addColumn<QSize>("resizedTo");   // null: the size it opens at
+        QTest::newRow("as it opens") << false << QSize();
+        QTest::newRow("zoomed in, then fitted") << true << QSize();
+        QTest::newRow("fitted, then made smaller") << true << QSize(640, 460);
+        QTest::newRow("fitted, then made wide and low") << true << QSize(1100, 440);
+    }
+    void fitLeavesNoScrollBars()
+    {
+        QFETCH(bool, zoomFirst);
+        QFETCH(QSize, resizedTo);
+        generateGrid(*w, 5, 1000, 4, 1000);
+        SiteView *view = open();
+        QVERIFY(view);
+        auto *plan = qobject_cast<SiteGraphicsView *>(planOf(view));
+        QVERIFY(plan);
+        const auto barsShown = [&] {
+            return plan->horizontalScrollBar()->isVisible() || plan->verticalScrollBar()->isVisible();
+        };
+        if (zoomFirst) {
+            const QPoint cursor = plan->viewport()->rect().center();
+            QWheelEvent wheel(cursor, plan->viewport()->mapToGlobal(cursor), QPoint(), QPoint(0, 240),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(plan->viewport(), &wheel);
+            // Zoomed in, there is somewhere to scroll to.
+            QTRY_VERIFY(barsShown());
+            part<QPushButton>(view, "pushButtonSiteFit")->click();
+        }
+        if (resizedTo.isValid()) {
+            view->resize(resizedTo);
+            QTRY_COMPARE(view->size(), resizedTo);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(plan->followsContent());
+        QVERIFY(!barsShown());
+        // The frame and nothing else around the viewport.
+        QCOMPARE(plan->viewport()->size(), plan->size() - 2 * QSize(plan->frameWidth(), plan->frameWidth()));
+        const QRect plain = plan->viewport()->rect().adjusted(plan->leftRuler(), 0, 0, -plan->bottomRuler());
+        for (const MarkerPlacement &p : setOf(w).placements()) {
+            const QPoint shown = plan->mapFromScene(sceneOf(QPointF(*p.xMm, *p.yMm)));
+            QVERIFY2(plain.contains(shown), qPrintable(QStringLiteral("%1 at %2,%3").arg(p.value).arg(shown.x()).arg(shown.y())));
+        }
+    }
+
+    // Each tick of the Y ruler along the markers has its figure, none under
+    // the Y name, also where the plan's height decides the fit.
+    void yFiguresClearOfTheAxisName_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("resizedTo");   // null: the size it opens at
+        QTest::newRow("tall grid") << 6 << QSize();
+        QTest::newRow("tall grid, low window") << 6 << QSize(1000, 460);
+        QTest::newRow("short grid, low window") << 3 << QSize(1100, 440);
+    }
+    void yFiguresClearOfTheAxisName()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, resizedTo);
+        generateGrid(*w, 2, 1000, rows, 1000);
+        SiteView *view = open();
+        QVERIFY(view);
+        if (resizedTo.isValid()) {
+            view->resize(resizedTo);
+            QTRY_COMPARE(view->size(), resizedTo);
+        }
+        QCoreApplication::processEvents();
+        auto *plan = qobject_cast<SiteGraphicsView *>(planOf(view));
+        QVERIFY(plan);
+        const QRect name = plan->axisNameArea(false);
+        QVERIFY(!name.isEmpty());
+        QVector<double> labelled;
+        for (const SiteGraphicsView::TickLabel &label : plan->yTickLabels()) {
+            QVERIFY2(!label.rect.intersects(name), qPrintable(label.text));
+            QVERIFY(plan->viewport()->rect().contains(label.rect));
+            labelled << label.mm;
+        }
+        // Ticks come every metre or every few metres: the markers' rows
+        // on a tick have a figure, the top one too.
+        QVERIFY(!labelled.isEmpty());
+        const double step = labelled.size() > 1 ? labelled.at(1) - labelled.at(0) : 1000.0;
+        for (int row = 0; row < rows; ++row) {
+            const double y = row * 1000.0;
+            if (std::fmod(y, step) == 0)
+                QVERIFY2(labelled.contains(y), qPrintable(QStringLiteral("no figure at %1 mm").arg(y)));
+        }
+        QVERIFY2(std::fmod((rows - 1) * 1000.0, step) != 0 || labelled.contains((rows - 1) * 1000.0), "top row");
     }
 
     // In English, the window's words are English.

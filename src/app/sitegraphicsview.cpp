@@ -68,10 +68,14 @@ void SiteGraphicsView::setContent(const QRectF &sceneRect)
 void SiteGraphicsView::fitContent()
 {
     following = true;
-    // Room on the right for the values of the last column.
+    // Shown whole, there is nothing to scroll to: the viewport takes their room.
+    showScrollBars(false);
+    // Room on the right for the values of the last column, and on top for a
+    // figure of the top row's tick below the Y name.
     const int values = fontMetrics().horizontalAdvance(QStringLiteral("10000AA10000"));
-    const QRectF area = QRectF(viewport()->rect()).adjusted(leftRuler() + margin, margin, -margin - values,
-                                                             -bottomRuler() - margin);
+    const QRect vp = viewport()->rect();
+    const int top = std::max(margin, firstFigure() + fontMetrics().height() / 2 + 2);
+    const QRectF area = QRectF(vp).adjusted(leftRuler() + margin, top, -margin - values, -bottomRuler() - margin);
     if (content.isEmpty() || area.width() <= 0 || area.height() <= 0)
         return;
     const double z = std::min({area.width() / content.width(), area.height() / content.height(), maxZoom});
@@ -79,7 +83,16 @@ void SiteGraphicsView::fitContent()
     smallest = std::min(z / 4.0, maxZoom);
     setTransform(QTransform::fromScale(z, z));
     // The content's centre on the middle of the room the rulers leave.
-    centerOn(content.center() + QPointF(-(leftRuler() - values) / 2.0, bottomRuler() / 2.0) / z);
+    centerOn(content.center() - (area.center() - QRectF(vp).center()) / z);
+}
+
+void SiteGraphicsView::showScrollBars(bool shown)
+{
+    const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() == policy && verticalScrollBarPolicy() == policy)
+        return;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
 }
 
 void SiteGraphicsView::wheelEvent(QWheelEvent *event)
@@ -94,10 +107,12 @@ void SiteGraphicsView::wheelEvent(QWheelEvent *event)
     const double wanted = std::clamp(now * std::pow(1.25, delta / 120.0), smallest, maxZoom);
     if (wanted == now)
         return;
-    following = false;
-    // The point under the cursor stays under it.
+    // The point under the cursor stays under it, also as the scroll bars
+    // come back and take their room from the viewport's right and bottom.
     const QPoint at = event->position().toPoint();
     const QPointF anchor = mapToScene(at);
+    following = false;
+    showScrollBars(true);
     setTransform(QTransform::fromScale(wanted, wanted));
     const QPoint moved = mapFromScene(anchor) - at;
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + moved.x());
@@ -120,6 +135,7 @@ void SiteGraphicsView::mouseMoveEvent(QMouseEvent *event)
         && (event->pos() - pressedAt).manhattanLength() >= QApplication::startDragDistance()) {
         dragged = true;
         following = false;
+        showScrollBars(true);
     }
     QGraphicsView::mouseMoveEvent(event);
 }
@@ -174,6 +190,37 @@ QVector<QRect> SiteGraphicsView::rulerAreas() const
             QRect(left, 0, yName, fm.height() + 4)};
 }
 
+QRect SiteGraphicsView::axisNameArea(bool x) const
+{
+    return rulerAreas().at(x ? 2 : 3);
+}
+
+int SiteGraphicsView::firstFigure() const
+{
+    return axisNameArea(false).bottom() + 1 + 2;
+}
+
+QVector<SiteGraphicsView::TickLabel> SiteGraphicsView::yTickLabels() const
+{
+    const QRect vp = viewport()->rect();
+    const QRectF seen = QRectF(mapToScene(vp.topLeft()), mapToScene(vp.bottomRight())).normalized();
+    const double z = zoom();
+    const double step = tickStep();
+    const QFontMetrics fm = fontMetrics();
+    const int left = leftRuler(), bottom = bottomRuler();
+    QVector<TickLabel> labels;
+    // Floor y is minus scene y. No figure beside the Y name, none cut by the
+    // viewport's top or the X ruler.
+    for (double y = std::ceil(-seen.bottom() / step) * step; y <= -seen.top(); y += step) {
+        const int py = int(std::lround((-y - seen.top()) * z));
+        const QRect rect(2, py - fm.height() / 2, left - 7 - 2, fm.height());
+        if (rect.top() < firstFigure() || rect.bottom() >= vp.height() - bottom)
+            continue;
+        labels.append({y, metres(y, step), rect});
+    }
+    return labels;
+}
+
 QString SiteGraphicsView::axisName(bool x)
 {
     return x ? QStringLiteral("X+ (m)") : QStringLiteral("Y+ (m)");
@@ -208,20 +255,16 @@ void SiteGraphicsView::drawForeground(QPainter *painter, const QRectF &)
         const QString text = metres(x, step);
         painter->drawText(px - fm.horizontalAdvance(text) / 2, vp.height() - 4 - fm.descent(), text);
     }
-    // Y up the left: floor y is minus scene y. No figure beside the Y name.
-    const int firstFigure = areas.at(3).bottom() + fm.height() / 2;
+    // Y up the left: floor y is minus scene y.
     for (double y = std::ceil(-seen.bottom() / step) * step; y <= -seen.top(); y += step) {
         const int py = int(std::lround((-y - seen.top()) * z));
-        if (py >= vp.height() - bottom)
-            continue;
-        painter->drawLine(left - 5, py, left, py);
-        if (py < firstFigure)
-            continue;
-        const QString text = metres(y, step);
-        painter->drawText(left - 7 - fm.horizontalAdvance(text), py + fm.ascent() / 2 - 1, text);
+        if (py < vp.height() - bottom)
+            painter->drawLine(left - 5, py, left, py);
     }
+    for (const TickLabel &label : yTickLabels())
+        painter->drawText(label.rect, Qt::AlignRight | Qt::AlignVCenter, label.text);
     // The axes' names in the corners they point to.
     painter->drawText(areas.at(2).left() + 4, areas.at(2).bottom() - fm.descent() - 1, axisName(true));
-    painter->drawText(areas.at(3).left() + 5, fm.ascent() + 2, axisName(false));
+    painter->drawText(areas.at(3).left() + 5, areas.at(3).top() + fm.ascent() + 2, axisName(false));
     painter->restore();
 }

@@ -4,13 +4,15 @@
 #include <QGraphicsView>
 #include <QPoint>
 #include <QRectF>
+#include <QString>
 #include <QVector>
 
 // The site view's plan: the wheel zooms about the cursor, a drag pans, a
 // click (a press released without dragging) is reported; rulers in metres
 // along the left and bottom edges, whatever is in view, and a light grid at
 // their ticks. Until the operator zooms or pans it shows its content whole,
-// also as that grows and as the window is resized.
+// also as that grows and as the window is resized, with no scroll bars:
+// there is nothing to scroll to then.
 class SiteGraphicsView : public QGraphicsView
 {
     Q_OBJECT
@@ -33,6 +35,17 @@ public:
     int bottomRuler() const;
     // Where the rulers and the axes' names cover the plan, in viewport pixels.
     QVector<QRect> rulerAreas() const;
+    // Where an axis' name is written, in viewport pixels; one of rulerAreas().
+    QRect axisNameArea(bool x) const;
+    // The figures the Y ruler writes beside its ticks at the current view:
+    // the tick's floor y in mm, the text and where it goes in viewport pixels.
+    struct TickLabel
+    {
+        double mm;
+        QString text;
+        QRect rect;
+    };
+    QVector<TickLabel> yTickLabels() const;
 
 signals:
     // `pixelMm`: how many millimetres a pixel is at the time.
@@ -51,6 +64,9 @@ private:
     static QString axisName(bool x);
     // Millimetres between ticks at the current zoom.
     double tickStep() const;
+    // The highest a Y figure goes: clear below the Y name.
+    int firstFigure() const;
+    void showScrollBars(bool shown);
 
     QRectF content;
     bool following = true;
