@@ -1,6 +1,7 @@
 // The print check from the window: scans chosen in a file dialog are read
 // back against the set (or, with none, a site map), the verdict and every
 // marker shown in the result dialog, and the report saved from there.
+#include "fontdpirun.h"
 #include "testmain.h"
 #include "widgettestaccess.h"
 #include "windowfield.h"
@@ -8,6 +9,7 @@
 #include "windowtestcase.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -462,6 +465,90 @@ private slots:
         QVERIFY(shown.height() <= area->viewport()->height());
         const QSize scanSize = QImage(scan).size();
         QVERIFY(std::abs(double(shown.width()) / shown.height() - double(scanSize.width()) / scanSize.height()) < 0.01);
+    }
+
+    // At the size it opens at on a laptop's screen, the table shows its
+    // every column without scrolling sideways, in either language, the
+    // problems' column with room for its name; the window's text scale is
+    // set as the program starts, so the scales run in child processes.
+    void showsEveryColumn_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Chinese") << false;
+        QTest::newRow("English") << true;
+    }
+    void showsEveryColumn()
+    {
+        QFETCH(bool, english);
+        if (qEnvironmentVariableIsEmpty("QT_FONT_DPI"))
+            QSKIP("run at a stated text scale by showsEveryColumnAtScale");
+        // A desktop's 9 pt, which the text scale enlarges (this platform's
+        // own is 12 pt at 100 dpi).
+        const QFont platformFont = QApplication::font();
+        QFont desktop = platformFont;
+        desktop.setPointSize(9);
+        QApplication::setFont(desktop);
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral(QIRA_QM_FILE)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const QStringList values = generateSheet();
+        // A missing and an unreadable marker: the longest values and problems.
+        ScanTruth truth;
+        truth.blankCell = 5;
+        truth.scratchedCell = 7;
+        const QString scan = saveScan(work.filePath("columns.png"), values, access(w).groundParam, truth);
+        ModalDialogHelper helper;
+        helper.chooseFile(scan);
+        PrintCheckDialog *dialog = check(helper);
+        QVERIFY2(dialog, qPrintable(helper.seenSummary()));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        // A 1366 x 768 screen less a task bar.
+        const QRect laptop(0, 0, 1366, 728);
+        dialog->fitTo(laptop);
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->width() <= laptop.width() && dialog->height() <= laptop.height());
+        QTableWidget *table = tableOf(dialog);
+        QCOMPARE(table->horizontalHeaderItem(PrintCheckTable::Passed)->text(),
+                 english ? QStringLiteral("Pass") : QStringLiteral("通过"));
+        const QHeaderView *header = table->horizontalHeader();
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        for (int c = 0; c < PrintCheckTable::Columns; ++c) {
+            const int right = header->sectionViewportPosition(c) + header->sectionSize(c);
+            QVERIFY2(header->sectionViewportPosition(c) >= 0 && right <= table->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 ends at %2 of %3").arg(c).arg(right).arg(table->viewport()->width())));
+        }
+        const QString problems = table->horizontalHeaderItem(PrintCheckTable::Problems)->text();
+        QVERIFY(header->sectionSize(PrintCheckTable::Problems) >= header->fontMetrics().horizontalAdvance(problems));
+        // The figures whole, not cut short by the narrower columns.
+        for (int r = 0; r < table->rowCount(); ++r) {
+            for (const int c : {PrintCheckTable::Cell, PrintCheckTable::ScaleX, PrintCheckTable::Growth,
+                                PrintCheckTable::Grade, PrintCheckTable::Passed}) {
+                const QString text = table->item(r, c)->text();
+                QVERIFY2(table->visualItemRect(table->item(r, c)).width() >= table->fontMetrics().horizontalAdvance(text),
+                         qPrintable(text));
+            }
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QApplication::setFont(platformFont);
+    }
+
+    void showsEveryColumnAtScale_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("100 %") << 96;
+        QTest::newRow("125 %") << 120;
+    }
+    void showsEveryColumnAtScale()
+    {
+        QFETCH(int, dpi);
+        const FontDpiRun run = runAtFontDpi(dpi, QStringLiteral("showsEveryColumn"));
+        const QByteArray &said = run.said;
+        QVERIFY2(run.passed, said.constData());
+        QVERIFY2(!said.contains("SKIP") && said.contains("PASS   : TestPrintCheckDialog::showsEveryColumn(Chinese)")
+                     && said.contains("PASS   : TestPrintCheckDialog::showsEveryColumn(English)"),
+                 said.constData());
     }
 
     // Switched to English, the dialog speaks English too.

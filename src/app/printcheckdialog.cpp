@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 #include "app/printcheckpage.h"
 #include "core/verify/printchecksave.h"
 #include "app/printchecktable.h"
@@ -54,7 +56,7 @@ PrintCheckDialog::PrintCheckDialog(const PrintCheckReport &report, const Expecte
 
     table = new PrintCheckTable(this->report, this->expected);
     page = new PrintCheckPage(this->report, this->pages);
-    auto *split = new QSplitter(Qt::Horizontal);
+    split = new QSplitter(Qt::Horizontal);
     split->addWidget(table);
     split->addWidget(page);
     split->setStretchFactor(0, 3);
@@ -84,13 +86,18 @@ PrintCheckDialog::PrintCheckDialog(const PrintCheckReport &report, const Expecte
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     retranslate();
 
-    const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry()
-                                                    : QRect(0, 0, 1400, 900);
-    resize(std::min(1400, screen.width() * 9 / 10), std::min(900, screen.height() * 9 / 10));
-    // About what a portrait sheet needs at the dialog's height; the table the rest.
-    split->setSizes({width() * 2 / 3, width() / 3});
+    fitTo(parent && parent->screen() ? parent->screen()->availableGeometry() : QRect(0, 0, 1400, 900));
     if (table->rowCount() > 0)
         table->setCurrentCell(0, 0);
+}
+
+void PrintCheckDialog::fitTo(const QRect &available)
+{
+    resize(std::min(1600, available.width() - 40), std::min(900, available.height() * 9 / 10));
+    // The page a little over a quarter, about what a portrait sheet needs at
+    // the dialog's height; the table the rest.
+    const int pageWidth = std::max(page->minimumWidth(), width() * 27 / 100);
+    split->setSizes({width() - pageWidth, pageWidth});
 }
 
 QHBoxLayout *PrintCheckDialog::makeVerdictRow()

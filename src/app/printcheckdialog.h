@@ -20,6 +20,7 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class RunProgress;
 
 // What a print check found, beside the window: the set's verdict and
@@ -38,6 +39,11 @@ public:
     ~PrintCheckDialog() override;   // cancels and waits for a save at work
 
     bool isSaving() const { return saveProgress != nullptr; }
+
+    // The size it opens at on a screen with `available` room: wide enough
+    // for the table's every column on a laptop's 1366 pixels, the page
+    // beside it taking the rest.
+    void fitTo(const QRect &available);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -60,6 +66,7 @@ private:
     QLabel *remarks;   // what did not fail the check but is worth knowing
     PrintCheckTable *table;
     PrintCheckPage *page;
+    QSplitter *split;
     QLabel *note;
     QPushButton *saveButton;
     QPushButton *closeButton;

@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +15,7 @@ namespace {
 constexpr int sortRole = Qt::UserRole;
 constexpr int imageRole = Qt::UserRole + 1;
 constexpr int markerRole = Qt::UserRole + 2;
+constexpr int headerAlignment = Qt::AlignCenter | Qt::TextWordWrap;
 constexpr double unknownKey = std::numeric_limits<double>::infinity();
 
 // Sorts by its number where it has one, else by its text.
@@ -47,6 +50,38 @@ QString growthText(double growth)
     return rounded == 0 ? QStringLiteral("0.000") : QString::asprintf("%+.3f", rounded);
 }
 
+// A header of two lines where a name of several words is wider than its
+// column's figures: "Print growth" need not make its column twice as wide
+// as "+0.002". The style wraps the text as it draws it (headerAlignment).
+class WrappingHeader : public QHeaderView
+{
+public:
+    explicit WrappingHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logical) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logical);
+        const auto *table = qobject_cast<const QAbstractItemView *>(parentWidget());
+        const QString text = model() ? model()->headerData(logical, orientation()).toString() : QString();
+        if (!table || text.isEmpty())
+            return size;
+        // Between words only: a Chinese name broken inside a word reads badly.
+        const QFontMetrics fm = fontMetrics();
+        const int whole = fm.horizontalAdvance(text);
+        int longest = whole;
+        for (int at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1))
+            longest = std::min(longest, std::max(fm.horizontalAdvance(text.left(at).trimmed()),
+                                                 fm.horizontalAdvance(text.mid(at).trimmed())));
+        const int figures = table->sizeHintForColumn(logical);
+        if (size.width() <= figures || longest >= whole)
+            return size;
+        size.setWidth(std::max(size.width() - whole + longest, 0));
+        size.setHeight(size.height() + fm.lineSpacing());
+        return size;
+    }
+};
+
 } // namespace
 
 PrintCheckTable::PrintCheckTable(const PrintCheckReport &report, const ExpectedSet &expected,
@@ -60,7 +95,11 @@ PrintCheckTable::PrintCheckTable(const PrintCheckReport &report, const ExpectedS
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAlternatingRowColors(true);
     verticalHeader()->setVisible(false);
-    horizontalHeader()->setStretchLastSection(true);
+    setHorizontalHeader(new WrappingHeader(this));
+    // The problems take what the figures leave, cut short where they are
+    // long: their tooltip holds them whole.
+    horizontalHeader()->setSectionResizeMode(Problems, QHeaderView::Stretch);
+    setTextElideMode(Qt::ElideRight);
 
     int rows = 0;
     for (const ImageFindings &image : report.images)
@@ -88,8 +127,17 @@ PrintCheckTable::PrintCheckTable(const PrintCheckReport &report, const ExpectedS
     // Sheet and cell first: the set's order, a missing marker in its place.
     horizontalHeader()->setSortIndicator(Cell, Qt::AscendingOrder);
     setSortingEnabled(true);
-    // With room for the sort indicator in every header.
+    fitColumns();
+}
+
+void PrintCheckTable::fitColumns()
+{
+    // With room for the sort indicator in every header. A long value or
+    // file name is cut short rather than push the rest out of view.
     resizeColumnsToContents();
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (const int c : {Value, Image})
+        setColumnWidth(c, std::min(columnWidth(c), 18 * digit));
 }
 
 int PrintCheckTable::imageOf(int row) const
@@ -107,6 +155,8 @@ void PrintCheckTable::setHeaders()
     setHorizontalHeaderLabels({tr("码值"), tr("图像 / 页"), tr("拼版 / 格"), tr("X 比例 %"),
                                tr("Y 比例 %"), tr("印刷增长"), tr("错误模块"), tr("等级"),
                                tr("通过"), tr("问题")});
+    for (int c = 0; c < Columns; ++c)
+        horizontalHeaderItem(c)->setTextAlignment(headerAlignment);
     horizontalHeaderItem(Growth)->setToolTip(tr("着墨模块多出的宽度，以模块宽为单位"));
     horizontalHeaderItem(BitErrors)->setToolTip(tr("与应有码图不同的模块数"));
     horizontalHeaderItem(Grade)->setToolTip(
@@ -186,7 +236,7 @@ void PrintCheckTable::changeEvent(QEvent *event)
         for (int r = 0; r < rowCount(); ++r)
             fillRow(r);
         setSortingEnabled(sorting);
-        resizeColumnsToContents();
+        fitColumns();
     }
     QTableWidget::changeEvent(event);
 }

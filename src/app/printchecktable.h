@@ -30,6 +30,7 @@ protected:
 
 private:
     void setHeaders();
+    void fitColumns();
     void fillRow(int row);
     void fillFound(int row, const ImageFindings &image, const MarkerFinding &m);
     void fillMissing(int row, const ExpectedMarker &e);
