@@ -1,6 +1,7 @@
-# The Debian package: `cpack -G DEB` in a Release build directory gives
-# qira-dmcode_<version>_<arch>.deb of everything `cmake --install` installs,
-# under /usr (scripts/build-deb.sh does all of it).
+# A quick Debian package without the packaging tools: `cpack -G DEB` in a
+# Release build directory gives qira-dmcode_<version>_<arch>.deb of everything
+# `cmake --install` installs, under /usr. The package to hand on is the one
+# debian/ builds (scripts/build-deb.sh); the fields here follow debian/control.
 
 set(QIRA_PACKAGE_MAINTAINER "qira-dmcode developers <qira-dmcode@example.org>"
     CACHE STRING "Maintainer field of the Debian package: Name <address>")
@@ -30,12 +31,14 @@ The package holds the window (qira-dmcode) and a command-line tool
 (qira-dmcode-cli) that makes the same markers without a display.")
 
 # The libraries come from the binaries (dpkg-shlibdeps); what they load at run
-# time is named here: the caption font (黑体 is WenQuanYi Zen Hei on Debian)
-# and the TIFF reader of the print check. Qt's own Chinese texts (OK, Cancel,
-# the file dialog) are welcome but not needed.
+# time is named here, as debian/control names it: the caption font (黑体 is
+# WenQuanYi Zen Hei on Debian) is needed; the TIFF reader of the print check
+# and Qt's own Chinese texts (OK, Cancel, the file dialog) are welcome but not
+# needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei, qt5-image-formats-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qttranslations5-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-zenhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt5-image-formats-plugins, qttranslations5-l10n")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "bash-completion")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 if(UNIX AND NOT APPLE)

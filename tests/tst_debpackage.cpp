@@ -23,10 +23,10 @@ const char *const packagedFiles[] = {
     "usr/bin/qira-dmcode",
     "usr/bin/qira-dmcode-cli",
     "usr/share/qira-dmcode/translator/en_tr.qm",
-    "usr/share/applications/qira-dmcode.desktop",
-    "usr/share/metainfo/qira-dmcode.metainfo.xml",
-    "usr/share/icons/hicolor/scalable/apps/qira-dmcode.svg",
-    "usr/share/icons/hicolor/256x256/apps/qira-dmcode.png",
+    "usr/share/applications/io.github.qira_dmcode.QiraDmcode.desktop",
+    "usr/share/metainfo/io.github.qira_dmcode.QiraDmcode.metainfo.xml",
+    "usr/share/icons/hicolor/scalable/apps/io.github.qira_dmcode.QiraDmcode.svg",
+    "usr/share/icons/hicolor/256x256/apps/io.github.qira_dmcode.QiraDmcode.png",
     "usr/share/man/man1/qira-dmcode.1.gz",
     "usr/share/man/man1/qira-dmcode-cli.1.gz",
     "usr/share/bash-completion/completions/qira-dmcode-cli",
@@ -118,25 +118,36 @@ private slots:
         QCOMPARE(field(QStringLiteral("Architecture")), architecture);
     }
 
-    // shlibdeps finds the libraries; the font, the image plug-ins and nothing
-    // the programs do not load are named by hand.
+    // shlibdeps finds the libraries; the font is named by hand, the image
+    // plug-ins and Qt's translations are recommended, nothing the programs do
+    // not load is named.
     void dependencies_data()
     {
+        QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("package");
-        QTest::addColumn<bool>("needed");
-        for (const char *p : {"fonts-wqy-zenhei", "qt5-image-formats-plugins", "libqt5core5a",
-                              "libqt5gui5", "libqt5widgets5", "libdmtx0b", "libc6"})
-            QTest::newRow(p) << QString::fromLatin1(p) << true;
-        QTest::newRow("no Qt SVG") << QStringLiteral("libqt5svg5") << false;
+        QTest::addColumn<bool>("named");
+        for (const char *p : {"fonts-wqy-zenhei", "libqt5core5a", "libqt5gui5", "libqt5widgets5",
+                              "libdmtx0b", "libc6"})
+            QTest::newRow(p) << QStringLiteral("Depends") << QString::fromLatin1(p) << true;
+        QTest::newRow("no Qt SVG") << QStringLiteral("Depends") << QStringLiteral("libqt5svg5") << false;
+        QTest::newRow("image plug-ins not needed")
+            << QStringLiteral("Depends") << QStringLiteral("qt5-image-formats-plugins") << false;
+        QTest::newRow("image plug-ins recommended")
+            << QStringLiteral("Recommends") << QStringLiteral("qt5-image-formats-plugins") << true;
+        QTest::newRow("Qt translations recommended")
+            << QStringLiteral("Recommends") << QStringLiteral("qttranslations5-l10n") << true;
+        QTest::newRow("completion suggested")
+            << QStringLiteral("Suggests") << QStringLiteral("bash-completion") << true;
     }
 
     void dependencies()
     {
+        QFETCH(QString, fieldName);
         QFETCH(QString, package);
-        QFETCH(bool, needed);
-        const QString depends = field(QStringLiteral("Depends"));
+        QFETCH(bool, named);
+        const QString value = field(fieldName);
         const QRegularExpression entry(QStringLiteral("(^|[,|] *)%1( |,|$)").arg(QRegularExpression::escape(package)));
-        QVERIFY2(entry.match(depends).hasMatch() == needed, qPrintable(depends));
+        QVERIFY2(entry.match(value).hasMatch() == named, qPrintable(value));
     }
 
     void fileList_data()

@@ -27,6 +27,8 @@ namespace {
 const QString cliName = QStringLiteral("qira-dmcode-cli");
 const QString windowName = QStringLiteral("qira-dmcode");
 const QString windowTitleSource = QStringLiteral("QIRA二维码生成器");
+// The AppStream id, which names the menu entry, the metadata and the icons.
+const QString appId = QStringLiteral("io.github.qira_dmcode.QiraDmcode");
 
 const char installHint[] = "bash scripts/install-deps.sh --tests installs it";
 
@@ -148,10 +150,10 @@ private slots:
         QTest::addColumn<QString>("path");
         for (const char *path : {"bin/qira-dmcode", "bin/qira-dmcode-cli",
                                  "share/qira-dmcode/translator/en_tr.qm",
-                                 "share/applications/qira-dmcode.desktop",
-                                 "share/metainfo/qira-dmcode.metainfo.xml",
-                                 "share/icons/hicolor/scalable/apps/qira-dmcode.svg",
-                                 "share/icons/hicolor/256x256/apps/qira-dmcode.png",
+                                 "share/applications/io.github.qira_dmcode.QiraDmcode.desktop",
+                                 "share/metainfo/io.github.qira_dmcode.QiraDmcode.metainfo.xml",
+                                 "share/icons/hicolor/scalable/apps/io.github.qira_dmcode.QiraDmcode.svg",
+                                 "share/icons/hicolor/256x256/apps/io.github.qira_dmcode.QiraDmcode.png",
                                  "share/man/man1/qira-dmcode.1.gz",
                                  "share/man/man1/qira-dmcode-cli.1.gz",
                                  "share/bash-completion/completions/qira-dmcode-cli",
@@ -202,7 +204,7 @@ private slots:
         QVERIFY2(changelog.out.startsWith(QStringLiteral("qira-dmcode (" QIRA_VERSION ") ")),
                  qPrintable(changelog.out.section(QLatin1Char('\n'), 0, 0)));
 
-        QFile metainfo(installed(QStringLiteral("share/metainfo/qira-dmcode.metainfo.xml")));
+        QFile metainfo(installed(QStringLiteral("share/metainfo/io.github.qira_dmcode.QiraDmcode.metainfo.xml")));
         QVERIFY(metainfo.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&metainfo);
         QString newestRelease;
@@ -216,7 +218,7 @@ private slots:
     void desktopEntryValidates()
     {
         const ToolRun run = runTool(QStringLiteral("desktop-file-validate"),
-            {installed(QStringLiteral("share/applications/qira-dmcode.desktop"))});
+            {installed(QStringLiteral("share/applications/io.github.qira_dmcode.QiraDmcode.desktop"))});
         QVERIFY2(run.status != -1, installHint);
         // Hints (two main categories, as intended) are no findings.
         QVERIFY2(run.status == 0 && !run.out.contains(QLatin1String("error:"))
@@ -226,7 +228,7 @@ private slots:
 
     void desktopEntryNamesInstalledFiles()
     {
-        QFile desktop(installed(QStringLiteral("share/applications/qira-dmcode.desktop")));
+        QFile desktop(installed(QStringLiteral("share/applications/io.github.qira_dmcode.QiraDmcode.desktop")));
         QVERIFY(desktop.open(QIODevice::ReadOnly | QIODevice::Text));
         QString exec, icon;
         for (const QString &line : QString::fromUtf8(desktop.readAll()).split(QLatin1Char('\n'))) {
@@ -236,20 +238,20 @@ private slots:
                 icon = line.mid(5);
         }
         QCOMPARE(exec, windowName);
+        QCOMPARE(icon, appId);
         QVERIFY(QFileInfo(installed(QStringLiteral("bin/") + exec)).isExecutable());
         QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon))));
         QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/icons/hicolor/256x256/apps/%1.png").arg(icon))));
     }
 
-    // The id stays "qira-dmcode", the name of the desktop file; AppStream would
-    // like a reverse domain name there, and that one finding is turned into a
-    // note. Any other warning or error fails.
+    // --strict: a note, a warning or an error fails; only the pedantic remark
+    // on the capitals of the id (a reverse domain name as AppStream asks) stays.
     void metainfoValidates_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("target");
         QTest::newRow("file") << QStringLiteral("validate")
-                              << QStringLiteral("share/metainfo/qira-dmcode.metainfo.xml");
+                              << QStringLiteral("share/metainfo/io.github.qira_dmcode.QiraDmcode.metainfo.xml");
         // The tree: the desktop file it launches is there too.
         QTest::newRow("tree") << QStringLiteral("validate-tree") << QString();
     }
@@ -259,7 +261,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, target);
         const ToolRun run = runTool(QStringLiteral("appstreamcli"),
-            {command, QStringLiteral("--no-net"), QStringLiteral("--override=cid-desktopapp-is-not-rdns=info"),
+            {command, QStringLiteral("--no-net"), QStringLiteral("--strict"),
              target.isEmpty() ? destDir.path() : installed(target)});
         QVERIFY2(run.status != -1, installHint);
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
@@ -267,7 +269,7 @@ private slots:
 
     void metainfoIdIsTheDesktopFile()
     {
-        QFile metainfo(installed(QStringLiteral("share/metainfo/qira-dmcode.metainfo.xml")));
+        QFile metainfo(installed(QStringLiteral("share/metainfo/io.github.qira_dmcode.QiraDmcode.metainfo.xml")));
         QVERIFY(metainfo.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&metainfo);
         QString id, launchable;
@@ -279,7 +281,7 @@ private slots:
             else if (xml.name() == QLatin1String("launchable"))
                 launchable = xml.readElementText();
         }
-        QCOMPARE(id, windowName);
+        QCOMPARE(id, appId);
         QCOMPARE(launchable, id + QStringLiteral(".desktop"));
         QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/applications/") + launchable)));
     }
@@ -288,14 +290,14 @@ private slots:
     // made again.
     void pngIconIsTheSvg()
     {
-        const QImage png(installed(QStringLiteral("share/icons/hicolor/256x256/apps/qira-dmcode.png")));
+        const QImage png(installed(QStringLiteral("share/icons/hicolor/256x256/apps/io.github.qira_dmcode.QiraDmcode.png")));
         QCOMPARE(png.size(), QSize(256, 256));
         QTemporaryDir scratch;
         QVERIFY(scratch.isValid());
         const QString drawn = scratch.filePath(QStringLiteral("drawn.png"));
         const ToolRun run = runTool(QStringLiteral("rsvg-convert"),
             {QStringLiteral("-w"), QStringLiteral("256"), QStringLiteral("-h"), QStringLiteral("256"),
-             installed(QStringLiteral("share/icons/hicolor/scalable/apps/qira-dmcode.svg")),
+             installed(QStringLiteral("share/icons/hicolor/scalable/apps/io.github.qira_dmcode.QiraDmcode.svg")),
              QStringLiteral("-o"), drawn});
         QVERIFY2(run.status == 0, qPrintable(run.err));
         const QImage a = png.convertToFormat(QImage::Format_ARGB32);

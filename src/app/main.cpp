@@ -35,6 +35,8 @@ int main(int argc, char *argv[])
         }
     }
     QApplication app(argc, argv);
+    // Wayland names the window by it: the menu entry's icon and name go with it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.qira_dmcode.QiraDmcode"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QIRA_VERSION));
     registerFontSubstitutes();
     Widget window;
