@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
-# Builds the Debian package: installs what is missing, builds Release into
-# build-deb/ with Debian's hardening flags, runs cpack and has lintian check
-# the package (an error fails the script).
+# Builds the Debian packages from debian/: the native source package (.dsc,
+# .tar.xz) and the binary package qira-dmcode (with its -dbgsym), running the
+# test suite on the way unless DEB_BUILD_OPTIONS has nocheck (which also
+# skips building the tests and needing the test tools). Installs the
+# missing Build-Depends first (as root or through a usable sudo; otherwise it
+# prints the command for root and stops). The build runs on a copy of the
+# tree in build-deb/src/, so dpkg-buildpackage writes nothing beside the
+# source tree; the results end up in build-deb/, and lintian checks them
+# (an error or a warning fails the script).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Without the tests the test tools are not needed either (build profile).
+if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then
+    export DEB_BUILD_PROFILES="nocheck${DEB_BUILD_PROFILES:+ $DEB_BUILD_PROFILES}"
+fi
 bash scripts/install-deps.sh --deb
 
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-ldflags="$(dpkg-buildflags --get LDFLAGS)"
-cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DQIRA_BUILD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
-cmake --build build-deb -j "$(nproc)"
-rm -f build-deb/qira-dmcode_*.deb
-(cd build-deb && cpack -G DEB)
+version=$(dpkg-parsechangelog -S Version)
+out=build-deb
+stage=$out/src/qira-dmcode-$version
+rm -rf "$out"
+mkdir -p "$stage"
+# The tree as it is, edits included, without build directories and Git's store.
+tar -c --exclude=./.git --exclude='./build' --exclude='./build-*' --exclude='./obj-*' . |
+    tar -x -C "$stage"
 
-deb=$(ls build-deb/qira-dmcode_*.deb)
-echo "Checking $deb with lintian"
-lintian --fail-on error "$deb"
-echo "Built $deb; install it with: sudo apt install ./$deb"
+(cd "$stage" && dpkg-buildpackage -us -uc)
+
+# dpkg-buildpackage put them beside the copy.
+find "$out/src" -maxdepth 1 -type f -exec mv -t "$out" {} +
+rm -rf "$out/src"
+changes=$(ls "$out"/qira-dmcode_"$version"_*.changes)
+
+echo "Checking $changes with lintian"
+lintian -I --pedantic --fail-on error,warning "$changes"
+echo "Built in $out/:"
+ls -1 "$out"
+echo "Install it with: sudo apt install ./$(ls "$out"/qira-dmcode_"$version"_*.deb)"
