@@ -25,8 +25,10 @@ install(FILES ${QIRA_PACKAGING_DIR}/icons/${QIRA_APP_ID}-256.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME ${QIRA_APP_ID}.png)
 install(FILES ${QIRA_PACKAGING_DIR}/bash-completion/qira-dmcode-cli
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-# The Debian package's own copyright file (DEP-5) serves every install.
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The Debian package's own copyright file (DEP-5) serves every install, with
+# the notice the Apache License asks to pass on.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright ${CMAKE_CURRENT_SOURCE_DIR}/NOTICE
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Manual pages carry the project's version; they and the changelog are
 # installed gzipped, as Debian wants them (-n: the same bytes on every build).

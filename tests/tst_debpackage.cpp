@@ -31,6 +31,7 @@ const char *const packagedFiles[] = {
     "usr/share/man/man1/qira-dmcode-cli.1.gz",
     "usr/share/bash-completion/completions/qira-dmcode-cli",
     "usr/share/doc/qira-dmcode/copyright",
+    "usr/share/doc/qira-dmcode/NOTICE",
     "usr/share/doc/qira-dmcode/changelog.gz",
 };
 

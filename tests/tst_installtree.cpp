@@ -158,6 +158,7 @@ private slots:
                                  "share/man/man1/qira-dmcode-cli.1.gz",
                                  "share/bash-completion/completions/qira-dmcode-cli",
                                  "share/doc/qira-dmcode/copyright",
+                                 "share/doc/qira-dmcode/NOTICE",
                                  "share/doc/qira-dmcode/changelog.gz"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
