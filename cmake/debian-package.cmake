@@ -17,6 +17,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QIRA_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/qira-dmcode/qira-dmcode)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "DataMatrix marker generator for robot navigation codes
 qira-dmcode makes the printable DataMatrix (ECC 200) markers that mobile

@@ -4,6 +4,7 @@
 // Without the packaging tools the whole program is skipped and says why.
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -34,6 +35,26 @@ const char *const packagedFiles[] = {
     "usr/share/doc/qira-dmcode/NOTICE",
     "usr/share/doc/qira-dmcode/changelog.gz",
 };
+
+// The fields of debian/control: the source paragraph's, then the binary
+// package's over them. Continuation lines are kept as dpkg-deb -f prints them.
+QHash<QString, QString> debianControlFields()
+{
+    QFile file(QStringLiteral(QIRA_DEBIAN_CONTROL));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QHash<QString, QString> fields;
+    QString name;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char(' ')) && !name.isEmpty()) {
+            fields[name] += QLatin1Char('\n') + line;
+        } else if (line.contains(QLatin1Char(':'))) {
+            name = line.section(QLatin1Char(':'), 0, 0);
+            fields[name] = line.section(QLatin1Char(':'), 1).trimmed();
+        }
+    }
+    return fields;
+}
 
 struct Entry
 {
@@ -149,6 +170,41 @@ private slots:
         const QString value = field(fieldName);
         const QRegularExpression entry(QStringLiteral("(^|[,|] *)%1( |,|$)").arg(QRegularExpression::escape(package)));
         QVERIFY2(entry.match(value).hasMatch() == named, qPrintable(value));
+    }
+
+    // The quick package says what the one built from debian/ says.
+    void fieldsFollowDebianControl_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Package", "Section", "Priority", "Maintainer", "Homepage", "Recommends",
+                                 "Suggests", "Description"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void fieldsFollowDebianControl()
+    {
+        QFETCH(QString, name);
+        const QHash<QString, QString> control = debianControlFields();
+        QVERIFY2(control.contains(name), QIRA_DEBIAN_CONTROL);
+        QCOMPARE(field(name), control.value(name).trimmed());
+    }
+
+    // What debian/control names by hand beside the libraries is in Depends.
+    void handNamedDependsFollowDebianControl()
+    {
+        const QString depends = field(QStringLiteral("Depends"));
+        const QStringList named = debianControlFields().value(QStringLiteral("Depends"))
+                                      .split(QLatin1Char(','), Qt::SkipEmptyParts);
+        int byHand = 0;
+        for (const QString &entry : named) {
+            const QString package = entry.trimmed();
+            if (package.startsWith(QLatin1String("${")))
+                continue;
+            ++byHand;
+            const QRegularExpression listed(QStringLiteral("(^|, )%1(,|$)").arg(QRegularExpression::escape(package)));
+            QVERIFY2(listed.match(depends).hasMatch(), qPrintable(package + QLatin1String(" / ") + depends));
+        }
+        QVERIFY(byHand > 0);
     }
 
     void fileList_data()
