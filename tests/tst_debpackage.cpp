@@ -46,7 +46,9 @@ QHash<QString, QString> debianControlFields()
     QHash<QString, QString> fields;
     QString name;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1Char(' ')) && !name.isEmpty()) {
+        if (line.startsWith(QLatin1Char('#'))) {
+            continue;
+        } else if (line.startsWith(QLatin1Char(' ')) && !name.isEmpty()) {
             fields[name] += QLatin1Char('\n') + line;
         } else if (line.contains(QLatin1Char(':'))) {
             name = line.section(QLatin1Char(':'), 0, 0);
