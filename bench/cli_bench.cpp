@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command-line tool on large sites: the 10,000-marker site (PNG + PDF)
 // against the zint + img2pdf peer, the same values on one thread (PNG files,
 // as zint writes them) against zint's CPU per symbol, and a million markers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CSV memory benchmark (not part of the test suite): generates a large CSV
 // file of short lines and reports, for each way of reading it, the wall time
 // and the peak resident memory of a process that does only that (VmHWM; "n/a"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PEAKMEMORY_H
 #define PEAKMEMORY_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The large-site scenario through the window, offscreen: a 100 x 100 grid of
 // ground codes is generated and saved (PNG + PDF, then PNG + PDF + SVG) by
 // pressing the window's own buttons, and the same 10,000 values are then run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print sheets of a large site against its 60 mm PDF: 10,000 markers of
 // a 100 x 100 grid, each PDF written as a save writes it (staged, read
 // back), best of five runs. Prints times, sizes and their ratios; not part

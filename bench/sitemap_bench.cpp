@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // How long the site map of a large site takes: a 100 x 100 grid (10,000
 // markers, turned by 12.5 degrees) as CSV, JSON, plan and overview, the
 // written files, and the plan and overview of 100,000 markers. Prints the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The site view against a large set, through the window, under a display
 // (xvfb-run -a): how long it takes to open on a 100,000-marker grid, how long
 // each frame takes while the wheel zooms from the whole site to a single

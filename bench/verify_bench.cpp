@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print check on full A4 sheets: how long a 600 dpi page takes against
 // rendering it, how close its figures come to a known truth, and what it
 // makes of sheets as they come back from a site (photographed at a slant,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # A quick Debian package without the packaging tools: `cpack -G DEB` in a
 # Release build directory gives qira-dmcode_<version>_<arch>.deb of everything
 # `cmake --install` installs, under /usr. The package to hand on is the one

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # What a Linux desktop expects of an installed program, from packaging/: a
 # menu entry, icons, AppStream metadata, manual pages, bash completion and,
 # from debian/, the copyright and changelog files. Windows and macOS installs

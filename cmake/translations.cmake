@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # English interface: translations/en_tr.ts is compiled into translator/en_tr.qm
 # beside the executable, where the window looks for it first at run time.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the test suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/ and runs it; the first report ends the test that made it.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Builds the Debian packages from debian/: the native source package (.dsc,
 # .tar.xz) and the binary package qira-dmcode (with its -dbgsym), running the
 # test suite on the way unless DEB_BUILD_OPTIONS has nocheck (which also

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the build needs (and, with --tests, the test
 # tools; with --deb, what debian/control's Build-Depends name, the packaging
 # tools and lintian; with --fuzz, clang and its libFuzzer runtime) when they

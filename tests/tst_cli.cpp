@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command-line tool run as a child process: the values and files it
 // makes, its style files, slices of a run, and how it fails.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command-line tool's reading of its arguments, in process: what a line
 // sets, which lines are refused and with what message, and that the
 // documented lines and the window's commands read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command-line tool's calibration, run as a child process on sheets a
 // simulated printer scaled, and its printer profile used by a making mode.
 #include "testmain.h"

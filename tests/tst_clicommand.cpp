@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window's "Command line" button: the command it shows, run through the
 // tool, makes the markers the window makes for the same inputs: the same
 // values, placements, names and pixels.

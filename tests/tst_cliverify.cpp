@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command-line tool's print check, run as a child process on sheets it
 // made itself and a printer then rasterised.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Debian package that `cpack -G DEB` makes of this build: its name, its
 // control fields and dependencies, the files it holds (the install layout
 // under /usr, owned by root, binaries stripped) and what lintian says of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The set a print is checked against: read back from the site map the save
 // writes (CSV or JSON, also as a spreadsheet program saves it again), from a
 // file of values with one style, or taken from the window's placements; a

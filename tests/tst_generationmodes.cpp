@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The step grid, rack, cross and oblique modes driven through the window: which
 // markers each generate button adds to the set, in which order, and what the
 // window asks before runs too large to finish.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The run coder writes streams any inflater reads, and its own reader takes
 // nothing but what it wrote.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ground tab's single and CSV modes, the template buttons and the clear
 // button, driven through the window as an operator would.
 #include "testmain.h"

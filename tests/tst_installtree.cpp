@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The install tree as `cmake --install` lays it out under a DESTDIR with the
 // prefix /usr, as the package holds it: the files a Debian desktop expects,
 // passed by their own validators; manual pages that render without a warning

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A save killed in the middle of a phase leaves no incomplete file under a
 // final name, and the next save into the directory removes what it left.
 #include "testmain.h"

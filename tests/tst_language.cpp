@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The language button on a real window. The window reads
 // <application dir>/translator/en_tr.qm; this program is built into a
 // directory of its own, so it alone places and removes that file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Large runs through the window: batches render on the thread pool yet come
 // out as one by one, long runs and long saves show their progress and stop
 // on Cancel, keeping what was finished.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Layout findings: what keeps a marker from reading or hides part of its
 // caption, with the largest module and caption sizes that would fit.
 #include "testmain.h"

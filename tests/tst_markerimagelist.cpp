@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The lean code image set and its PNG codec: every marker comes back with
 // exactly the pixels it went in with, whoever reads it.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PDF of a set: 60 mm pages whose images are the markers' PNG data as
 // stored, a document every reader takes, and no document on a failed write.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The grey canvas with its backdrop drawn once per style gives exactly the
 // pixels of the marker painted whole, for every kind of style.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The renderer keeps a marker only when its finished image reads back as the
 // code: which symbol sizes and styles that lets through, and the reader itself.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The operator always learns what the window did: the wheel changes no value
 // on its way over a panel, the set's size is always shown, Enter generates,
 // and a run of many refusals can be told to stop asking.

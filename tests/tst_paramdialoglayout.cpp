@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The style dialog shows every text whole, in both languages and at larger
 // text scales: labels as tall and wide as their text, the red finding with
 // its "largest ... that fits" hint, combo boxes as wide as their longest

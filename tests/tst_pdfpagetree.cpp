@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The read-back of a document's page tree, shared out over threads, finds
 // every page and refuses a tree that is damaged in any share of it.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PDF written front to back: objects numbered ahead and written later,
 // pages listed in order however many there are (the page tree and the
 // cross-reference table go out in pieces), and refusals of what would make

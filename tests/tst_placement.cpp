@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Placement records of the generation modes: where each marker goes, as the
 // modes compute it, and the positions read back from typed grid-format values.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A printer's scale measured from scans of sheets it printed: simulated
 // printers with a known scale, read back through the print check.
 #include "testmain.h"

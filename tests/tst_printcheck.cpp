@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print check reads scans of sheets made with a known truth back: what
 // the printer did to scale, turn and ink, and which markers are wrong.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print check from the window: scans chosen in a file dialog are read
 // back against the set (or, with none, a site map), the verdict and every
 // marker shown in the result dialog, and the report saved from there.

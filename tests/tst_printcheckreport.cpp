@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print check's files: the JSON report (every key, nulls for what was
 // not measured, rounding) and the annotated page (outlines in the verdict's
 // colour, thick enough to see, labelled), and the annotated file's name.

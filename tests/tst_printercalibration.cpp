@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A printer that scales its prints, simulated on a rasterised sheet: the
 // command line calibrates to it from one scan, and sheets drawn for that
 // printer then come out of it true to size.

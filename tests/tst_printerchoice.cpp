@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer beside the save boxes: the stored profiles to choose from, a
 // new one measured from a scan, and the save drawing the PDFs for it.
 #include "testmain.h"

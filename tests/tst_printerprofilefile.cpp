@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Printer profiles on disk: read back as written, damaged ones refused, a
 // stored profile replaced only by its own update.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The render stream: the same verdicts, names and pixels as rendering the
 // values one after the other, taken back in run order, never more than the
 // look-ahead in flight, and a cancel that stops drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Repeats of a run found from hashes and confirmed by the values: which
 // values repeat, where they first occur, and that values only sharing a
 // bucket are not taken for repeats.

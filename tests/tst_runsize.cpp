@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The run size bound from the machine's memory and the run's own style, and
 // what a failed allocation turns into.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scans read for the print check: PNG, JPEG, TIFF (one page per frame) and
 // PDF pages come out as grey with the resolution the file itself states,
 // none when it states none or one that no scanner uses, and a file or page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pages of a check's scan files, as the command line and the window
 // read them: counted once, numbered, each read on whichever thread asks;
 // files that cannot be checked refused by name. And the report's save:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A set's id: the SHA-256 of its values in order and the style they are
 // drawn in, as the header documents it, worked out here from that text; the
 // window's save gives its set the same id; the footer code's text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Saving a set stage by stage into the outputs: the files, names and report
 // of a save in set order with one stamp, a cancel that keeps exactly what
 // was written, and a full disk that leaves no part of a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sheets' scale bars and a printer's compensation: 150 mm along X and
 // 200 mm along Y, ticks every 5 mm, labelled, clear of every marker and cut
 // mark, each drawn at 1 / scale for a calibrated printer; markers drawn at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print sheets: A4 pages of 3 x 4 markers at exactly 60 mm, each marker's
 // image at its cell and stored once, cut marks clear of every marker, a
 // 50 mm scale bar, and pages whose markers still read back once rendered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The print sheets written as the markers come: a page as soon as its twelve
 // markers are in, page numbers that count the sheets though their number is
 // known only at the end, the bytes the save writes, and a writer that stops

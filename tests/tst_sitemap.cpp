@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The site map files: the CSV and the JSON hold the same records, the plan
 // renders every positioned marker with its label or counts it in a note, the
 // files (tables, plan, overview) go in beside the markers without replacing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The site map through the window: every mode's markers get their row with
 // position, PNG file and PDF page; repeated codes are warned about before
 // anything is written; unticked, the save writes what it always wrote.

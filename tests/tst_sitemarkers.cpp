@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The site view's GUI-free parts: the set's repeats found marker by marker
 // as the whole-set check finds them, the grid that finds points by area, and
 // the markers split into placed and unplaced as the set grows.

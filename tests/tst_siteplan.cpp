@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The installer's plan at a stated map scale: the smallest 1:N of the 1-2-5
 // series at which the drawing fits A1, true to that scale printed at 100 %
 // (read from the SVG's own numbers), a scale bar of the length it states,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The site view: the set on a plan of the floor, in a window of its own.
 // Markers where their placements put them (y up), turned by their angles,
 // repeats in red, a click showing a marker with its details, the markers

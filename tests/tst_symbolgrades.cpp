@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Indicative grades of one symbol from module reflectances: the tables'
 // limits, and how damage to codewords and to the fixed pattern grades.
 #include "testmain.h"

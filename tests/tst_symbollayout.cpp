@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where each module of an ECC 200 symbol belongs, checked against what
 // libdmtx draws and what ZXing and libdmtx read back.
 #include "testmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Translation files checked before the translator sees them: the built file
 // is accepted and translates, damaged ones are refused, and whatever is
 // accepted can be used by QTranslator without reading outside its bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the window looks for its English translation: beside the program
 // first, then (not on Windows) in the installed data directory reached from
 // the program's directory, so an install tree that is moved still finds it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The English translation covers every user-visible text: the texts lupdate
 // finds in src/ and forms/ all have a finished entry in translations/en_tr.ts,
 // the compiled file carries them, and both forms show no Chinese text once the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window form as built by setupUi, before the window's constructor
 // changes anything: every widget's type, parent, place and settings.
 #include "testmain.h"

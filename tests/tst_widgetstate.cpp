@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window's state right after start and the behaviours that need only
 // the form: the tab rule, the spin boxes each tab's run reads, the exclusive
 // mode boxes, the rotation group and its pivot choice, and the spin box limits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window shows every text whole, in both languages and at a larger
 // text scale (the test runs itself again with QT_FONT_DPI=120): each button,
 // box and label at least as large as its text needs, the top strip's buttons

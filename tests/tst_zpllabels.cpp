@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Labels for label printers: every label's graphic read back from the ZPL
 // text alone (the tests' own Z64 reader), decoded, and its symbol held to
 // whole printer dots.

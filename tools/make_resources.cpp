@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws the window icon and the language button icon into a directory.
 #include <QGuiApplication>
 #include <QDir>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Fills the unfinished entries of en_tr.ts from en_glossary.tsv.
 
 Run after `cmake --build <build> --target qira_update_translations` (which also

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef COMMANDLINEDIALOG_H
 #define COMMANDLINEDIALOG_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CROSSTAB_H
 #define CROSSTAB_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CSVREADRUN_H
 #define CSVREADRUN_H
 

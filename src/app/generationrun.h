@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef GENERATIONRUN_H
 #define GENERATIONRUN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef GROUNDTAB_H
 #define GROUNDTAB_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef LABELCHOICE_H
 #define LABELCHOICE_H
 

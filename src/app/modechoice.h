@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MODECHOICE_H
 #define MODECHOICE_H
 

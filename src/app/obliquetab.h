@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef OBLIQUETAB_H
 #define OBLIQUETAB_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTCHECKDIALOG_H
 #define PRINTCHECKDIALOG_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTCHECKPAGE_H
 #define PRINTCHECKPAGE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTCHECKRUN_H
 #define PRINTCHECKRUN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTCHECKTABLE_H
 #define PRINTCHECKTABLE_H
 

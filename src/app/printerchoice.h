@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTERCHOICE_H
 #define PRINTERCHOICE_H
 

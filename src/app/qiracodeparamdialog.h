@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef QIRACODEPARAMDIALOG_H
 #define QIRACODEPARAMDIALOG_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef RACKTAB_H
 #define RACKTAB_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef RUNPROGRESS_H
 #define RUNPROGRESS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SAVERUN_H
 #define SAVERUN_H
 

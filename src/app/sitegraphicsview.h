@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEGRAPHICSVIEW_H
 #define SITEGRAPHICSVIEW_H
 

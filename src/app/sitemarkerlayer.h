@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEMARKERLAYER_H
 #define SITEMARKERLAYER_H
 

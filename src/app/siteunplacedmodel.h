@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEUNPLACEDMODEL_H
 #define SITEUNPLACEDMODEL_H
 

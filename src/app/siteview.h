@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEVIEW_H
 #define SITEVIEW_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef STYLEEDIT_H
 #define STYLEEDIT_H
 

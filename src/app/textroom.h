@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef TEXTROOM_H
 #define TEXTROOM_H
 

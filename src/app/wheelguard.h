@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef WHEELGUARD_H
 #define WHEELGUARD_H
 

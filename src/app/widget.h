@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef WIDGET_H
 #define WIDGET_H
 

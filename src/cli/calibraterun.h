@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CALIBRATERUN_H
 #define CALIBRATERUN_H
 

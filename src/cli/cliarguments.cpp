@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/cliarguments.h"
 
 #include "cli/clioptiontable.h"

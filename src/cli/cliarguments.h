@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CLIARGUMENTS_H
 #define CLIARGUMENTS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CLIRUN_H
 #define CLIRUN_H
 

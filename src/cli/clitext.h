@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CLITEXT_H
 #define CLITEXT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CLITOKENS_H
 #define CLITOKENS_H
 

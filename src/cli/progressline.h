@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PROGRESSLINE_H
 #define PROGRESSLINE_H
 

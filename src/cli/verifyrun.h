@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef VERIFYRUN_H
 #define VERIFYRUN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef WORKPROGRESS_H
 #define WORKPROGRESS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CHILDPROCESS_H
 #define CHILDPROCESS_H
 

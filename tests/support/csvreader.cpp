@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "csvreader.h"
 
 bool readRfc4180(const QString &text, QList<QStringList> *records, int *errorAt)

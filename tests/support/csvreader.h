@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CSVREADER_H
 #define CSVREADER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef FAILINGDEVICE_H
 #define FAILINGDEVICE_H
 

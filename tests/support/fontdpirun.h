@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef FONTDPIRUN_H
 #define FONTDPIRUN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef INSTALLEDPROGRAMS_H
 #define INSTALLEDPROGRAMS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERDECODER_H
 #define MARKERDECODER_H
 

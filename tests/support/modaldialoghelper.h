@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MODALDIALOGHELPER_H
 #define MODALDIALOGHELPER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PAGEDRAWING_H
 #define PAGEDRAWING_H
 

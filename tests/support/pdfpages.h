@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PDFPAGES_H
 #define PDFPAGES_H
 

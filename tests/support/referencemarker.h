@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef REFERENCEMARKER_H
 #define REFERENCEMARKER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef REPEATEDMARKERS_H
 #define REPEATEDMARKERS_H
 

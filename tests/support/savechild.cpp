@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A save to be killed: renders `count` markers, then saves them ("images":
 // PNG and SVG on one thread; "pdf": the PDF) into `dir`. Once the phase has
 // written a few markers it prints "running" and carries on, so the test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SCANFIXTURES_H
 #define SCANFIXTURES_H
 

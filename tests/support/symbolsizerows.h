@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SYMBOLSIZEROWS_H
 #define SYMBOLSIZEROWS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SYNTHETICSCAN_H
 #define SYNTHETICSCAN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef TESTMAIN_H
 #define TESTMAIN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The window as a program of an install tree would open it, for the install
 // test: copied into <prefix>/bin, it builds the real window and prints its
 // title, which is English only when the translation was found and loaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef WIDGETTESTACCESS_H
 #define WIDGETTESTACCESS_H
 

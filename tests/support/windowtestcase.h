@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef WINDOWTESTCASE_H
 #define WINDOWTESTCASE_H
 

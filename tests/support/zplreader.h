@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef ZPLREADER_H
 #define ZPLREADER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CLICOMMAND_H
 #define CLICOMMAND_H
 

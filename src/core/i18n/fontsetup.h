@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef FONTSETUP_H
 #define FONTSETUP_H
 

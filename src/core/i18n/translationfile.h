@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef TRANSLATIONFILE_H
 #define TRANSLATIONFILE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef TRANSLATIONLOCATION_H
 #define TRANSLATIONLOCATION_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef LABELBACKDROP_H
 #define LABELBACKDROP_H
 

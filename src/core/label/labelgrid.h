@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef LABELGRID_H
 #define LABELGRID_H
 

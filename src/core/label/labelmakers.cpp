@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/label/labelmakers.h"
 
 LabelMakers::LabelMakers(const LabelGrid &grid) : printer(grid) {}

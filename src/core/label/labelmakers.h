@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef LABELMAKERS_H
 #define LABELMAKERS_H
 

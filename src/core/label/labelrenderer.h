@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef LABELRENDERER_H
 #define LABELRENDERER_H
 

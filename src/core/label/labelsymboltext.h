@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef LABELSYMBOLTEXT_H
 #define LABELSYMBOLTEXT_H
 

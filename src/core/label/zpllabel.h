@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef ZPLLABEL_H
 #define ZPLLABEL_H
 

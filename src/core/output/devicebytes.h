@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef DEVICEBYTES_H
 #define DEVICEBYTES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef DOCUMENTSINK_H
 #define DOCUMENTSINK_H
 

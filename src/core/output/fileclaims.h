@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef FILECLAIMS_H
 #define FILECLAIMS_H
 

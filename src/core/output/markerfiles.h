@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERFILES_H
 #define MARKERFILES_H
 

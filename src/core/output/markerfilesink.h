@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERFILESINK_H
 #define MARKERFILESINK_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERPDF_H
 #define MARKERPDF_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERSINK_H
 #define MARKERSINK_H
 

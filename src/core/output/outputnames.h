@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef OUTPUTNAMES_H
 #define OUTPUTNAMES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PDFDEVICESOURCE_H
 #define PDFDEVICESOURCE_H
 

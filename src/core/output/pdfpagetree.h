@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PDFPAGETREE_H
 #define PDFPAGETREE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PDFPARTS_H
 #define PDFPARTS_H
 

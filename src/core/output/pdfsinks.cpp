@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/output/pdfsinks.h"
 
 #include "core/output/writefailure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PDFSINKS_H
 #define PDFSINKS_H
 

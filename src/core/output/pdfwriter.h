@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PDFWRITER_H
 #define PDFWRITER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PLANLABELGRID_H
 #define PLANLABELGRID_H
 

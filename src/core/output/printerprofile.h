@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTERPROFILE_H
 #define PRINTERPROFILE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTERPROFILEFILE_H
 #define PRINTERPROFILEFILE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SAVEREPORT_H
 #define SAVEREPORT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SETIDENTITY_H
 #define SETIDENTITY_H
 

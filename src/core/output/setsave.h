@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SETSAVE_H
 #define SETSAVE_H
 

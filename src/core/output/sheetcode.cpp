@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/output/sheetcode.h"
 
 #include "core/output/setidentity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SHEETCODE_H
 #define SHEETCODE_H
 

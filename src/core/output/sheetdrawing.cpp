@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/output/sheetdrawing.h"
 
 #include "core/output/pdfglyphfont.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SHEETDRAWING_H
 #define SHEETDRAWING_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SHEETPDF_H
 #define SHEETPDF_H
 

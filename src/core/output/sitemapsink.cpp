@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/output/sitemapsink.h"
 
 #include "core/output/siteoverview.h"

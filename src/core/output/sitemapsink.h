@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEMAPSINK_H
 #define SITEMAPSINK_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEMAPTABLE_H
 #define SITEMAPTABLE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEOVERVIEW_H
 #define SITEOVERVIEW_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEPLAN_H
 #define SITEPLAN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEPLANLAYOUT_H
 #define SITEPLANLAYOUT_H
 

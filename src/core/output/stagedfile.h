@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef STAGEDFILE_H
 #define STAGEDFILE_H
 

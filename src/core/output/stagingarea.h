@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef STAGINGAREA_H
 #define STAGINGAREA_H
 

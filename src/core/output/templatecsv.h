@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef TEMPLATECSV_H
 #define TEMPLATECSV_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef WRITEFAILURE_H
 #define WRITEFAILURE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef ZPLSINK_H
 #define ZPLSINK_H
 

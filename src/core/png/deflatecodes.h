@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef DEFLATECODES_H
 #define DEFLATECODES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef FIXEDROWS_H
 #define FIXEDROWS_H
 

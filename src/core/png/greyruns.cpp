@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/png/greyruns.h"
 
 #include "core/png/deflatecodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef GREYRUNS_H
 #define GREYRUNS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERPNG_H
 #define MARKERPNG_H
 

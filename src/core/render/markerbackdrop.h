@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERBACKDROP_H
 #define MARKERBACKDROP_H
 

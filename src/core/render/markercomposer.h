@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERCOMPOSER_H
 #define MARKERCOMPOSER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERDRAWER_H
 #define MARKERDRAWER_H
 

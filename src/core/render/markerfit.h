@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERFIT_H
 #define MARKERFIT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERFITMESSAGE_H
 #define MARKERFITMESSAGE_H
 

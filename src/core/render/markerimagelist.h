@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERIMAGELIST_H
 #define MARKERIMAGELIST_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERREFUSAL_H
 #define MARKERREFUSAL_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERRENDERER_H
 #define MARKERRENDERER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PLACEMENTCHECKS_H
 #define PLACEMENTCHECKS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEDUPLICATES_H
 #define SITEDUPLICATES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SITEMARKERS_H
 #define SITEMARKERS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/stream/renderstream.h"
 
 #include "core/vector/markervector.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef RENDERSTREAM_H
 #define RENDERSTREAM_H
 

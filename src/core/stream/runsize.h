@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef RUNSIZE_H
 #define RUNSIZE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CODEPARAM_H
 #define CODEPARAM_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CODEPARAMJSON_H
 #define CODEPARAMJSON_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CAPACITY_H
 #define CAPACITY_H
 

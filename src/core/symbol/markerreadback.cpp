@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/symbol/markerreadback.h"
 
 #include <ZXing/BarcodeFormat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef MARKERREADBACK_H
 #define MARKERREADBACK_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SYMBOLENCODER_H
 #define SYMBOLENCODER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/system/physicalmemory.h"
 
 #if defined(Q_OS_WIN)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PHYSICALMEMORY_H
 #define PHYSICALMEMORY_H
 

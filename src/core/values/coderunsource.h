@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CODERUNSOURCE_H
 #define CODERUNSOURCE_H
 

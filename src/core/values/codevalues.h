@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CODEVALUES_H
 #define CODEVALUES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CSVCODES_H
 #define CSVCODES_H
 

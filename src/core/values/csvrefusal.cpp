@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/values/csvrefusal.h"
 
 QString CsvRefusal::reason(const CsvCodeReader::Result &result, const QLocale &locale)

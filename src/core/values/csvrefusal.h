@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef CSVREFUSAL_H
 #define CSVREFUSAL_H
 

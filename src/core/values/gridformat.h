@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef GRIDFORMAT_H
 #define GRIDFORMAT_H
 

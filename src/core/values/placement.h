@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PLACEMENT_H
 #define PLACEMENT_H
 

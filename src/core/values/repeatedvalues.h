@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef REPEATEDVALUES_H
 #define REPEATEDVALUES_H
 

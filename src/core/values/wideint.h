@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef WIDEINT_H
 #define WIDEINT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef DISCFINDER_H
 #define DISCFINDER_H
 

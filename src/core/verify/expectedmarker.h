@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef EXPECTEDMARKER_H
 #define EXPECTEDMARKER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef EXPECTEDSET_H
 #define EXPECTEDSET_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTCALIBRATION_H
 #define PRINTCALIBRATION_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTCHECKREPORT_H
 #define PRINTCHECKREPORT_H
 

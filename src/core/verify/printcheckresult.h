@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTCHECKRESULT_H
 #define PRINTCHECKRESULT_H
 

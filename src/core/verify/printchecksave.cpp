@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/verify/printchecksave.h"
 
 #include "core/output/fileclaims.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTCHECKSAVE_H
 #define PRINTCHECKSAVE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef PRINTJUDGEMENT_H
 #define PRINTJUDGEMENT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SCANIMAGE_H
 #define SCANIMAGE_H
 

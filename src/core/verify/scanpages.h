@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SCANPAGES_H
 #define SCANPAGES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SCANRESOLUTION_H
 #define SCANRESOLUTION_H
 

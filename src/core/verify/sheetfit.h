@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SHEETFIT_H
 #define SHEETFIT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SHEETFOOTER_H
 #define SHEETFOOTER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SYMBOLGRADES_H
 #define SYMBOLGRADES_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SYMBOLLAYOUT_H
 #define SYMBOLLAYOUT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/verify/symbolmeasure.h"
 
 #include "core/verify/linearsolve.h"

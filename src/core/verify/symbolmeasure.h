@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SYMBOLMEASURE_H
 #define SYMBOLMEASURE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "core/verify/symbolreader.h"
 
 #include "core/verify/discfinder.h"

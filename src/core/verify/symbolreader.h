@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef SYMBOLREADER_H
 #define SYMBOLREADER_H
 
