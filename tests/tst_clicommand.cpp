@@ -364,6 +364,29 @@ private slots:
                                                           "其余的不在这条命令中。")}));
     }
 
+    // The oblique tab as it opens draws a line from a point to itself, one
+    // marker in the window, which the tool refuses: the box says so.
+    void sayWhenTheToolRefusesTheLine()
+    {
+        ModalDialogHelper helper;
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(3);
+        field<QPushButton>(w, "pushButtonCommandLine")->click();
+        QVERIFY2(helper.waitForSeen(1), qPrintable(helper.seenSummary()));
+        QCOMPARE(helper.seen.last().text.split(QLatin1Char('\n')).last(),
+                 QStringLiteral("起点与终点相同：命令行工具不接受这样的斜线，请先改动终点。"));
+        QProcess cli;
+        cli.start(QStringLiteral(QIRA_CLI), access(w).commandLineArguments(QStringLiteral("2031-05-06-070809")));
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 2);
+        QVERIFY(cli.readAllStandardError().contains("same point"));
+
+        // Once the line has two points, no such line.
+        field<QSpinBox>(w, "spinBoxspinBoxObliqueEndX")->setValue(3000);
+        field<QPushButton>(w, "pushButtonCommandLine")->click();
+        QVERIFY(helper.waitForSeen(2));
+        QVERIFY(!helper.seen.last().text.contains(QStringLiteral("起点与终点相同")));
+    }
+
     // The tool is named by its absolute path where it lies beside the window.
     void toolBesideTheWindow()
     {

@@ -1682,5 +1682,9 @@ First file not written: %2</translation>
         <source>文件名的时间戳与上次保存相同：%1。</source>
         <translation>The file names carry the last save&apos;s stamp: %1.</translation>
     </message>
+    <message>
+        <source>起点与终点相同：命令行工具不接受这样的斜线，请先改动终点。</source>
+        <translation>The start and end points are the same: the command-line tool refuses such a line; change the end point first.</translation>
+    </message>
 </context>
 </TS>

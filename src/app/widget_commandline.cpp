@@ -83,6 +83,10 @@ QString Widget::commandLineAbout(const QString &stamp) const
                      .arg(locale.toString(markers.size()), locale.toString(fromRun));
     if (stamp == lastSaveStamp)
         lines << tr("文件名的时间戳与上次保存相同：%1。").arg(stamp);
+    // The window makes one marker of such a line; the tool wants two points.
+    const ObliqueLine &line = request.line;
+    if (request.mode == PlacementMode::Oblique && line.startX == line.endX && line.startY == line.endY)
+        lines << tr("起点与终点相同：命令行工具不接受这样的斜线，请先改动终点。");
     return lines.join(QLatin1Char('\n'));
 }
 
