@@ -259,7 +259,8 @@ void SiteGraphicsView::drawForeground(QPainter *painter, const QRectF &)
     // Y up the left: floor y is minus scene y.
     for (double y = std::ceil(-seen.bottom() / step) * step; y <= -seen.top(); y += step) {
         const int py = int(std::lround((-y - seen.top()) * z));
-        if (py < vp.height() - bottom)
+        // None beside the Y name either, where its figure could not be.
+        if (py < vp.height() - bottom && py - fm.height() / 2 >= firstFigure())
             painter->drawLine(left - 5, py, left, py);
     }
     for (const TickLabel &label : yTickLabels())
