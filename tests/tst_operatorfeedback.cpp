@@ -36,6 +36,20 @@ class TestOperatorFeedback : public WindowTestCase
 {
     Q_OBJECT
 
+    // `content` as the ground tab's CSV file, its mode chosen.
+    bool useGroundCsv(const QTemporaryDir &tmp, const QByteArray &content)
+    {
+        const QString path = tmp.filePath(QStringLiteral("values.csv"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return false;
+        file.close();
+        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
+        access(w).useCsvFile(ModeTab::Ground, path);
+        return true;
+    }
+
 private slots:
     void wheelChangesOnlyAFocusedBox_data()
     {
@@ -115,14 +129,7 @@ private slots:
     void repeatsSaidAtGeneration()
     {
         QTemporaryDir tmp;
-        const QString path = tmp.filePath(QStringLiteral("repeats.csv"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("1AB1\n2AB2\n1AB1\n2CD2\n3AB3\n");
-        file.close();
-        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
-        access(w).useCsvFile(ModeTab::Ground, path);
+        QVERIFY(useGroundCsv(tmp, "1AB1\n2AB2\n1AB1\n2CD2\n3AB3\n"));
         ModalDialogHelper helper;
         field<QPushButton>(w, "pButtonGenGCode")->click();
         QVERIFY(settle(w));
@@ -160,19 +167,12 @@ private slots:
     // rest, and one summary with the CSV lines closes the run.
     void skipTheRestThenOneSummary()
     {
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath(QStringLiteral("long.csv"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("1AB1\n");
+        QByteArray values = "1AB1\n";
         for (int i = 0; i < 30; ++i)
-            file.write(QByteArray(20, char('1' + i % 9)) + '\n');   // 20 digits: over 14x14's 16
-        file.write("2AB2\n");
-        file.close();
-
-        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
-        access(w).useCsvFile(ModeTab::Ground, path);
+            values += QByteArray(20, char('1' + i % 9)) + '\n';   // 20 digits: over 14x14's 16
+        values += "2AB2\n";
+        QTemporaryDir tmp;
+        QVERIFY(useGroundCsv(tmp, values));
         ModalDialogHelper helper;
         helper.enqueue([](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
@@ -210,16 +210,9 @@ private slots:
     // line, whole in its details; the summary too names it shortened.
     void longValueShortenedInTheBox()
     {
-        QTemporaryDir tmp;
-        const QString path = tmp.filePath(QStringLiteral("long.csv"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
         const QByteArray value = "A" + QByteArray(598, '7') + "Z";
-        file.write(value + '\n');
-        file.close();
-        field<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
-        chooseMode(w, ModeTab::Ground, ModeChoice::Csv);
-        access(w).useCsvFile(ModeTab::Ground, path);
+        QTemporaryDir tmp;
+        QVERIFY(useGroundCsv(tmp, value + '\n'));
         ModalDialogHelper helper;
         helper.acceptMessageBox();
         field<QPushButton>(w, "pButtonGenGCode")->click();
