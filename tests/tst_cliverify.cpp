@@ -181,22 +181,30 @@ private slots:
         QCOMPARE(first.value("markers").toArray().size(), 12);
     }
 
-    // A document drawn as vectors, read directly (a dry run before
-    // printing): its pages hold no image, so they are drawn at 600 dpi.
-    void vectorDocumentsAreDrawn_data()
+    // Our own documents read directly (a dry run before printing). A page
+    // of vectors holds no image and a sheet holds one per marker, so they
+    // are drawn at 600 dpi; a 60 mm page's one image is read as a scan's.
+    void ownDocumentsAreRead_data()
     {
         QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("vector");
         QTest::addColumn<int>("pages");
-        QTest::newRow("60 mm pages with a bleed") << "--pdf" << 3;
-        QTest::newRow("sheets") << "--sheets" << 1;
+        QTest::newRow("60 mm pages with a bleed, vector") << "--pdf" << true << 3;
+        QTest::newRow("sheets, vector") << "--sheets" << true << 1;
+        QTest::newRow("60 mm pages with a bleed") << "--pdf" << false << 3;
+        QTest::newRow("sheets") << "--sheets" << false << 1;
     }
-    void vectorDocumentsAreDrawn()
+    void ownDocumentsAreRead()
     {
         QFETCH(QString, option);
+        QFETCH(bool, vector);
         QFETCH(int, pages);
         QTemporaryDir tmp;
-        const Outcome made = cli({"values", "1000AB2000", "1000AB3000", "1000AB4000", option, "doc.pdf", "--bleed",
-                                  "3", "--vector", "--map", "map.csv", "--out", tmp.path(), "--quiet"});
+        QStringList args{"values", "1000AB2000", "1000AB3000", "1000AB4000", option, "doc.pdf", "--bleed",
+                         "3", "--map", "map.csv", "--out", tmp.path(), "--quiet"};
+        if (vector)
+            args << QStringLiteral("--vector");
+        const Outcome made = cli(args);
         QVERIFY2(made.status == 0, made.err.constData());
         const QString report = tmp.filePath(QStringLiteral("report.json"));
         const Outcome o = cli({"verify", tmp.filePath("doc.pdf"), "--map", tmp.filePath("map.csv"), "--report",

@@ -135,12 +135,15 @@ int intKey(QPDFObjectHandle dict, const char *key)
     return v.isInteger() ? v.getIntValueAsInt() : 0;
 }
 
-// The page's biggest image by pixel count, forms included.
-QPDFObjectHandle largestImage(QPDFPageObjectHelper &page)
+// The page's biggest image by pixel count, forms included; `count` gets
+// how many images it holds.
+QPDFObjectHandle largestImage(QPDFPageObjectHelper &page, int *count)
 {
     QPDFObjectHandle best;
     qint64 bestPixels = 0;
+    *count = 0;
     page.forEachImage(true, [&](QPDFObjectHandle &image, QPDFObjectHandle &, const std::string &) {
+        ++*count;
         const qint64 pixels =
             qint64(intKey(image.getDict(), "/Width")) * intKey(image.getDict(), "/Height");
         if (pixels > bestPixels) {
@@ -333,7 +336,15 @@ double userUnit(QPDFPageObjectHelper &page)
 Scan read(QPDFPageObjectHelper page, qint64 maxMegapixels)
 {
     Scan scan;
-    QPDFObjectHandle image = largestImage(page);
+    int images = 0;
+    QPDFObjectHandle image = largestImage(page, &images);
+    // A page of several images is no single scan (our own sheets, a
+    // scanner's layers of mask and ground): what it shows is their sum.
+    if (images > 1) {
+        scan.drawn = true;
+        scan.placedDpiX = scan.placedDpiY = scan.dpiX = scan.dpiY = vectorPageDpi;
+        return scan;
+    }
     if (!image.isInitialized()) {
         // A page drawn as vectors (our own vector markers, a document not
         // scanned): poppler draws it at a print's resolution.

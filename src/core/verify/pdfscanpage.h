@@ -21,7 +21,7 @@ struct Scan
     double dpiY = 0;
     double placedDpiX = 0;   // as placed, however low; 0 when it cannot be told
     double placedDpiY = 0;
-    bool drawn = false;  // an image of a coding or colours not read here: poppler draws the page
+    bool drawn = false;  // not one image read here: poppler draws the page
     bool bilevel = false;   // the image is 1 bit a pixel
     QString error;       // translated, when the image is null and not to be drawn
 };
@@ -31,7 +31,9 @@ struct Scan
 // other (CCITT fax, JBIG2, JPEG 2000, CMYK, 16-bit, ...) is left to be
 // drawn. The resolution comes from where the page draws the image, or,
 // when that cannot be traced, from the page's crop box, which a scan
-// covers. An image over `maxMegapixels` is refused before it is decoded.
+// covers. A page of several images (or of none, when it paints) is left
+// to be drawn at 600 dpi. An image over `maxMegapixels` is refused before it
+// is decoded.
 // qpdf throws on a damaged file.
 Scan read(QPDFPageObjectHelper page, qint64 maxMegapixels);
 
