@@ -476,6 +476,37 @@ private slots:
         QVERIFY2(error.contains(named), qPrintable(error));
     }
 
+    // Two pictures of a size on a page are no single scan: the page is drawn
+    // whole at 600 dpi, both in it (beside "the largest image", where the
+    // other is a small one).
+    void pagesOfSeveralPicturesAreDrawn()
+    {
+        const QImage g = greyPattern(30, 12);
+        PdfPageSpec two;
+        two.content = "q 7.2 0 0 2.88 10 10 cm /Im0 Do Q q 7.2 0 0 2.88 60 10 cm /Im1 Do Q";
+        two.resources = "/XObject << /Im0 3 0 R /Im1 4 0 R >>";
+        ScanSource source(write(pdfFile({greyImage(g), greyImage(g.mirrored(true, false))}, {two}), "pdf"));
+        QString error;
+        QVERIFY2(source.open(&error), qPrintable(error));
+        const ScanImage scan = source.page(0, &error);
+        QVERIFY2(!scan.image.isNull(), qPrintable(error));
+        QCOMPARE(scan.image.size(), QSize(1200, 600));   // 144 x 72 pt at 600 dpi
+        QVERIFY(qAbs(scan.dpiX - 600) < 0.01 && qAbs(scan.dpiY - 600) < 0.01);
+        // Both pictures are there, 50 pt apart, each 60 x 24 px.
+        const auto darkIn = [&scan](const QRect &r) {
+            int dark = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    dark += qGray(scan.image.pixel(x, y)) < 128;
+            return dark;
+        };
+        const int bottom = 600 - int(10 / 72.0 * 600);
+        const QRect first(int(10 / 72.0 * 600), bottom - 24, 60, 24);
+        const int left = darkIn(first), right = darkIn(first.translated(int(50 / 72.0 * 600), 0));
+        // The same pattern mirrored: as dark, but for the edges' rounding.
+        QVERIFY2(left > 100 && qAbs(left - right) * 20 < left, qPrintable(QStringLiteral("%1 / %2").arg(left).arg(right)));
+    }
+
     // Each page on its own, in any order: one page's refusal stops no other.
     void pdfPageByPage()
     {

@@ -135,22 +135,25 @@ int intKey(QPDFObjectHandle dict, const char *key)
     return v.isInteger() ? v.getIntValueAsInt() : 0;
 }
 
-// The page's biggest image by pixel count, forms included; `count` gets
-// how many images it holds.
-QPDFObjectHandle largestImage(QPDFPageObjectHelper &page, int *count)
+// The page's biggest image by pixel count, forms included; `rivals` gets
+// whether another image has a quarter of its pixels or more, as a page
+// of several pictures has and a scan with a small logo or thumbnail has not.
+QPDFObjectHandle largestImage(QPDFPageObjectHelper &page, bool *rivals)
 {
     QPDFObjectHandle best;
-    qint64 bestPixels = 0;
-    *count = 0;
+    qint64 bestPixels = 0, secondPixels = 0;
     page.forEachImage(true, [&](QPDFObjectHandle &image, QPDFObjectHandle &, const std::string &) {
-        ++*count;
         const qint64 pixels =
             qint64(intKey(image.getDict(), "/Width")) * intKey(image.getDict(), "/Height");
         if (pixels > bestPixels) {
+            secondPixels = bestPixels;
             bestPixels = pixels;
             best = image;
+        } else {
+            secondPixels = std::max(secondPixels, pixels);
         }
     });
+    *rivals = bestPixels > 0 && secondPixels * 4 >= bestPixels;
     return best;
 }
 
@@ -336,11 +339,11 @@ double userUnit(QPDFPageObjectHelper &page)
 Scan read(QPDFPageObjectHelper page, qint64 maxMegapixels)
 {
     Scan scan;
-    int images = 0;
-    QPDFObjectHandle image = largestImage(page, &images);
-    // A page of several images is no single scan (our own sheets, a
-    // scanner's layers of mask and ground): what it shows is their sum.
-    if (images > 1) {
+    bool rivals = false;
+    QPDFObjectHandle image = largestImage(page, &rivals);
+    // A page of several pictures of a size is no single scan (our own
+    // sheets hold one a marker): what it shows is all of them.
+    if (rivals) {
         scan.drawn = true;
         scan.placedDpiX = scan.placedDpiY = scan.dpiX = scan.dpiY = vectorPageDpi;
         return scan;

@@ -31,8 +31,8 @@ struct Scan
 // other (CCITT fax, JBIG2, JPEG 2000, CMYK, 16-bit, ...) is left to be
 // drawn. The resolution comes from where the page draws the image, or,
 // when that cannot be traced, from the page's crop box, which a scan
-// covers. A page of several images (or of none, when it paints) is left
-// to be drawn at 600 dpi. An image over `maxMegapixels` is refused before it
+// covers. A page of several images of a size (or of none, when it paints)
+// is left to be drawn at 600 dpi. An image over `maxMegapixels` is refused before it
 // is decoded.
 // qpdf throws on a damaged file.
 Scan read(QPDFPageObjectHelper page, qint64 maxMegapixels);
